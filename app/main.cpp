@@ -1,0 +1,46 @@
+#include "app/options.hpp"
+#include "content/game_registry.hpp"
+#include "engine/backend/headless/headless_runner.hpp"
+
+#include <iostream>
+
+namespace {
+
+int run_headless(const app::options& o) {
+    engine::world w({o.data_dir, true, o.seed, true});
+    content::register_game(w);
+    engine::runner_options r;
+    r.frames = o.frames;
+    r.dt = o.dt;
+    r.autopilot = o.autopilot;
+    r.events = o.events ? &std::cout : nullptr;
+    try {
+        if (!o.script.empty()) {
+            r.script = engine::load_script(o.script);
+        }
+    } catch (const engine::script_error& e) {
+        std::cerr << e.what() << '\n';
+        return 2;
+    }
+    if (!o.scene.empty()) {
+        if (!w.scenes().index_of(o.scene)) {
+            std::cerr << "velmaro: scene \"" << o.scene << "\" is not in the build list\n";
+            return 2;
+        }
+        w.load_scene_now(o.scene);
+    } else if (w.scenes().size() > 0) {
+        w.load_scene_now(w.scenes().name_of(0));
+    }
+    engine::headless_runner runner(w, std::move(r));
+    return runner.run();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const app::options o = app::parse_options(argc, argv);
+    if (!o.headless) {
+        std::cerr << "velmaro: no window could be opened; playing a headless demo instead\n";
+    }
+    return run_headless(o);
+}

@@ -1,0 +1,71 @@
+#include "app/options.hpp"
+
+#include "engine/data_dir.hpp"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+
+namespace app {
+
+namespace {
+
+constexpr const char* version_text = "velmaro 0.1.0";
+
+screenshot_request parse_screenshot(const std::string& spec) {
+    const auto colon = spec.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) {
+        throw CLI::ValidationError("--screenshot", "\"" + spec + "\" is not FRAME:FILE");
+    }
+    std::size_t used = 0;
+    unsigned long long frame = 0;
+    try {
+        frame = std::stoull(spec.substr(0, colon), &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != colon) {
+        throw CLI::ValidationError("--screenshot", "\"" + spec.substr(0, colon) +
+                                                       "\" is not a frame number");
+    }
+    return {frame, spec.substr(colon + 1)};
+}
+
+} // namespace
+
+options parse_options(int argc, char** argv) {
+    options o;
+    CLI::App cli{"Velmaro Drift: a top-down drift-racing game"};
+    cli.set_version_flag("--version", version_text);
+    std::string data_dir;
+    std::vector<std::string> shots;
+    unsigned long long frames = 0;
+    cli.add_flag("--headless", o.headless, "Run without a window or audio device");
+    cli.add_option("--data-dir", data_dir, "Directory of the save file and preferences");
+    auto* frames_opt = cli.add_option("--frames", frames, "Stop after this many frames");
+    cli.add_option("--dt", o.dt, "Seconds per frame in headless runs")
+        ->check(CLI::Range(0.0001f, 1.0f));
+    cli.add_option("--seed", o.seed, "Seed of the game's random numbers");
+    cli.add_option("--scene", o.scene, "Start in this scene instead of the splash");
+    cli.add_option("--script", o.script, "Run the commands of this file")->check(CLI::ExistingFile);
+    cli.add_flag("--autopilot", o.autopilot, "The driver AI drives the player's car");
+    cli.add_flag("--events", o.events, "Print the run's events as JSON lines on standard output");
+    cli.add_option("--trace", o.trace, "Write a picture of the track and the driven path");
+    cli.add_option("--screenshot", shots, "Render frame FRAME of a headless run into FILE (PNG)")
+        ->type_name("FRAME:FILE");
+    try {
+        cli.parse(argc, argv);
+        for (const auto& s : shots) {
+            o.screenshots.push_back(parse_screenshot(s));
+        }
+    } catch (const CLI::ParseError& e) {
+        std::exit(cli.exit(e));
+    }
+    if (frames_opt->count() > 0) {
+        o.frames = frames;
+    }
+    o.data_dir = data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(data_dir);
+    return o;
+}
+
+} // namespace app

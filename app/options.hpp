@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct screenshot_request {
+    unsigned long long frame;
+    std::filesystem::path file;
+};
+
+// What the command line asked of a run of the game.
+struct options {
+    bool headless = false;
+    std::filesystem::path data_dir;
+    std::optional<unsigned long long> frames;
+    float dt = 1.0f / 60.0f;
+    unsigned long long seed = 0;
+    std::string scene;
+    std::filesystem::path script;
+    bool autopilot = false;
+    bool events = false;
+    std::filesystem::path trace;
+    std::vector<screenshot_request> screenshots;
+};
+
+// Parses the command line; prints help or the version and exits for --help and --version, and
+// exits with status 2 and a message for bad arguments.
+options parse_options(int argc, char** argv);
+
+} // namespace app

@@ -1,0 +1,7 @@
+#include "content/game_registry.hpp"
+
+namespace content {
+
+void register_game(engine::world& /*w*/) {}
+
+} // namespace content

@@ -1,0 +1,145 @@
+#include "engine/backend/headless/headless_runner.hpp"
+
+#include "engine/backend/headless/json_line.hpp"
+#include "engine/ui.hpp"
+
+#include <iostream>
+
+namespace engine {
+
+headless_runner::headless_runner(world& w, runner_options options)
+    : world_(w), options_(std::move(options)), autopilot_(options_.autopilot) {
+    if (options_.events != nullptr) {
+        std::ostream* out = options_.events;
+        world_.events().set_sink([this, out](std::string_view event,
+                                             std::initializer_list<event_field> fields) {
+            *out << event_json_line(world_.frame_count(), event, fields) << '\n';
+        });
+        world_.log().set_observer([this](const log_entry& e) {
+            world_.events().emit("log", {{"level", to_string(e.level)},
+                                         {"text", std::string_view(e.text)}});
+        });
+    }
+}
+
+headless_runner::~headless_runner() {
+    if (options_.events != nullptr) {
+        world_.events().set_sink({});
+        world_.log().set_observer({});
+        options_.events->flush();
+    }
+}
+
+bool headless_runner::button_active(std::string_view name) const {
+    for (button* b : world_.find_components<button>()) {
+        if (b->interactable && b->answers_to(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void headless_runner::fail(const script_command& c, const std::string& why) {
+    std::cerr << "script line " << c.line << " (" << c.text << "): " << why << '\n';
+}
+
+headless_runner::step headless_runner::next_command(frame_input& in) {
+    if (next_ >= options_.script.size()) {
+        return options_.script.empty() ? step::run_frame : step::stop;
+    }
+    const script_command& c = options_.script[next_];
+    using k = script_command::kind;
+    switch (c.what) {
+    case k::wait:
+        if (waiting_ < c.frames) {
+            ++waiting_;
+            return step::run_frame;
+        }
+        waiting_ = 0;
+        ++next_;
+        return step::go_on;
+    case k::wait_for:
+        if (button_active(c.argument)) {
+            waiting_ = 0;
+            ++next_;
+            return step::go_on;
+        }
+        if (waiting_ >= c.frames) {
+            fail(c, "no active button answered to \"" + c.argument + "\" within " +
+                        std::to_string(c.frames) + " frames");
+            return step::fail;
+        }
+        ++waiting_;
+        return step::run_frame;
+    case k::press:
+        if (!button_active(c.argument)) {
+            fail(c, "no active button answers to \"" + c.argument + "\"");
+            return step::fail;
+        }
+        in.named_presses.push_back(c.argument);
+        ++next_;
+        return step::go_on;
+    case k::key:
+        in.keys_down.push_back(key::back);
+        ++next_;
+        return step::go_on;
+    case k::drive_autopilot:
+        autopilot_ = true;
+        ++next_;
+        return step::go_on;
+    case k::drive_off:
+        autopilot_ = false;
+        axes_ = {};
+        ++next_;
+        return step::go_on;
+    case k::drive:
+        autopilot_ = false;
+        axes_ = c.axes;
+        ++next_;
+        return step::go_on;
+    case k::expect_scene:
+        if (world_.active_scene_name() != c.argument) {
+            fail(c, "expected scene \"" + c.argument + "\", the active scene is \"" +
+                        world_.active_scene_name() + "\"");
+            return step::fail;
+        }
+        ++next_;
+        return step::go_on;
+    case k::quit:
+        return step::stop;
+    }
+    return step::stop;
+}
+
+int headless_runner::run() {
+    frame_input in;
+    for (;;) {
+        if (options_.frames && world_.frame_count() >= *options_.frames) {
+            return 0;
+        }
+        step s = step::go_on;
+        while (s == step::go_on) {
+            s = next_command(in);
+        }
+        if (s == step::stop) {
+            return 0;
+        }
+        if (s == step::fail) {
+            return 1;
+        }
+        in.axes = axes_;
+        in.autopilot = autopilot_;
+        const bool running = world_.run_frame(in, options_.dt);
+        for (auto& hook : hooks_) {
+            hook(world_);
+        }
+        in.keys_down.clear();
+        in.named_presses.clear();
+        in.pointer_presses.clear();
+        if (!running) {
+            return 0;
+        }
+    }
+}
+
+} // namespace engine

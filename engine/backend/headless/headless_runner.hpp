@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/backend/headless/script.hpp"
+#include "engine/world.hpp"
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct runner_options {
+    std::optional<unsigned long long> frames;
+    float dt = default_frame_seconds;
+    std::vector<script_command> script;
+    bool autopilot = false;
+    // JSON event lines go here when set.
+    std::ostream* events = nullptr;
+};
+
+// Runs frames without a window: the frame limit, the script's commands and the event lines.
+class headless_runner {
+public:
+    headless_runner(world& w, runner_options options);
+    ~headless_runner();
+
+    // Runs until the frame limit, the script's end or quit, or the game's own quit.
+    // Returns the exit code: 0, or 1 after a failed script command (reported on stderr).
+    int run();
+    // Called after every frame (screenshots, traces).
+    void after_each_frame(std::function<void(world&)> hook) { hooks_.push_back(std::move(hook)); }
+
+private:
+    enum class step { go_on, run_frame, stop, fail };
+    step next_command(frame_input& in);
+    bool button_active(std::string_view name) const;
+    void fail(const script_command& c, const std::string& why);
+
+    world& world_;
+    runner_options options_;
+    std::size_t next_ = 0;
+    int waiting_ = 0;
+    bool autopilot_ = false;
+    driving_axes axes_;
+    std::vector<std::function<void(world&)>> hooks_;
+};
+
+} // namespace engine

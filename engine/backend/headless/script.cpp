@@ -1,0 +1,134 @@
+#include "engine/backend/headless/script.hpp"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+int parse_count(const std::string& word, const std::string& where) {
+    std::size_t used = 0;
+    int n = -1;
+    try {
+        n = std::stoi(word, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != word.size() || n < 0) {
+        throw script_error(where + ": \"" + word + "\" is not a frame count");
+    }
+    return n;
+}
+
+float parse_axis(const std::string& value, const std::string& where) {
+    std::size_t used = 0;
+    float v = 0;
+    try {
+        v = std::stof(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != value.size() || v < -1 || v > 1) {
+        throw script_error(where + ": \"" + value + "\" is not a value from -1 to 1");
+    }
+    return v;
+}
+
+driving_axes parse_axes(std::istringstream& words, const std::string& where) {
+    driving_axes axes;
+    std::string pair;
+    while (words >> pair) {
+        const auto eq = pair.find('=');
+        if (eq == std::string::npos) {
+            throw script_error(where + ": \"" + pair + "\" is not name=value");
+        }
+        const std::string name = pair.substr(0, eq);
+        const float v = parse_axis(pair.substr(eq + 1), where);
+        if (name == "throttle") {
+            axes.throttle = v;
+        } else if (name == "steer") {
+            axes.steer = v;
+        } else if (name == "brake") {
+            axes.brake = v;
+        } else if (name == "handbrake") {
+            axes.handbrake = v;
+        } else {
+            throw script_error(where + ": unknown control \"" + name + "\"");
+        }
+    }
+    return axes;
+}
+
+} // namespace
+
+std::vector<script_command> parse_script(const std::string& source, const std::string& origin) {
+    std::vector<script_command> commands;
+    std::istringstream lines(source);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string verb;
+        if (!(words >> verb) || verb[0] == '#') {
+            continue;
+        }
+        const std::string where = origin + ":" + std::to_string(number);
+        script_command c{script_command::kind::quit, number, line, {}, 0, {}};
+        std::string a;
+        std::string b;
+        if (verb == "wait" && words >> a) {
+            c.what = script_command::kind::wait;
+            c.frames = parse_count(a, where);
+        } else if (verb == "press" && words >> a) {
+            c.what = script_command::kind::press;
+            c.argument = a;
+        } else if (verb == "wait-for" && words >> a >> b) {
+            c.what = script_command::kind::wait_for;
+            c.argument = a;
+            c.frames = parse_count(b, where);
+        } else if (verb == "key" && words >> a) {
+            if (a != "back") {
+                throw script_error(where + ": unknown key \"" + a + "\"");
+            }
+            c.what = script_command::kind::key;
+            c.argument = a;
+        } else if (verb == "drive" && words >> a) {
+            if (a == "autopilot") {
+                c.what = script_command::kind::drive_autopilot;
+            } else if (a == "off") {
+                c.what = script_command::kind::drive_off;
+            } else {
+                std::istringstream rest(a + " " + std::string(std::istreambuf_iterator<char>(words), {}));
+                c.what = script_command::kind::drive;
+                c.axes = parse_axes(rest, where);
+            }
+        } else if (verb == "expect-scene" && words >> a) {
+            c.what = script_command::kind::expect_scene;
+            c.argument = a;
+        } else if (verb == "quit") {
+            c.what = script_command::kind::quit;
+        } else {
+            throw script_error(where + ": cannot read \"" + line + "\"");
+        }
+        std::string extra;
+        if (c.what != script_command::kind::drive && words >> extra) {
+            throw script_error(where + ": unexpected \"" + extra + "\"");
+        }
+        commands.push_back(std::move(c));
+    }
+    return commands;
+}
+
+std::vector<script_command> load_script(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        throw script_error(file.string() + ": cannot open the script");
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    return parse_script(all.str(), file.string());
+}
+
+} // namespace engine

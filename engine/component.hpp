@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/handle.hpp"
+#include "engine/routine.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class world;
+class game_object;
+class collider;
+struct collision;
+
+// Base of every behaviour attached to a game object. The engine calls the lifecycle hooks at
+// the fixed moments of the frame (see world.hpp); exceptions thrown from them are logged and
+// end only that call.
+class component : public tracked {
+public:
+    component() = default;
+    ~component() override;
+
+    game_object& object() const { return *object_; }
+    engine::world& world() const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+    bool is_active_and_enabled() const;
+
+    template <class T> T* get() const;
+
+    // Routines: the first step runs inside this call, up to its first wait.
+    void start_routine(std::string name, routine r);
+    // Stops every routine of that name on this component; from inside a routine's own step the
+    // stop takes effect when that step returns.
+    void stop_routine(std::string_view name);
+    void stop_all_routines();
+    bool is_routine_running(std::string_view name) const;
+
+    // Delayed calls wait seconds of scaled time; a time scale of 0 holds them.
+    void invoke(std::string name, float delay_seconds, std::function<void()> call);
+    void cancel_invoke(std::string_view name);
+    bool is_invoking(std::string_view name) const;
+
+    // Lifecycle hooks.
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixed_update() {}
+    virtual void late_update() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+    virtual void on_application_quit() {}
+    virtual void on_trigger_enter(collider& /*zone*/) {}
+    virtual void on_collision_enter(const collision& /*hit*/) {}
+
+private:
+    friend class game_object;
+    friend class world;
+
+    game_object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false; // on_enable has run without a matching on_disable
+    bool destroyed_ = false;
+    unsigned long long sequence_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/math.hpp"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class key { back, camera, respawn, confirm, fullscreen, screenshot };
+
+// The driving controls of the player's car, each from 0 to 1 (steer from -1 left to 1 right).
+struct driving_axes {
+    float throttle = 0;
+    float steer = 0;
+    float brake = 0;
+    float handbrake = 0;
+};
+
+// What a backend read for one frame.
+struct frame_input {
+    std::vector<key> keys_down;
+    // Presses in layout coordinates (the 1920x1080 reference canvas, y down).
+    std::vector<vec2> pointer_presses;
+    // Buttons pressed by name (the runner's `press`); see button::answers_to.
+    std::vector<std::string> named_presses;
+    driving_axes axes;
+    bool autopilot = false;
+};
+
+// Input state of the current frame, read by components.
+class input {
+public:
+    void begin_frame(const frame_input& in);
+    bool key_down(key k) const;
+    bool back_key_down() const { return key_down(key::back); }
+    const driving_axes& axes() const { return axes_; }
+    // The runner's --autopilot: the player's car is driven by the driver AI.
+    bool autopilot() const { return autopilot_; }
+
+private:
+    std::vector<key> keys_down_;
+    driving_axes axes_;
+    bool autopilot_ = false;
+};
+
+} // namespace engine

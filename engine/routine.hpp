@@ -1,0 +1,63 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+// A routine is a coroutine member of a component, started by name with
+// component::start_routine. Its body counts frames by awaiting next_frame().
+class routine {
+public:
+    struct promise_type {
+        std::exception_ptr error;
+
+        routine get_return_object() {
+            return routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        // Suspended until the scheduler has registered it, so a first step that stops its own
+        // name already finds itself in the list.
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+
+    routine() = default;
+    routine(routine&& other) noexcept : coro_(std::exchange(other.coro_, {})) {}
+    routine& operator=(routine&& other) noexcept {
+        if (this != &other) {
+            reset();
+            coro_ = std::exchange(other.coro_, {});
+        }
+        return *this;
+    }
+    routine(const routine&) = delete;
+    routine& operator=(const routine&) = delete;
+    ~routine() { reset(); }
+
+    // Hands the coroutine over to the scheduler, which destroys it when done.
+    std::coroutine_handle<promise_type> release() { return std::exchange(coro_, {}); }
+
+private:
+    explicit routine(std::coroutine_handle<promise_type> coro) : coro_(coro) {}
+    void reset() {
+        if (coro_) {
+            coro_.destroy();
+            coro_ = {};
+        }
+    }
+
+    std::coroutine_handle<promise_type> coro_;
+};
+
+// A zero-second wait: the routine resumes in the routine phase of the next frame, whatever
+// the time scale.
+struct next_frame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
+} // namespace engine

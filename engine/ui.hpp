@@ -1,0 +1,126 @@
+#pragma once
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Size of the reference canvas every screen is laid out on (16:9); the window scales it.
+constexpr float layout_width = 1920;
+constexpr float layout_height = 1080;
+
+struct rect {
+    float x = 0;
+    float y = 0;
+    float width = 0;
+    float height = 0;
+    bool contains(vec2 p) const {
+        return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+    }
+};
+
+// Places a user interface object: x and y from its parent's rectangle's top-left corner, in
+// layout units, y down.
+class ui_rect : public component {
+public:
+    rect area;
+
+    ui_rect() = default;
+    explicit ui_rect(rect r) : area(r) {}
+    rect absolute() const;
+};
+
+enum class text_align { left, center, right };
+
+class text : public component {
+public:
+    std::string value;
+    engine::color color = color::white();
+    float font_size = 40;
+    text_align align = text_align::center;
+    bool bold = false;
+
+    text() = default;
+    explicit text(std::string v, float size = 40) : value(std::move(v)), font_size(size) {}
+};
+
+// A picture or a plain panel: sprite names a picture the renderer knows ("" is a filled rect).
+class image : public component {
+public:
+    std::string sprite;
+    engine::color color = color::white();
+
+    image() = default;
+    explicit image(engine::color c, std::string s = "") : sprite(std::move(s)), color(c) {}
+};
+
+class slider : public component {
+public:
+    float min_value = 0;
+    float max_value = 1;
+
+    float value() const { return value_; }
+    void set_value(float v);
+
+private:
+    float value_ = 0;
+};
+
+class dropdown : public component {
+public:
+    std::vector<std::string> options;
+    std::function<void()> on_value_changed;
+
+    int value() const { return value_; }
+    // Sets the value and reports the change, as a player's choice would.
+    void choose(int v);
+    // Sets the value without reporting it.
+    void set_value_silently(int v) { value_ = v; }
+
+private:
+    int value_ = 0;
+};
+
+// A highlight drawn around the object's rectangle while enabled.
+class outline : public component {
+public:
+    engine::color color{1, 0.85f, 0.2f, 1};
+    float thickness = 6;
+};
+
+// Plays a named looping animation of its object while enabled (the renderer animates it).
+class animator : public component {
+public:
+    std::string state = "blink";
+};
+
+// A button bound to one operation of a screen. It answers to its object's name, its
+// operation's name, or the operation with its argument in brackets: "PurchaseDrift(1)".
+class button : public component {
+public:
+    std::string operation;
+    std::string argument;
+    std::function<void()> on_click;
+    bool interactable = true;
+    // Pressed by the confirm key when its dialogue is the topmost one.
+    bool is_default = false;
+
+    button() = default;
+    button(std::string op, std::function<void()> call, std::string arg = "")
+        : operation(std::move(op)), argument(std::move(arg)), on_click(std::move(call)) {}
+
+    bool answers_to(std::string_view name) const;
+    std::string label() const;
+    void click();
+    int presses() const { return presses_; }
+
+private:
+    int presses_ = 0;
+};
+
+} // namespace engine

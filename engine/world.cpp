@@ -1,0 +1,286 @@
+#include "engine/world.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+world::world(world_config config)
+    : config_(std::move(config)), platform_(log_, config_.headless) {
+    log_.set_echo(config_.echo_log);
+    preferences_ = std::make_unique<engine::preferences>(config_.data_dir / "preferences.txt", log_);
+    platform_.seed(config_.seed);
+}
+
+world::~world() {
+    // Tear down every object the normal way so components release what they hold.
+    for (auto& obj : objects_) {
+        if (obj->parent() == nullptr) {
+            obj->destroy();
+        }
+    }
+    destroy_marked();
+    for (auto& r : routines_) {
+        if (!r.dead && r.coro) {
+            r.coro.destroy();
+        }
+    }
+}
+
+game_object& world::create(std::string name, game_object* parent) {
+    auto obj = std::make_unique<game_object>(*this, std::move(name));
+    game_object& ref = *obj;
+    objects_.push_back(std::move(obj));
+    if (parent != nullptr) {
+        ref.parent_ = parent;
+        parent->children_.push_back(&ref);
+    }
+    if (building_ > 0) {
+        defer_activation(ref);
+    }
+    return ref;
+}
+
+game_object& world::instantiate(const prefab& p, vec3 position, float rotation) {
+    begin_build();
+    game_object& root = create(p.name);
+    root.set_position(position);
+    root.set_rotation(rotation);
+    try {
+        if (p.build) {
+            p.build(root);
+        }
+    } catch (...) {
+        end_build();
+        throw;
+    }
+    end_build();
+    return root;
+}
+
+void world::registered(component& c) {
+    c.sequence_ = next_sequence_++;
+    components_.push_back(&c);
+    if (building_ > 0) {
+        defer_activation(c.object());
+    } else if (c.object().active_in_hierarchy()) {
+        activate(c);
+    }
+}
+
+void world::defer_activation(game_object& obj) {
+    if (std::find(built_.begin(), built_.end(), &obj) == built_.end()) {
+        built_.push_back(&obj);
+    }
+}
+
+void world::end_build() {
+    if (--building_ > 0) {
+        return;
+    }
+    // Objects built together wake up together, once all their references are wired.
+    std::vector<game_object*> built;
+    built.swap(built_);
+    for (game_object* obj : built) {
+        if (!obj->active_in_hierarchy()) {
+            continue;
+        }
+        for (std::size_t i = 0; i < obj->components_.size(); ++i) {
+            activate(*obj->components_[i]);
+        }
+    }
+}
+
+void world::activate(component& c) {
+    if (building_ > 0) {
+        defer_activation(c.object());
+        return;
+    }
+    if (c.destroyed_ || !c.object().active_in_hierarchy()) {
+        return;
+    }
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        guarded_call(c, "awake", [&] { c.awake(); });
+    }
+    if (c.enabled_ && !c.live_ && !c.destroyed_ && c.object().active_in_hierarchy()) {
+        c.live_ = true;
+        if (!c.started_) {
+            pending_start_.push_back(&c);
+        }
+        guarded_call(c, "on_enable", [&] { c.on_enable(); });
+    }
+}
+
+void world::deactivate(component& c) {
+    if (!c.live_) {
+        return;
+    }
+    c.live_ = false;
+    stop_routines(c, {}, true);
+    guarded_call(c, "on_disable", [&] { c.on_disable(); });
+}
+
+void world::hierarchy_changed(game_object& root, bool now_active) {
+    if (building_ > 0) {
+        return;
+    }
+    for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        component& c = *root.components_[i];
+        if (now_active) {
+            activate(c);
+        } else {
+            deactivate(c);
+        }
+    }
+    for (std::size_t i = 0; i < root.children_.size(); ++i) {
+        game_object* child = root.children_[i];
+        if (child->active_self()) {
+            hierarchy_changed(*child, now_active);
+        }
+    }
+}
+
+game_object* world::find(std::string_view name) const {
+    for (const auto& obj : objects_) {
+        if (!obj->doomed_ && obj->name() == name && obj->active_in_hierarchy()) {
+            return obj.get();
+        }
+    }
+    return nullptr;
+}
+
+game_object* world::find_with_tag(std::string_view tag) const {
+    for (const auto& obj : objects_) {
+        if (!obj->doomed_ && obj->tag() == tag && obj->active_in_hierarchy()) {
+            return obj.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<game_object*> world::find_all_with_tag(std::string_view tag) const {
+    std::vector<game_object*> found;
+    for (const auto& obj : objects_) {
+        if (!obj->doomed_ && obj->tag() == tag && obj->active_in_hierarchy()) {
+            found.push_back(obj.get());
+        }
+    }
+    return found;
+}
+
+void world::destroy_now(game_object& obj) {
+    for (game_object* child : std::vector<game_object*>(obj.children_)) {
+        destroy_now(*child);
+    }
+    for (auto& c : obj.components_) {
+        deactivate(*c);
+    }
+    for (auto& c : obj.components_) {
+        if (c->awoken_ && !c->destroyed_) {
+            guarded_call(*c, "on_destroy", [&] { c->on_destroy(); });
+        }
+        c->destroyed_ = true;
+        forget(*c);
+    }
+    if (obj.parent_ != nullptr) {
+        auto& siblings = obj.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &obj), siblings.end());
+        obj.parent_ = nullptr;
+    }
+    obj.children_.clear();
+    for (auto& c : obj.components_) {
+        auto it = std::find(components_.begin(), components_.end(), c.get());
+        if (it != components_.end()) {
+            *it = nullptr;
+            components_dirty_ = true;
+        }
+    }
+    pending_start_.erase(std::remove_if(pending_start_.begin(), pending_start_.end(),
+                                        [&](component* c) { return &c->object() == &obj; }),
+                         pending_start_.end());
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const auto& p) { return p.get() == &obj; });
+    if (it != objects_.end()) {
+        objects_.erase(it);
+    }
+}
+
+void world::destroy_marked() {
+    while (has_doomed_) {
+        has_doomed_ = false;
+        for (std::size_t i = 0; i < objects_.size();) {
+            game_object& obj = *objects_[i];
+            // Destroy from the top of each doomed tree; children go with their parent.
+            if (obj.doomed_ && (obj.parent_ == nullptr || !obj.parent_->doomed_)) {
+                destroy_now(obj);
+                i = 0;
+                continue;
+            }
+            ++i;
+        }
+    }
+    if (components_dirty_) {
+        components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                          components_.end());
+        components_dirty_ = false;
+    }
+}
+
+void world::load_scene(std::string_view name) {
+    if (auto index = scenes_.index_of(name)) {
+        pending_scene_ = *index;
+        return;
+    }
+    log_.error("Scene \"" + std::string(name) + "\" is not in the build list");
+}
+
+void world::load_scene(int index) {
+    if (index < 0 || index >= scenes_.size()) {
+        log_.error("Scene index " + std::to_string(index) + " is not in the build list");
+        return;
+    }
+    pending_scene_ = index;
+}
+
+void world::load_scene_now(std::string_view name) {
+    auto index = scenes_.index_of(name);
+    if (!index) {
+        log_.error("Scene \"" + std::string(name) + "\" is not in the build list");
+        return;
+    }
+    perform_scene_load(*index);
+}
+
+void world::perform_scene_load(int index) {
+    if (physics_) {
+        physics_->scene_unloading();
+    }
+    for (auto& obj : objects_) {
+        if (obj->parent() == nullptr && !obj->kept_) {
+            obj->destroy();
+        }
+    }
+    destroy_marked();
+    active_scene_index_ = index;
+    active_scene_name_ = scenes_.name_of(index);
+    events_.emit("scene", {{"name", std::string_view(active_scene_name_)}});
+    begin_build();
+    if (!booted_ && boot_step_) {
+        booted_ = true;
+        boot_step_(*this);
+    }
+    try {
+        scenes_.builder(index)(*this);
+    } catch (const std::exception& e) {
+        log_.error("Scene \"" + active_scene_name_ + "\" failed to build: " + e.what());
+    }
+    end_build();
+}
+
+void world::set_physics(std::unique_ptr<physics_system> physics) { physics_ = std::move(physics); }
+
+void world::guarded(const component& c, const char* what, const std::function<void()>& fn) {
+    guarded_call(c, what, fn);
+}
+
+} // namespace engine

@@ -1,0 +1,237 @@
+#pragma once
+
+#include "engine/audio.hpp"
+#include "engine/events.hpp"
+#include "engine/game_object.hpp"
+#include "engine/input.hpp"
+#include "engine/log.hpp"
+#include "engine/physics_hooks.hpp"
+#include "engine/platform.hpp"
+#include "engine/preferences.hpp"
+#include "engine/routine.hpp"
+#include "engine/scenes.hpp"
+
+#include <coroutine>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+constexpr float fixed_step_seconds = 0.02f;
+constexpr int max_fixed_steps_per_frame = 8;
+constexpr float default_frame_seconds = 1.0f / 60.0f;
+
+struct world_config {
+    std::filesystem::path data_dir;
+    bool headless = true;
+    std::uint64_t seed = 0;
+    bool echo_log = true;
+};
+
+// An object template (a car, say): copying it builds a new object tree at a position.
+struct prefab {
+    std::string name;
+    std::function<void(game_object& root)> build;
+};
+
+// Draws a frame; the window backend provides one, headless runs may too (screenshots).
+class frame_renderer {
+public:
+    virtual ~frame_renderer() = default;
+    virtual void render(world& w) = 0;
+};
+
+// The engine: every object of the running scene, the frame loop and the services.
+//
+// One frame, in order: input (back key, button presses, driving axes); time; fixed physics
+// steps of 0.02 s of scaled time (component steps, world step, contact events); first-frame
+// calls then per-frame steps in creation order; delayed calls that are due; routines waiting
+// for the next frame; late steps and rendering; end of frame (destruction, scene loads).
+class world {
+public:
+    explicit world(world_config config);
+    ~world();
+    world(const world&) = delete;
+    world& operator=(const world&) = delete;
+
+    // Runs one frame of dt unscaled seconds. Returns false once the game has quit.
+    bool run_frame(const frame_input& in, float dt = default_frame_seconds);
+    bool run_frame(float dt = default_frame_seconds) { return run_frame(frame_input{}, dt); }
+    unsigned long long frame_count() const { return frame_; }
+    bool has_quit() const { return quit_done_; }
+
+    // Objects.
+    game_object& create(std::string name, game_object* parent = nullptr);
+    game_object& instantiate(const prefab& p, vec3 position, float rotation);
+    // Active objects only.
+    game_object* find(std::string_view name) const;
+    game_object* find_with_tag(std::string_view tag) const;
+    std::vector<game_object*> find_all_with_tag(std::string_view tag) const;
+    template <class T> std::vector<T*> find_components(bool include_inactive = false) const;
+    const std::vector<std::unique_ptr<game_object>>& objects() const { return objects_; }
+
+    // Scenes.
+    scene_list& scenes() { return scenes_; }
+    const scene_list& scenes() const { return scenes_; }
+    // Carried out at the end of the frame; an unknown scene is refused with an error.
+    void load_scene(std::string_view name);
+    void load_scene(int index);
+    // Loads at once; for start-up and tests, outside a frame.
+    void load_scene_now(std::string_view name);
+    const std::string& active_scene_name() const { return active_scene_name_; }
+    int active_scene_index() const { return active_scene_index_; }
+    // Runs once before every scene load's new objects are built (the boot step of a run).
+    void set_boot_step(std::function<void(world&)> step) { boot_step_ = std::move(step); }
+
+    // Time.
+    float time_scale() const { return time_scale_; }
+    void set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
+    float delta_time() const { return delta_time_; }
+    float unscaled_delta_time() const { return unscaled_delta_time_; }
+    double time() const { return scaled_time_; }
+    int fixed_steps_last_frame() const { return fixed_steps_last_frame_; }
+
+    // Services.
+    engine::log& log() { return log_; }
+    engine::preferences& preferences() { return *preferences_; }
+    engine::input& input() { return input_; }
+    const engine::input& input() const { return input_; }
+    audio_system& audio() { return audio_; }
+    engine::platform& platform() { return platform_; }
+    event_stream& events() { return events_; }
+    const std::filesystem::path& data_dir() const { return config_.data_dir; }
+
+    void set_physics(std::unique_ptr<physics_system> physics);
+    physics_system* physics() const { return physics_.get(); }
+    void set_renderer(frame_renderer* renderer) { renderer_ = renderer; }
+
+    // Runs fn and logs an exception as an error naming the object and the callback.
+    void guarded(const component& c, const char* what, const std::function<void()>& fn);
+    template <class F> void guarded_call(const component& c, const char* what, F&& fn);
+
+private:
+    friend class component;
+    friend class game_object;
+
+    struct routine_entry {
+        component* owner;
+        std::string name;
+        std::coroutine_handle<routine::promise_type> coro;
+        unsigned long long last_frame;
+        bool running = false;
+        bool stop_requested = false;
+        bool dead = false;
+    };
+    struct delayed_call {
+        component* owner;
+        std::string name;
+        double due;
+        unsigned long long order;
+        std::function<void()> call;
+        bool dead = false;
+    };
+
+    // Lifecycle plumbing.
+    void registered(component& c);
+    void activate(component& c);
+    void deactivate(component& c);
+    void hierarchy_changed(game_object& root, bool now_active);
+    void defer_activation(game_object& obj);
+    void begin_build() { ++building_; }
+    void end_build();
+    void destroy_now(game_object& obj);
+    void destroy_marked();
+    void perform_scene_load(int index);
+
+    // Routines and delayed calls.
+    void start_routine(component& owner, std::string name, routine r);
+    void resume(std::size_t index);
+    void finish_if_done(std::size_t index);
+    void stop_routines(const component& owner, std::string_view name, bool all);
+    bool has_routine(const component& owner, std::string_view name) const;
+    void add_delayed(component& owner, std::string name, float delay, std::function<void()> call);
+    void cancel_delayed(const component& owner, std::string_view name);
+    bool has_delayed(const component& owner, std::string_view name) const;
+    void forget(const component& owner);
+
+    // Frame phases.
+    void input_phase(const frame_input& in);
+    void physics_phase();
+    void update_phase();
+    void delayed_phase();
+    void routine_phase();
+    void late_phase();
+    void end_phase();
+    void press_at(vec2 point);
+    void press_named(std::string_view name);
+
+    world_config config_;
+    engine::log log_;
+    std::unique_ptr<engine::preferences> preferences_;
+    engine::input input_;
+    audio_system audio_;
+    engine::platform platform_;
+    event_stream events_;
+    std::unique_ptr<physics_system> physics_;
+    frame_renderer* renderer_ = nullptr;
+
+    std::vector<std::unique_ptr<game_object>> objects_;
+    std::vector<component*> components_;
+    bool components_dirty_ = false;
+    std::vector<component*> pending_start_;
+    std::vector<component*> starting_;
+    std::vector<game_object*> built_;
+    int building_ = 0;
+    bool has_doomed_ = false;
+    unsigned long long next_sequence_ = 0;
+
+    std::vector<routine_entry> routines_;
+    int running_routines_ = 0;
+    std::vector<delayed_call> delayed_;
+    unsigned long long next_delayed_order_ = 0;
+
+    scene_list scenes_;
+    std::optional<int> pending_scene_;
+    std::string active_scene_name_;
+    int active_scene_index_ = -1;
+    std::function<void(world&)> boot_step_;
+    bool booted_ = false;
+
+    unsigned long long frame_ = 0;
+    float time_scale_ = 1;
+    float delta_time_ = 0;
+    float unscaled_delta_time_ = 0;
+    double scaled_time_ = 0;
+    double fixed_accumulator_ = 0;
+    int fixed_steps_last_frame_ = 0;
+    bool quit_done_ = false;
+};
+
+template <class T> std::vector<T*> world::find_components(bool include_inactive) const {
+    std::vector<T*> found;
+    for (component* c : components_) {
+        if (c == nullptr || c->destroyed_) {
+            continue;
+        }
+        if (auto* t = dynamic_cast<T*>(c); t && (include_inactive || c->is_active_and_enabled())) {
+            found.push_back(t);
+        }
+    }
+    return found;
+}
+
+template <class F> void world::guarded_call(const component& c, const char* what, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log_.error(c.object().name() + ": " + what + " failed: " + e.what());
+    } catch (...) {
+        log_.error(c.object().name() + ": " + what + " failed");
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/ui.hpp"
+#include "engine/world.hpp"
+
+namespace engine {
+
+bool world::run_frame(const frame_input& in, float dt) {
+    if (quit_done_) {
+        return false;
+    }
+    ++frame_;
+    input_phase(in);
+
+    unscaled_delta_time_ = dt;
+    delta_time_ = dt * time_scale_;
+    scaled_time_ += double{delta_time_};
+    fixed_accumulator_ += double{delta_time_};
+
+    physics_phase();
+    update_phase();
+    delayed_phase();
+    routine_phase();
+    late_phase();
+    end_phase();
+    return !quit_done_;
+}
+
+void world::input_phase(const frame_input& in) {
+    input_.begin_frame(in);
+    for (vec2 p : in.pointer_presses) {
+        press_at(p);
+    }
+    for (const std::string& name : in.named_presses) {
+        press_named(name);
+    }
+}
+
+void world::press_at(vec2 point) {
+    // The topmost button is the one drawn last: the latest in creation order.
+    button* top = nullptr;
+    for (component* c : components_) {
+        auto* b = dynamic_cast<button*>(c);
+        if (b == nullptr || !b->is_active_and_enabled() || !b->interactable) {
+            continue;
+        }
+        auto* r = b->get<ui_rect>();
+        if (r != nullptr && r->absolute().contains(point)) {
+            top = b;
+        }
+    }
+    if (top != nullptr) {
+        guarded_call(*top, "button press", [&] { top->click(); });
+    }
+}
+
+void world::press_named(std::string_view name) {
+    for (component* c : components_) {
+        auto* b = dynamic_cast<button*>(c);
+        if (b != nullptr && b->is_active_and_enabled() && b->interactable && b->answers_to(name)) {
+            guarded_call(*b, "button press", [&] { b->click(); });
+            return;
+        }
+    }
+    log_.warning("No active button answers to \"" + std::string(name) + "\"");
+}
+
+void world::physics_phase() {
+    constexpr double step = fixed_step_seconds;
+    // Tolerates the rounding of summed frame times so 50 steps fit in 60 frames of 1/60 s.
+    constexpr double tolerance = 1e-9;
+    int steps = 0;
+    while (fixed_accumulator_ + tolerance >= step) {
+        fixed_accumulator_ -= step;
+        if (steps == max_fixed_steps_per_frame) {
+            continue;
+        }
+        ++steps;
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            component* c = components_[i];
+            if (c != nullptr && c->live_ && c->started_) {
+                guarded_call(*c, "fixed_update", [&] { c->fixed_update(); });
+            }
+        }
+        if (physics_) {
+            physics_->step(fixed_step_seconds);
+            physics_->dispatch_events();
+        }
+    }
+    if (fixed_accumulator_ < 0) {
+        fixed_accumulator_ = 0;
+    }
+    fixed_steps_last_frame_ = steps;
+}
+
+void world::update_phase() {
+    starting_.clear();
+    starting_.swap(pending_start_);
+    for (component* c : starting_) {
+        if (!c->destroyed_ && c->live_ && !c->started_) {
+            c->started_ = true;
+            guarded_call(*c, "start", [&] { c->start(); });
+        }
+    }
+    starting_.clear();
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        component* c = components_[i];
+        if (c != nullptr && c->live_ && c->started_) {
+            guarded_call(*c, "update", [&] { c->update(); });
+        }
+    }
+}
+
+void world::late_phase() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        component* c = components_[i];
+        if (c != nullptr && c->live_ && c->started_) {
+            guarded_call(*c, "late_update", [&] { c->late_update(); });
+        }
+    }
+    if (renderer_ != nullptr) {
+        renderer_->render(*this);
+    }
+}
+
+void world::end_phase() {
+    if (has_doomed_ || components_dirty_) {
+        destroy_marked();
+    }
+    if (pending_scene_) {
+        const int index = *pending_scene_;
+        pending_scene_.reset();
+        perform_scene_load(index);
+    }
+    if (platform_.quit_requested() && !quit_done_) {
+        for (component* c : components_) {
+            if (c != nullptr && c->awoken_ && !c->destroyed_) {
+                guarded_call(*c, "on_application_quit", [&] { c->on_application_quit(); });
+            }
+        }
+        quit_done_ = true;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/world.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void world::start_routine(component& owner, std::string name, routine r) {
+    auto coro = r.release();
+    if (!coro) {
+        return;
+    }
+    if (!owner.live_) {
+        // A routine cannot run on an inactive component; drop it like the engine it replaces.
+        log_.warning(owner.object().name() + ": routine \"" + name +
+                     "\" not started: its object is inactive");
+        coro.destroy();
+        return;
+    }
+    routines_.push_back({&owner, std::move(name), coro, frame_});
+    resume(routines_.size() - 1);
+}
+
+void world::resume(std::size_t index) {
+    routines_[index].running = true;
+    routines_[index].last_frame = frame_;
+    ++running_routines_;
+    routines_[index].coro.resume();
+    --running_routines_;
+    routines_[index].running = false;
+    finish_if_done(index);
+}
+
+void world::finish_if_done(std::size_t index) {
+    routine_entry& r = routines_[index];
+    if (r.dead || !(r.coro.done() || r.stop_requested)) {
+        return;
+    }
+    if (r.coro.done() && r.coro.promise().error) {
+        try {
+            std::rethrow_exception(r.coro.promise().error);
+        } catch (const std::exception& e) {
+            log_.error(r.owner->object().name() + ": routine \"" + r.name + "\" failed: " +
+                       e.what());
+        } catch (...) {
+            log_.error(r.owner->object().name() + ": routine \"" + r.name + "\" failed");
+        }
+    }
+    r.coro.destroy();
+    r.coro = {};
+    r.dead = true;
+}
+
+void world::stop_routines(const component& owner, std::string_view name, bool all) {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        routine_entry& r = routines_[i];
+        if (r.dead || r.owner != &owner || (!all && r.name != name)) {
+            continue;
+        }
+        if (r.running) {
+            // Its step is on the stack: it ends when that step returns.
+            r.stop_requested = true;
+        } else {
+            r.coro.destroy();
+            r.coro = {};
+            r.dead = true;
+        }
+    }
+}
+
+bool world::has_routine(const component& owner, std::string_view name) const {
+    return std::any_of(routines_.begin(), routines_.end(), [&](const routine_entry& r) {
+        return !r.dead && !r.stop_requested && r.owner == &owner && r.name == name;
+    });
+}
+
+void world::routine_phase() {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        const routine_entry& r = routines_[i];
+        if (!r.dead && !r.running && !r.stop_requested && r.last_frame < frame_) {
+            resume(i);
+        }
+    }
+    if (running_routines_ == 0) {
+        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                       [](const routine_entry& r) { return r.dead; }),
+                        routines_.end());
+    }
+}
+
+void world::add_delayed(component& owner, std::string name, float delay,
+                        std::function<void()> call) {
+    delayed_.push_back({&owner, std::move(name), scaled_time_ + double{delay}, next_delayed_order_++,
+                        std::move(call)});
+}
+
+void world::cancel_delayed(const component& owner, std::string_view name) {
+    for (delayed_call& d : delayed_) {
+        if (d.owner == &owner && d.name == name) {
+            d.dead = true;
+        }
+    }
+}
+
+bool world::has_delayed(const component& owner, std::string_view name) const {
+    return std::any_of(delayed_.begin(), delayed_.end(), [&](const delayed_call& d) {
+        return !d.dead && d.owner == &owner && d.name == name;
+    });
+}
+
+void world::delayed_phase() {
+    // Calls scheduled while this phase runs wait for a later frame.
+    const unsigned long long last_order = next_delayed_order_;
+    for (;;) {
+        delayed_call* next = nullptr;
+        for (delayed_call& d : delayed_) {
+            if (d.dead || d.order >= last_order || d.due > scaled_time_) {
+                continue;
+            }
+            if (next == nullptr || d.due < next->due ||
+                (d.due == next->due && d.order < next->order)) {
+                next = &d;
+            }
+        }
+        if (next == nullptr) {
+            break;
+        }
+        next->dead = true;
+        std::function<void()> call = std::move(next->call);
+        component* owner = next->owner;
+        const std::string name = next->name;
+        guarded_call(*owner, name.c_str(), call);
+    }
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [](const delayed_call& d) { return d.dead; }),
+                   delayed_.end());
+}
+
+void world::forget(const component& owner) {
+    stop_routines(owner, {}, true);
+    for (delayed_call& d : delayed_) {
+        if (d.owner == &owner) {
+            d.dead = true;
+        }
+    }
+}
+
+} // namespace engine
