@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/progress/player_data.hpp"
+
+#include <cstdint>
+#include <span>
+
+namespace velmaro {
+
+// Decodes a save stream into the record. Any stream a BinaryFormatter reader takes is accepted
+// as long as its root object is a Data_Utility+playerData holding every member by name (in any
+// order, arrays of any length) with int32 and int32-array values. Throws save_format_error
+// naming what was wrong and where; nothing is returned half-filled.
+player_data decode_player_data(std::span<const std::uint8_t> bytes);
+
+} // namespace velmaro

@@ -1,0 +1,104 @@
+#include "game/progress/nrbf_writer.hpp"
+#include "game/progress/save_file.hpp"
+#include "progress/save_streams.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velmaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct tool_result {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_text(const fs::path& path) {
+    const auto bytes = test::read_bytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+class VelmaroSaveToolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        tool_ = fs::path(VELMARO_BINARY_DIR) / "app" / "velmaro-save";
+        if (!fs::exists(tool_)) {
+            GTEST_SKIP() << tool_ << " not built";
+        }
+        dir_ = fs::temp_directory_path() /
+               ("velmaro_save_tool_" + std::to_string(::getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    tool_result run(const std::string& arguments) const {
+        const fs::path out = dir_ / "out.txt";
+        const fs::path err = dir_ / "err.txt";
+        const std::string command =
+            tool_.string() + " " + arguments + " >" + out.string() + " 2>" + err.string();
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(out), read_text(err)};
+    }
+
+    fs::path tool_;
+    fs::path dir_;
+};
+
+TEST_F(VelmaroSaveToolTest, ShowPrintsTheFixturesAsTheirJson) {
+    for (const char* name : {"first_start", "five_cars", "reordered"}) {
+        const fs::path dat = test::shared_save_fixture(std::string(name) + ".dat");
+        if (!fs::exists(dat)) {
+            GTEST_SKIP() << "fixture " << dat << " missing";
+        }
+        const tool_result result = run("show " + dat.string());
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.out,
+                  trimmed(read_text(test::shared_save_fixture(std::string(name) + ".json"))) +
+                      "\n");
+    }
+}
+
+TEST_F(VelmaroSaveToolTest, CheckAcceptsAGameSaveAndNamesTheFaultOfADamagedOne) {
+    const fs::path good = dir_ / "Velmaro.dat";
+    auto bytes = encode_player_data(test::first_start_record());
+    write_file_atomically(good, bytes);
+    const tool_result ok = run("check " + good.string());
+    EXPECT_EQ(ok.exit_code, 0);
+    EXPECT_EQ(ok.out, "ok\n");
+
+    const fs::path cut = dir_ / "cut.dat";
+    bytes.resize(100);
+    write_file_atomically(cut, bytes);
+    const tool_result bad = run("check " + cut.string());
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_EQ(bad.err.rfind(cut.string() + ": ", 0), 0u) << bad.err;
+    EXPECT_NE(bad.err.find("at offset"), std::string::npos) << bad.err;
+
+    const tool_result missing = run("check " + (dir_ / "none.dat").string());
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+}
+
+TEST_F(VelmaroSaveToolTest, BadUsageExitsWithTwo) {
+    for (const char* arguments : {"", "show", "dump x.dat", "check a b"}) {
+        const tool_result result = run(arguments);
+        EXPECT_EQ(result.exit_code, 2) << arguments;
+        EXPECT_NE(result.err.find("usage: velmaro-save"), std::string::npos) << arguments;
+    }
+}
+
+} // namespace
+} // namespace velmaro
