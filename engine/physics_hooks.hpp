@@ -6,11 +6,19 @@
 namespace engine {
 
 class game_object;
+class rigid_body;
 
-// Base of every collider; the physics module derives its shapes from it.
+// Base of every collider; the physics module derives its shapes from it. A collider belongs to
+// the rigid body on its object or its nearest ancestor, else it is static. Its shape is read
+// when it is enabled.
 class collider : public component {
 public:
     bool is_trigger = false;
+    float friction = 0.3f;
+    float restitution = 0.1f;
+
+    void on_enable() final;
+    void on_disable() final;
 };
 
 struct collision {
@@ -29,6 +37,11 @@ public:
     virtual void dispatch_events() = 0;
     // Called before a scene's objects are torn down and after the new ones are built.
     virtual void scene_unloading() {}
+    // Rigid bodies and colliders announce themselves while they are enabled and active.
+    virtual void body_enabled(rigid_body& /*body*/) {}
+    virtual void body_disabled(rigid_body& /*body*/) {}
+    virtual void collider_enabled(collider& /*shape*/) {}
+    virtual void collider_disabled(collider& /*shape*/) {}
 };
 
 } // namespace engine

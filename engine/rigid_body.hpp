@@ -74,6 +74,9 @@ public:
         angular_velocity_ = w;
     }
 
+    void on_enable() final;
+    void on_disable() final;
+
 private:
     vec2 object_position() const;
 

@@ -1,0 +1,233 @@
+#include "engine/physics/box2d_physics.hpp"
+#include "engine/physics/colliders.hpp"
+#include "engine/rigid_body.hpp"
+#include "engine/world.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float frame = engine::fixed_step_seconds; // one physics step per frame
+
+struct contact_log : engine::component {
+    std::vector<std::string> triggers;
+    std::vector<engine::collision> hits;
+    void on_trigger_enter(engine::collider& zone) override {
+        triggers.push_back(zone.object().name());
+    }
+    void on_collision_enter(const engine::collision& hit) override { hits.push_back(hit); }
+};
+
+struct physics_world : ::testing::Test {
+    engine::world w{{::testing::TempDir(), true, 0, false}};
+    physics_world() { engine::install_box2d_physics(w); }
+
+    engine::game_object& crate(engine::vec2 at, float mass = 100) {
+        auto& obj = w.create("crate");
+        obj.set_position({at.x, at.y, 0});
+        obj.add<engine::rigid_body>().mass = mass;
+        obj.add<engine::box_collider>(engine::vec2{1, 1});
+        return obj;
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            w.run_frame(frame);
+        }
+    }
+};
+
+TEST_F(physics_world, ForceAcceleratesByMassWithoutGravity) {
+    auto& obj = crate({0, 0}, 200);
+    auto& rb = *obj.get<engine::rigid_body>();
+    steps(10);
+    EXPECT_EQ(obj.position(), (engine::vec3{0, 0, 0})) << "no gravity in a top-down world";
+    for (int i = 0; i < 50; ++i) {
+        rb.add_force({400, 0}); // 2 m/s² for one second
+        w.run_frame(frame);
+    }
+    EXPECT_NEAR(rb.velocity().x, 2.0f, 0.01f);
+    EXPECT_NEAR(obj.position().x, 1.0f, 0.05f);
+}
+
+TEST_F(physics_world, TorqueTurnsTheObjectInDegrees) {
+    auto& obj = crate({0, 0});
+    auto& rb = *obj.get<engine::rigid_body>();
+    rb.set_angular_velocity(90);
+    steps(50);
+    EXPECT_NEAR(obj.rotation(), 90, 0.5f);
+    EXPECT_NEAR(rb.angular_velocity(), 90, 0.01f);
+}
+
+TEST_F(physics_world, TriggerReportsTheEnteringBodyOnceAndTheZoneToo) {
+    auto& zone = w.create("zone");
+    zone.set_position({5, 0, 0});
+    zone.add<engine::box_collider>(engine::vec2{1, 4}).is_trigger = true;
+    auto& zone_log = zone.add<contact_log>();
+    auto& obj = crate({0, 0});
+    auto& obj_log = obj.add<contact_log>();
+    obj.get<engine::rigid_body>()->set_velocity({10, 0});
+    steps(100); // through the zone and well past it
+    EXPECT_EQ(obj_log.triggers, std::vector<std::string>{"zone"});
+    EXPECT_EQ(zone_log.triggers, std::vector<std::string>{"crate"});
+    EXPECT_TRUE(obj_log.hits.empty()) << "a trigger is not a collision";
+    EXPECT_GT(obj.position().x, 20) << "a trigger does not stop the body";
+}
+
+TEST_F(physics_world, InactiveZoneReportsNothing) {
+    auto& zone = w.create("zone");
+    zone.set_position({5, 0, 0});
+    zone.add<engine::box_collider>(engine::vec2{1, 4}).is_trigger = true;
+    zone.set_active(false);
+    auto& obj = crate({0, 0});
+    auto& obj_log = obj.add<contact_log>();
+    obj.get<engine::rigid_body>()->set_velocity({10, 0});
+    steps(60);
+    EXPECT_TRUE(obj_log.triggers.empty());
+}
+
+TEST_F(physics_world, WallHitReportsContactsAndRelativeSpeedOncePerTouch) {
+    auto& wall = w.create("wall");
+    wall.add<engine::chain_collider>(std::vector<engine::vec2>{{5, -10}, {5, 0}, {5, 10}}, false);
+    auto& obj = crate({0, 0.5f});
+    auto& obj_log = obj.add<contact_log>();
+    obj.get<engine::rigid_body>()->set_velocity({12, 0});
+    steps(30);
+    ASSERT_EQ(obj_log.hits.size(), 1u) << "both halves of the wall are one collider";
+    EXPECT_GE(obj_log.hits[0].contact_count, 1);
+    EXPECT_NEAR(obj_log.hits[0].relative_speed, 12, 0.5f);
+    EXPECT_EQ(obj_log.hits[0].other.get(), &wall);
+    EXPECT_LT(obj.position().x, 5) << "the wall stops the body";
+}
+
+TEST_F(physics_world, ChainWallIsSolidFromBothSides) {
+    auto& wall = w.create("wall");
+    wall.add<engine::chain_collider>(std::vector<engine::vec2>{{-5, -5}, {5, -5}, {5, 5}, {-5, 5}},
+                                     true);
+    auto& inside = crate({0, 0});
+    inside.get<engine::rigid_body>()->set_velocity({15, 0});
+    auto& outside = crate({10, 0});
+    outside.get<engine::rigid_body>()->set_velocity({-15, 0});
+    steps(40);
+    EXPECT_LT(inside.position().x, 5);
+    EXPECT_GT(outside.position().x, 5);
+}
+
+TEST_F(physics_world, MovingTheObjectTeleportsItsBody) {
+    auto& obj = crate({0, 0});
+    auto& rb = *obj.get<engine::rigid_body>();
+    rb.set_velocity({1, 0});
+    steps(5);
+    obj.set_position({50, 20, 3});
+    obj.set_rotation(45);
+    w.run_frame(frame);
+    EXPECT_NEAR(obj.position().x, 50.02f, 1e-3f) << "velocity carries on from the new place";
+    EXPECT_NEAR(obj.position().y, 20, 1e-3f);
+    EXPECT_EQ(obj.position().z, 3) << "depth is the object's own";
+    EXPECT_NEAR(obj.rotation(), 45, 1e-3f);
+}
+
+TEST_F(physics_world, KinematicBodyStaysPutAndFollowsItsObject) {
+    auto& obj = crate({0, 0});
+    auto& rb = *obj.get<engine::rigid_body>();
+    rb.set_velocity({5, 0});
+    steps(5);
+    rb.set_kinematic(true);
+    for (int i = 0; i < 20; ++i) {
+        rb.add_force({10000, 0});
+        w.run_frame(frame);
+    }
+    const float x = obj.position().x;
+    steps(10);
+    EXPECT_EQ(obj.position().x, x);
+    EXPECT_EQ(rb.velocity(), (engine::vec2{0, 0}));
+    obj.set_position({-7, 1, 0});
+    steps(3);
+    EXPECT_EQ(obj.position().xy(), (engine::vec2{-7, 1}));
+    rb.set_kinematic(false);
+    for (int i = 0; i < 50; ++i) {
+        rb.add_force({100, 0}); // 1 m/s² on 100 kg: the mass is back
+        w.run_frame(frame);
+    }
+    EXPECT_NEAR(rb.velocity().x, 1, 0.01f);
+}
+
+TEST_F(physics_world, FrozenAxesHoldAgainstForcesAndRelease) {
+    auto& obj = crate({0, 0});
+    auto& rb = *obj.get<engine::rigid_body>();
+    rb.set_constraints(engine::constraints::freeze_all);
+    for (int i = 0; i < 30; ++i) {
+        rb.add_force({5000, 5000});
+        rb.add_torque(5000);
+        w.run_frame(frame);
+    }
+    EXPECT_EQ(obj.position().xy(), (engine::vec2{0, 0}));
+    EXPECT_EQ(obj.rotation(), 0);
+    rb.set_constraints(engine::constraints::freeze_position_y);
+    for (int i = 0; i < 10; ++i) {
+        rb.add_force({5000, 5000});
+        w.run_frame(frame);
+    }
+    EXPECT_GT(obj.position().x, 0.5f);
+    EXPECT_EQ(obj.position().y, 0);
+    rb.set_constraints(engine::constraints::none);
+    rb.add_force({0, 5000});
+    w.run_frame(frame);
+    EXPECT_GT(obj.position().y, 0);
+}
+
+TEST_F(physics_world, ColliderOnAChildMovesWithTheParentBody) {
+    auto& car = w.create("car");
+    car.add<engine::rigid_body>();
+    auto& nose = w.create("nose", &car);
+    nose.set_local_position({0, 2, 0});
+    nose.add<engine::box_collider>(engine::vec2{1, 1}).restitution = 0;
+    auto& car_log = car.add<contact_log>();
+    auto& wall = w.create("wall");
+    wall.add<engine::chain_collider>(std::vector<engine::vec2>{{-10, 6}, {10, 6}}, false)
+        .restitution = 0;
+    car.get<engine::rigid_body>()->set_velocity({0, 8});
+    steps(60);
+    EXPECT_EQ(car_log.hits.size(), 1u);
+    EXPECT_NEAR(car.position().y, 6 - 2 - 0.5f, 0.1f) << "the nose, not the origin, touches";
+}
+
+TEST_F(physics_world, BadShapesAreRefusedNamingObjectFieldAndValue) {
+    auto& wall = w.create("Wall_7");
+    wall.add<engine::chain_collider>(std::vector<engine::vec2>{{0, 0}, {1, 0}}, true);
+    auto& poly = w.create("Poly_2");
+    poly.add<engine::polygon_collider>(
+        std::vector<engine::vec2>{{0, 0}, {2, 0}, {1, 0.2f}, {1, 2}});
+    ASSERT_EQ(w.log().count_errors(), 2);
+    const auto& entries = w.log().captured();
+    std::string all;
+    for (const auto& e : entries) {
+        all += e.text + "\n";
+    }
+    EXPECT_NE(all.find("Wall_7"), std::string::npos) << all;
+    EXPECT_NE(all.find("chain_collider points: 2 points given"), std::string::npos) << all;
+    EXPECT_NE(all.find("Poly_2"), std::string::npos) << all;
+    EXPECT_NE(all.find("not convex"), std::string::npos) << all;
+    steps(2); // the world goes on without them
+}
+
+TEST_F(physics_world, SceneLoadClearsTheWorldButKeepsSurvivors) {
+    w.scenes().add("a", [](engine::world& wd) {
+        auto& o = wd.create("scene_crate");
+        o.add<engine::rigid_body>();
+        o.add<engine::box_collider>(engine::vec2{1, 1});
+    });
+    w.scenes().add("b", [](engine::world&) {});
+    w.load_scene_now("a");
+    auto& kept = crate({0, 0});
+    kept.keep_across_scene_loads();
+    kept.get<engine::rigid_body>()->set_velocity({1, 0});
+    steps(5);
+    w.load_scene_now("b");
+    steps(50);
+    EXPECT_NEAR(kept.position().x, 1.1f, 0.01f);
+    EXPECT_EQ(w.find("scene_crate"), nullptr);
+}
+
+} // namespace
