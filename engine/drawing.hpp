@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// What the renderer draws of the world: shapes in their object's local coordinates, drawn by
-// layer (low first), then in creation order.
+// What the renderer draws of the world: shapes in their object's local coordinates, trails and
+// smoke, drawn by layer (low first), then in creation order. Customary layers: the ground and
+// the track 0, skid marks 1, cars 2 and up, smoke 5.
 enum class shape_kind { polygon, polyline, circle, rectangle };
 
 class shape : public component {
@@ -32,6 +33,7 @@ public:
     float width = 0.35f;
     color tint{0.08f, 0.08f, 0.08f, 0.7f};
     int min_quality = 1;
+    int layer = 1;
 };
 
 // Puffs of smoke or dust from the object while emitting; rate in puffs per second.
@@ -41,6 +43,7 @@ public:
     float rate = 30;
     color tint{0.85f, 0.85f, 0.85f, 0.5f};
     int min_quality = 2;
+    int layer = 5;
 };
 
 } // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/backend/sdl/letterbox.hpp"
+#include "engine/backend/sdl/text_cache.hpp"
+#include "engine/render/draw_list.hpp"
+
+#include <SDL.h>
+#include <vector>
+
+namespace engine::sdl {
+
+// Paints a draw list on an SDL renderer: black bars, then the canvas clipped to its box.
+class sdl_painter {
+public:
+    explicit sdl_painter(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {}
+
+    void paint(const render::draw_list& list, const letterbox& box, int width, int height);
+    bool fonts_ok() const { return texts_.fonts_ok(); }
+
+private:
+    SDL_Renderer* renderer_;
+    text_cache texts_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+} // namespace engine::sdl

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/render/scene_painter.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace engine::sdl {
+
+// An RGBA picture, rows top to bottom.
+struct picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Draws frames of a world with SDL's software renderer into memory: no display needed, and the
+// same pixels on every machine (screenshots of headless runs, golden-image tests).
+class software_frame {
+public:
+    software_frame(int width, int height);
+    ~software_frame();
+    software_frame(const software_frame&) = delete;
+    software_frame& operator=(const software_frame&) = delete;
+
+    // Builds the draw list of the world as it is now and paints it.
+    picture draw(world& w, const render::frame_context& ctx = {});
+    render::scene_painter& scene() { return scene_; }
+
+private:
+    struct impl;
+    std::unique_ptr<impl> impl_;
+    render::scene_painter scene_;
+    render::draw_list list_;
+};
+
+// Writes a PNG; throws std::runtime_error naming the file when it cannot.
+void write_png(const std::filesystem::path& file, const picture& p);
+
+} // namespace engine::sdl

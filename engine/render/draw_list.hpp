@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/math.hpp"
+#include "engine/ui.hpp"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+// A corner of a coloured triangle, in layout units (the 1920x1080 canvas, y down).
+struct vertex {
+    vec2 position;
+    color tint;
+};
+
+struct text_item {
+    std::string value;
+    color tint;
+    float size = 40;
+    text_align align = text_align::center;
+    bool bold = false;
+    rect area;
+};
+
+// One step of a frame's drawing: a run of triangles or a text.
+struct draw_item {
+    enum class kind { triangles, text };
+    kind what = kind::triangles;
+    std::size_t first = 0; // first vertex, or the index of the text
+    std::size_t count = 0; // vertices of the run
+};
+
+// Everything one frame draws, in order, independent of the device that paints it.
+class draw_list {
+public:
+    void clear();
+    void add_triangle(vertex a, vertex b, vertex c);
+    void add_text(text_item t);
+
+    const std::vector<vertex>& vertices() const { return vertices_; }
+    const std::vector<text_item>& texts() const { return texts_; }
+    const std::vector<draw_item>& items() const { return items_; }
+
+private:
+    std::vector<vertex> vertices_;
+    std::vector<text_item> texts_;
+    std::vector<draw_item> items_;
+};
+
+} // namespace engine::render

@@ -1,0 +1,182 @@
+#include "engine/render/ui_painter.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/render/sprites.hpp"
+#include "engine/world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render {
+
+namespace {
+
+constexpr double blink_period_seconds = 0.8;
+constexpr float blink_low_alpha = 0.15f;
+constexpr double two_pi = 6.283185307179586;
+constexpr color button_face{0.16f, 0.2f, 0.28f, 0.92f};
+constexpr color hover_tint{1, 1, 1, 0.16f};
+constexpr color press_tint{0, 0, 0, 0.32f};
+constexpr color disabled_tint{0.3f, 0.3f, 0.3f, 0.55f};
+constexpr color bar_track{0, 0, 0, 0.45f};
+constexpr color bar_fill{0.98f, 0.66f, 0.12f, 1};
+constexpr color box_face{0.1f, 0.12f, 0.16f, 0.95f};
+constexpr color box_border{0.75f, 0.78f, 0.85f, 1};
+constexpr color list_highlight{0.25f, 0.45f, 0.8f, 1};
+constexpr color shadow_tint{0, 0, 0, 0.55f};
+constexpr float bar_inset = 4;
+constexpr float box_border_width = 2;
+constexpr float box_text_margin = 16;
+constexpr float box_text_scale = 0.5f;
+constexpr float shadow_offset = 3;
+
+color faded(color c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
+
+} // namespace
+
+float blink_alpha(double seconds) {
+    const double phase = std::cos(two_pi * seconds / blink_period_seconds);
+    return blink_low_alpha + (1 - blink_low_alpha) * static_cast<float>(0.5 + 0.5 * phase);
+}
+
+void ui_painter::paint(world& w, brush& b, const quality_preset& preset, const ui_pointer& pointer,
+                       double seconds) {
+    brush_ = &b;
+    preset_ = &preset;
+    pointer_ = &pointer;
+    seconds_ = seconds;
+    for (const auto& obj : w.objects()) {
+        if (obj->parent() == nullptr) {
+            paint_object(*obj, 1);
+        }
+    }
+    if (const dropdown* d = pointer.open_dropdown(); d != nullptr && d->is_active_and_enabled()) {
+        paint_open_list(*d);
+    }
+}
+
+void ui_painter::paint_object(const game_object& obj, float alpha) {
+    if (!obj.active_self()) {
+        return;
+    }
+    if (auto* a = obj.get<animator>(); a != nullptr && a->enabled() && a->state == "blink") {
+        alpha *= blink_alpha(seconds_);
+    }
+    if (auto* r = obj.get<ui_rect>(); r != nullptr && r->enabled()) {
+        paint_widgets(obj, r->absolute(), alpha);
+    }
+    for (const game_object* child : obj.children()) {
+        paint_object(*child, alpha);
+    }
+}
+
+void ui_painter::paint_widgets(const game_object& obj, rect area, float alpha) {
+    brush& b = *brush_;
+    auto* pic = obj.get<image>();
+    if (pic != nullptr && pic->enabled() && pic->color.a > 0) {
+        const color tint = faded(pic->color, alpha);
+        if (pic->sprite.empty() || !draw_sprite(b, pic->sprite, area, tint)) {
+            b.fill_rect(area, tint);
+        }
+    }
+    if (auto* btn = obj.get<button>(); btn != nullptr && btn->enabled()) {
+        if (pic == nullptr || !pic->enabled()) {
+            b.fill_rect(area, faded(button_face, alpha));
+        }
+        const pointer_state& p = pointer_->pointer;
+        const bool over = p.present && area.contains(p.position);
+        if (!btn->interactable) {
+            b.fill_rect(area, faded(disabled_tint, alpha));
+        } else if (over && p.held) {
+            b.fill_rect(area, faded(press_tint, alpha));
+        } else if (over) {
+            b.fill_rect(area, faded(hover_tint, alpha));
+        }
+    }
+    if (auto* s = obj.get<slider>(); s != nullptr && s->enabled()) {
+        const float span = s->max_value - s->min_value;
+        const float share =
+            span > 0 ? std::clamp((s->value() - s->min_value) / span, 0.0f, 1.0f) : 0.0f;
+        b.fill_rect(area, faded(bar_track, alpha));
+        b.fill_rect({area.x + bar_inset, area.y + bar_inset,
+                     std::max(0.0f, (area.width - 2 * bar_inset) * share),
+                     std::max(0.0f, area.height - 2 * bar_inset)},
+                    faded(bar_fill, alpha));
+    }
+    if (auto* d = obj.get<dropdown>(); d != nullptr && d->enabled()) {
+        b.fill_rect(area, faded(box_face, alpha));
+        b.stroke_rect(area, box_border_width, faded(box_border, alpha));
+        const float arrow = area.height * box_text_scale;
+        draw_sprite(b, pointer_->open_dropdown() == d ? "arrow_up" : "arrow_down",
+                    {area.x + area.width - arrow - box_text_margin,
+                     area.y + (area.height - arrow) / 2, arrow, arrow},
+                    faded(box_border, alpha));
+        const int v = d->value();
+        if (v >= 0 && v < static_cast<int>(d->options.size())) {
+            b.list().add_text({d->options[static_cast<std::size_t>(v)],
+                               faded(color::white(), alpha),
+                               area.height * box_text_scale,
+                               text_align::left,
+                               false,
+                               {area.x + box_text_margin, area.y,
+                                area.width - 3 * box_text_margin - arrow, area.height}});
+        }
+    }
+    paint_text(obj, area, alpha);
+    if (auto* o = obj.get<outline>(); o != nullptr && o->enabled()) {
+        b.stroke_rect(area, o->thickness, faded(o->color, alpha));
+    }
+}
+
+void ui_painter::paint_text(const game_object& obj, rect area, float alpha) {
+    auto* t = obj.get<text>();
+    if (t == nullptr || !t->enabled() || t->value.empty()) {
+        return;
+    }
+    if (preset_->text_shadow) {
+        brush_->list().add_text(
+            {t->value,
+             faded(shadow_tint, alpha * t->color.a),
+             t->font_size,
+             t->align,
+             t->bold,
+             {area.x + shadow_offset, area.y + shadow_offset, area.width, area.height}});
+    }
+    brush_->list().add_text(
+        {t->value, faded(t->color, alpha), t->font_size, t->align, t->bold, area});
+}
+
+void ui_painter::paint_open_list(const dropdown& d) {
+    auto* r = d.get<ui_rect>();
+    if (r == nullptr) {
+        return;
+    }
+    brush& b = *brush_;
+    const rect box = r->absolute();
+    const int count = static_cast<int>(d.options.size());
+    if (count == 0) {
+        return;
+    }
+    const pointer_state& p = pointer_->pointer;
+    for (int i = 0; i < count; ++i) {
+        const rect row = dropdown_option_rect(box, i, count);
+        const bool lit = (p.present && row.contains(p.position)) || i == d.value();
+        b.fill_rect(row, lit ? list_highlight : box_face);
+        b.list().add_text(
+            {d.options[static_cast<std::size_t>(i)],
+             color::white(),
+             box.height * box_text_scale,
+             text_align::left,
+             false,
+             {row.x + box_text_margin, row.y, row.width - 2 * box_text_margin, row.height}});
+    }
+    const rect first = dropdown_option_rect(box, 0, count);
+    const rect last = dropdown_option_rect(box, count - 1, count);
+    b.stroke_rect({first.x, std::min(first.y, last.y), first.width,
+                   std::fabs(last.y - first.y) + first.height},
+                  box_border_width, box_border);
+}
+
+} // namespace engine::render

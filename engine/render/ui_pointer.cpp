@@ -1,0 +1,48 @@
+#include "engine/render/ui_pointer.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/world.hpp"
+
+namespace engine::render {
+
+rect dropdown_option_rect(rect box, int index, int count) {
+    const float i = static_cast<float>(index);
+    const bool upward = box.y + box.height * static_cast<float>(count + 1) > layout_height;
+    const float y = upward ? box.y - box.height * static_cast<float>(count - index)
+                           : box.y + box.height * (1 + i);
+    return {box.x, y, box.width, box.height};
+}
+
+bool ui_pointer::press(world& w, vec2 point) {
+    if (dropdown* d = open_.get()) {
+        open_.reset();
+        auto* r = d->get<ui_rect>();
+        if (r == nullptr || !d->is_active_and_enabled()) {
+            return false;
+        }
+        const rect box = r->absolute();
+        const int count = static_cast<int>(d->options.size());
+        for (int i = 0; i < count; ++i) {
+            if (dropdown_option_rect(box, i, count).contains(point)) {
+                w.guarded_call(*d, "dropdown choice", [&] { d->choose(i); });
+                return true;
+            }
+        }
+        return true; // a press beside the open list closes it
+    }
+    // The topmost dropdown is the one drawn last: the latest in creation order.
+    dropdown* top = nullptr;
+    for (dropdown* d : w.find_components<dropdown>()) {
+        auto* r = d->get<ui_rect>();
+        if (r != nullptr && r->absolute().contains(point)) {
+            top = d;
+        }
+    }
+    if (top == nullptr) {
+        return false;
+    }
+    open_ = handle<dropdown>(top);
+    return true;
+}
+
+} // namespace engine::render

@@ -1,0 +1,180 @@
+#include "engine/backend/sdl/letterbox.hpp"
+#include "engine/render/brush.hpp"
+#include "engine/render/quality.hpp"
+#include "engine/render/scene_painter.hpp"
+#include "engine/render/touch_controls.hpp"
+#include "engine/render/triangulate.hpp"
+#include "engine/render/ui_painter.hpp"
+#include "render/test_scenes.hpp"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+float triangles_area(const std::vector<engine::vec2>& pts, const std::vector<int>& tris) {
+    float sum = 0;
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        sum += std::fabs(engine::render::signed_area2(
+                   {pts[tris[i]], pts[tris[i + 1]], pts[tris[i + 2]]})) /
+               2;
+    }
+    return sum;
+}
+
+TEST(Triangulate, CoversConcaveOutlinesOfEitherWinding) {
+    const std::vector<std::vector<engine::vec2>> outlines = {
+        {{0, 0}, {4, 0}, {4, 4}, {0, 4}},                                 // square
+        {{0, 0}, {6, 0}, {6, 6}, {4, 6}, {4, 2}, {2, 2}, {2, 6}, {0, 6}}, // U shape
+        {{0, 6}, {2, 6}, {2, 2}, {4, 2}, {4, 6}, {6, 6}, {6, 0}, {0, 0}}, // U, other winding
+        {{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}},                         // a point on a side
+    };
+    for (const auto& pts : outlines) {
+        const auto tris = engine::render::triangulate(pts);
+        EXPECT_NEAR(triangles_area(pts, tris), std::fabs(engine::render::signed_area2(pts)) / 2,
+                    1e-3f)
+            << "outline of " << pts.size() << " points";
+    }
+}
+
+TEST(Brush, FeatherAddsAFadingFringeOnlyWhenAntialiased) {
+    engine::render::draw_list hard;
+    engine::render::draw_list soft;
+    engine::render::brush(hard, {0, 1, 16}).fill_rect({10, 10, 100, 50}, engine::color::white());
+    engine::render::brush(soft, {1, 1, 16}).fill_rect({10, 10, 100, 50}, engine::color::white());
+    EXPECT_EQ(hard.vertices().size(), 6u);
+    ASSERT_GT(soft.vertices().size(), 6u);
+    float min_x = 1e9f;
+    for (const auto& v : soft.vertices()) {
+        if (v.tint.a == 0) {
+            min_x = std::min(min_x, v.position.x);
+        }
+    }
+    EXPECT_FLOAT_EQ(min_x, 9) << "the fringe lies outside the edge";
+}
+
+TEST(Quality, EachLevelSpendsAtLeastAsMuchAsTheOneBelow) {
+    for (int q = engine::min_quality_level; q < engine::max_quality_level; ++q) {
+        const auto lo = engine::render::preset_for(q);
+        const auto hi = engine::render::preset_for(q + 1);
+        EXPECT_GE(hi.trail_points, lo.trail_points) << q;
+        EXPECT_GE(hi.max_puffs, lo.max_puffs) << q;
+        EXPECT_GE(hi.max_circle_segments, lo.max_circle_segments) << q;
+        EXPECT_GE(hi.antialias, lo.antialias) << q;
+    }
+    EXPECT_EQ(engine::render::preset_for(0).trail_points, 0);
+    EXPECT_EQ(engine::render::preset_for(0).max_puffs, 0);
+    EXPECT_TRUE(engine::render::preset_for(5).antialias);
+    EXPECT_EQ(engine::render::preset_for(9).max_puffs, engine::render::preset_for(5).max_puffs);
+}
+
+TEST(Letterbox, FitsTheCanvasAndMapsPointsBothWays) {
+    struct cas {
+        int w, h;
+        float ox, oy, scale;
+    };
+    const cas cases[] = {{1920, 1080, 0, 0, 1},
+                         {1280, 720, 0, 0, 2.0f / 3},
+                         {1000, 1000, 0, 218.75f, 1000.0f / 1920},
+                         {2000, 1080, 40, 0, 1}};
+    for (const cas& c : cases) {
+        const auto box = engine::sdl::letterbox::fit(c.w, c.h);
+        EXPECT_NEAR(box.offset_x, c.ox, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(box.offset_y, c.oy, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(box.scale, c.scale, 1e-5f) << c.w << "x" << c.h;
+        const engine::vec2 back = box.to_layout(box.to_pixels({960, 540}));
+        EXPECT_NEAR(back.x, 960, 1e-3f);
+        EXPECT_NEAR(back.y, 540, 1e-3f);
+    }
+}
+
+TEST(TouchPads, FingersOnThePadsDrive) {
+    const auto& pads = engine::render::touch_pads();
+    const auto centre = [&](engine::render::touch_pad which) {
+        for (const auto& p : pads) {
+            if (p.pad == which) {
+                return engine::vec2{p.area.x + p.area.width / 2, p.area.y + p.area.height / 2};
+            }
+        }
+        return engine::vec2{};
+    };
+    using engine::render::touch_pad;
+    auto a =
+        engine::render::touch_axes({centre(touch_pad::steer_left), centre(touch_pad::throttle)});
+    EXPECT_EQ(a.steer, -1);
+    EXPECT_EQ(a.throttle, 1);
+    EXPECT_EQ(a.brake, 0);
+    a = engine::render::touch_axes({centre(touch_pad::steer_left), centre(touch_pad::steer_right),
+                                    centre(touch_pad::handbrake), centre(touch_pad::brake)});
+    EXPECT_EQ(a.steer, 0);
+    EXPECT_EQ(a.handbrake, 1);
+    EXPECT_EQ(a.brake, 1);
+    EXPECT_EQ(engine::render::touch_axes({{960, 540}}).throttle, 0) << "mid-screen is no pad";
+}
+
+TEST(UiPointer, DropdownOpensChoosesAndClosesBesideTheList) {
+    engine::world w({::testing::TempDir(), true, 0, false});
+    auto& o = render_scenes::ui_object(w, "quality_dropdown", {100, 100, 400, 60});
+    auto& d = o.add<engine::dropdown>();
+    d.options = {"low", "mid", "high"};
+    int changes = 0;
+    d.on_value_changed = [&] { ++changes; };
+    w.run_frame();
+    engine::render::ui_pointer p;
+    EXPECT_FALSE(p.press(w, {50, 50})) << "a press elsewhere goes on to the buttons";
+    ASSERT_TRUE(p.press(w, {200, 120}));
+    EXPECT_EQ(p.open_dropdown(), &d);
+    const engine::rect high = engine::render::dropdown_option_rect({100, 100, 400, 60}, 2, 3);
+    EXPECT_TRUE(p.press(w, {high.x + 5, high.y + 5}));
+    EXPECT_EQ(d.value(), 2);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(p.open_dropdown(), nullptr);
+    ASSERT_TRUE(p.press(w, {200, 120}));
+    EXPECT_TRUE(p.press(w, {1500, 900})) << "a press beside the open list only closes it";
+    EXPECT_EQ(d.value(), 2);
+    EXPECT_EQ(p.open_dropdown(), nullptr);
+}
+
+TEST(UiPainter, BlinkPulsesBetweenFaintAndFull) {
+    EXPECT_FLOAT_EQ(engine::render::blink_alpha(0), 1);
+    EXPECT_LT(engine::render::blink_alpha(0.4), 0.2f);
+    EXPECT_FLOAT_EQ(engine::render::blink_alpha(0.8), 1);
+}
+
+TEST(ScenePainter, DrawsTheHighestEnabledCameraAndHonoursShapeQuality) {
+    engine::world w({::testing::TempDir(), true, 0, false});
+    render_scenes::add_camera(w, {0, 0, 0}, 10).depth = 1;
+    auto& far = render_scenes::add_camera(w, {100, 0, 0}, 10);
+    far.depth = 5;
+    auto& dot = w.create("dot");
+    auto& s = render_scenes::add_shape(dot, engine::shape_kind::rectangle, engine::color::red(), 0);
+    s.size = {2, 2};
+    s.min_quality = 3;
+    w.run_frame();
+    engine::render::scene_painter painter;
+    engine::render::draw_list list;
+    const auto red_vertices = [&] {
+        std::vector<engine::vec2> found;
+        for (const auto& v : list.vertices()) {
+            if (v.tint == engine::color::red()) {
+                found.push_back(v.position);
+            }
+        }
+        return found;
+    };
+    w.platform().set_quality_level(2);
+    painter.paint(w, list, {});
+    EXPECT_TRUE(red_vertices().empty()) << "below its quality the shape is left out";
+    w.platform().set_quality_level(3);
+    far.set_enabled(false);
+    painter.paint(w, list, {});
+    const auto red = red_vertices();
+    ASSERT_FALSE(red.empty());
+    // The camera at depth 1 looks at the dot: 54 layout units per world unit, centred.
+    for (engine::vec2 p : red) {
+        EXPECT_NEAR(std::fabs(p.x - 960), 54, 1.01f);
+        EXPECT_NEAR(std::fabs(p.y - 540), 54, 1.01f);
+    }
+}
+
+} // namespace
