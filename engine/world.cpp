@@ -121,9 +121,7 @@ void world::deactivate(component& c) {
 }
 
 void world::hierarchy_changed(game_object& root, bool now_active) {
-    if (building_ > 0) {
-        return;
-    }
+    // While a build is open, activation is deferred by activate() until its end.
     for (std::size_t i = 0; i < root.components_.size(); ++i) {
         component& c = *root.components_[i];
         if (now_active) {

@@ -11,6 +11,7 @@
 #include "engine/routine.hpp"
 #include "engine/scenes.hpp"
 
+#include <cmath>
 #include <coroutine>
 #include <filesystem>
 #include <functional>
@@ -89,7 +90,10 @@ public:
 
     // Time.
     float time_scale() const { return time_scale_; }
-    void set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
+    // Negative, NaN and infinite scales read as 0 (paused).
+    void set_time_scale(float scale) {
+        time_scale_ = std::isfinite(scale) && scale > 0 ? scale : 0;
+    }
     float delta_time() const { return delta_time_; }
     float unscaled_delta_time() const { return unscaled_delta_time_; }
     double time() const { return scaled_time_; }

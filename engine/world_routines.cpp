@@ -9,7 +9,8 @@ void world::start_routine(component& owner, std::string name, routine r) {
     if (!coro) {
         return;
     }
-    if (!owner.live_) {
+    // From awake on, as long as the component is enabled on an active object.
+    if (!owner.enabled_ || owner.destroyed_ || !owner.object().active_in_hierarchy()) {
         // A routine cannot run on an inactive component; drop it like the engine it replaces.
         log_.warning(owner.object().name() + ": routine \"" + name +
                      "\" not started: its object is inactive");
@@ -89,6 +90,10 @@ void world::routine_phase() {
 
 void world::add_delayed(component& owner, std::string name, float delay,
                         std::function<void()> call) {
+    if (owner.destroyed_) {
+        // Its teardown has passed: nothing would cancel the call before the component is gone.
+        return;
+    }
     delayed_.push_back({&owner, std::move(name), scaled_time_ + double{delay}, next_delayed_order_++,
                         std::move(call)});
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/world.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace engine_test {
+
+// A data directory of its own for the running test, emptied first, so tests run in parallel.
+inline std::filesystem::path fresh_data_dir() {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("velmaro_engine_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A headless world with a private data directory; frames are stepped by the test.
+class world_test : public testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            w_.run_frame();
+        }
+    }
+
+    std::vector<std::string> take() { return std::exchange(journal_, {}); }
+
+    std::filesystem::path dir_ = fresh_data_dir();
+    // Declared before the world, so components writing to it while the world is torn down
+    // still find it.
+    std::vector<std::string> journal_;
+    engine::world w_{{dir_, true, 0, false}};
+};
+
+// Writes every lifecycle call of its object into a shared journal as "object.hook".
+class recorder : public engine::component {
+public:
+    explicit recorder(std::vector<std::string>& journal) : journal_(&journal) {}
+
+    void awake() override { note("awake"); }
+    void on_enable() override { note("on_enable"); }
+    void start() override { note("start"); }
+    void update() override { note("update"); }
+    void on_disable() override { note("on_disable"); }
+    void on_destroy() override { note("on_destroy"); }
+
+protected:
+    void note(const char* hook) { journal_->push_back(object().name() + "." + hook); }
+
+private:
+    std::vector<std::string>* journal_;
+};
+
+} // namespace engine_test
