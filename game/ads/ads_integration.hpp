@@ -1,15 +1,27 @@
 #pragma once
 
 #include "engine/component.hpp"
+#include "engine/handle.hpp"
+#include "engine/log.hpp"
+#include "game/ads/ad_networks.hpp"
+#include "game/ads/admob_ads.hpp"
+#include "game/ads/chartboost_ads.hpp"
+#include "game/ads/vantra_ads.hpp"
 
 #include <string>
 
 namespace velmaro {
 
 // The one place that talks to the ad networks. Screens call the static placements; with no
-// facade object alive they do nothing.
+// facade object alive they do nothing. A result that arrives with no facade alive still pays
+// (a watched video is owed), only its log line, which goes through the facade's world, is
+// lost. The object is made once per run by create_ads_facade and kept across scene loads,
+// so the networks are initialised, and the Chartboost listener subscribed, only once.
 class AdsIntegration : public engine::component {
 public:
+    // Every network must be set and must outlive the facade.
+    explicit AdsIntegration(ad_networks networks);
+
     std::string Admob_App_Id;
     std::string Vantra_Ads_Id;
     static std::string Admob_Banner_Id;
@@ -52,9 +64,32 @@ public:
     static void ShowChartBoostRewarded();
     static void LoadRewardBasedVideo();
     static void ShowAdmobRewardedVideo();
+    static void HandleShowResult(vantra_show_result result);
     static void ChartBoostRewardedComplete(const std::string& location, int reward);
     static void OnrewardedVideoEvent(const std::string& eventName, const std::string& msg);
     static void GiveRewardAll();
+
+    // The live facade, if any.
+    static AdsIntegration* live() { return live_.get(); }
+
+    void awake() override;
+    void start() override;
+    void on_application_quit() override;
+
+private:
+    bool admob_step();
+    bool chartboost_step();
+    bool vantra_step();
+    void panel_ads();
+    static void show_banner_at(ad_position position);
+    static void log_line(const std::string& text,
+                         engine::log_level level = engine::log_level::message);
+
+    static engine::handle<AdsIntegration> live_;
+
+    admob_ads admob_;
+    chartboost_ads chartboost_;
+    vantra_ads vantra_;
 };
 
 } // namespace velmaro

@@ -1,0 +1,7 @@
+#include "game/ads/reward_target.hpp"
+
+namespace velmaro {
+
+engine::handle<reward_target> reward_target::current;
+
+} // namespace velmaro
