@@ -1,0 +1,131 @@
+#include "content/raster.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace content {
+namespace {
+
+constexpr int channels = 4;
+constexpr double channel_max = 255.0;
+// Half a pixel of soft edge on lines and discs.
+constexpr double edge_softness = 0.5;
+
+struct pixel_box {
+    int x0, y0, x1, y1; // inclusive
+};
+
+pixel_box clipped(const image& picture, double min_x, double min_y, double max_x, double max_y) {
+    return {std::max(0, static_cast<int>(std::floor(min_x))),
+            std::max(0, static_cast<int>(std::floor(min_y))),
+            std::min(picture.width() - 1, static_cast<int>(std::ceil(max_x))),
+            std::min(picture.height() - 1, static_cast<int>(std::ceil(max_y)))};
+}
+
+vec2 pixel_centre(int x, int y) {
+    return {x + edge_softness, y + edge_softness};
+}
+
+} // namespace
+
+image::image(int width, int height, rgba fill) : width_(width), height_(height) {
+    if (width <= 0 || height <= 0) {
+        throw std::invalid_argument("image size " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " is not positive");
+    }
+    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * channels);
+    for (std::size_t i = 0; i < pixels_.size(); i += channels) {
+        pixels_[i] = fill.r;
+        pixels_[i + 1] = fill.g;
+        pixels_[i + 2] = fill.b;
+        pixels_[i + 3] = fill.a;
+    }
+}
+
+rgba image::at(int x, int y) const {
+    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                    static_cast<std::size_t>(x)) *
+                   channels;
+    return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
+}
+
+void image::blend(int x, int y, rgba colour, double coverage) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    const double k = std::clamp(coverage, 0.0, 1.0) * colour.a / channel_max;
+    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                    static_cast<std::size_t>(x)) *
+                   channels;
+    const auto mix = [k](std::uint8_t under, std::uint8_t over) {
+        return static_cast<std::uint8_t>(std::lround(under + (over - under) * k));
+    };
+    pixels_[i] = mix(pixels_[i], colour.r);
+    pixels_[i + 1] = mix(pixels_[i + 1], colour.g);
+    pixels_[i + 2] = mix(pixels_[i + 2], colour.b);
+    pixels_[i + 3] = mix(pixels_[i + 3], static_cast<std::uint8_t>(channel_max));
+}
+
+void fill_convex(image& picture, std::span<const vec2> corners, rgba colour) {
+    if (corners.size() < 3) {
+        return;
+    }
+    double min_x = corners[0].x, max_x = corners[0].x, min_y = corners[0].y, max_y = corners[0].y;
+    double area = 0.0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const vec2 p = corners[i];
+        min_x = std::min(min_x, p.x);
+        max_x = std::max(max_x, p.x);
+        min_y = std::min(min_y, p.y);
+        max_y = std::max(max_y, p.y);
+        area += cross(p, corners[(i + 1) % corners.size()]);
+    }
+    const double winding = area < 0.0 ? -1.0 : 1.0;
+    const pixel_box box = clipped(picture, min_x, min_y, max_x, max_y);
+    for (int y = box.y0; y <= box.y1; ++y) {
+        for (int x = box.x0; x <= box.x1; ++x) {
+            const vec2 c = pixel_centre(x, y);
+            bool inside = true;
+            for (std::size_t i = 0; i < corners.size() && inside; ++i) {
+                const vec2 a = corners[i];
+                const vec2 b = corners[(i + 1) % corners.size()];
+                inside = winding * cross(b - a, c - a) >= 0.0;
+            }
+            if (inside) {
+                picture.blend(x, y, colour);
+            }
+        }
+    }
+}
+
+void draw_line(image& picture, vec2 a, vec2 b, double thickness, rgba colour) {
+    const double reach = thickness / 2.0 + edge_softness;
+    const pixel_box box = clipped(picture, std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                                  std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach);
+    const vec2 ab = b - a;
+    const double ab_squared = dot(ab, ab);
+    for (int y = box.y0; y <= box.y1; ++y) {
+        for (int x = box.x0; x <= box.x1; ++x) {
+            const vec2 c = pixel_centre(x, y);
+            const double t =
+                ab_squared > 0.0 ? std::clamp(dot(c - a, ab) / ab_squared, 0.0, 1.0) : 0.0;
+            const double d = distance(c, a + ab * t);
+            picture.blend(x, y, colour, reach - d);
+        }
+    }
+}
+
+void fill_disc(image& picture, vec2 centre, double radius, rgba colour) {
+    const double reach = radius + edge_softness;
+    const pixel_box box =
+        clipped(picture, centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
+    for (int y = box.y0; y <= box.y1; ++y) {
+        for (int x = box.x0; x <= box.x1; ++x) {
+            picture.blend(x, y, colour, reach - distance(pixel_centre(x, y), centre));
+        }
+    }
+}
+
+} // namespace content

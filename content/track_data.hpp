@@ -1,0 +1,70 @@
+#pragma once
+
+#include "content/vec2.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+// The level's objective; the values are those of the game's LevelType.
+enum class level_type : std::int32_t { SimpleDrift = 0, Opponent_AndDrift = 1, flagCollection = 2 };
+
+std::string_view level_type_name(level_type type);
+
+// The settings the level play controller takes from the level scene.
+struct level_settings {
+    level_type current_Level_Type = level_type::SimpleDrift;
+    std::int32_t target_Skid_Points = 0;
+    std::int32_t total_Laps = 0;
+    std::int32_t total_Positions = 0;
+    std::int32_t reset_chance = 0;
+};
+
+// A flag along the lap: `at` is the fraction of the lap from the start line (0 to below 1),
+// `offset` the distance from the centre line in metres, positive to the left of the driver.
+struct flag_placement {
+    double at = 0.0;
+    double offset = 0.0;
+};
+
+// The racing opponent. It starts beside the player, `head_start_m` metres further along.
+struct opponent_setup {
+    double head_start_m = 0.0;
+};
+
+struct colour {
+    std::uint8_t r = 0;
+    std::uint8_t g = 0;
+    std::uint8_t b = 0;
+    friend constexpr bool operator==(colour, colour) = default;
+};
+
+// How the renderer should dress the track.
+struct track_theme {
+    std::string name;
+    colour ground;
+    colour asphalt;
+    colour wall;
+    colour kerb;
+    colour line;
+};
+
+// One track file as read, before any geometry is derived from it.
+struct track_data {
+    std::string source; // the file it came from, for error messages
+    std::string scene;  // "Level0".."Level9"
+    double width = 0.0; // driving surface, wall to wall minus the wall margin
+    // The centre line's control points in driving order, as a loop: the last point joins the
+    // first, which lies on the start/finish line.
+    std::vector<vec2> centre_line;
+    level_settings level;
+    std::vector<flag_placement> flags;
+    std::optional<opponent_setup> opponent;
+    track_theme theme;
+};
+
+} // namespace content

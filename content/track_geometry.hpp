@@ -1,0 +1,79 @@
+#pragma once
+
+#include "content/centre_line.hpp"
+#include "content/track_data.hpp"
+#include "content/vec2.hpp"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace content {
+
+// A car steering 10 degrees on a 2.6 m wheelbase turns on about 14.7 m; twice that leaves room
+// to carry speed and to drift through every corner.
+inline constexpr double min_centre_radius_m = 30.0;
+// Walls stand this far outside the driving surface.
+inline constexpr double wall_margin_m = 0.5;
+// Checkpoint zones are this deep along the driving direction.
+inline constexpr double checkpoint_depth_m = 1.5;
+// Half the length a car occupies at the start; it must fit between the start line's checkpoint
+// and checkpoint 1.
+inline constexpr double start_half_length_m = 2.5;
+// Radius to give a flag's pickup zone, so a car on the centre line collects every flag.
+inline constexpr double flag_pickup_radius_m = 1.5;
+// Centre-line samples are about this far apart.
+inline constexpr double centre_line_spacing_m = 1.0;
+
+// A box in the world: `half_extents.x` along the direction `angle_deg` (degrees
+// counter-clockwise from +x), `half_extents.y` across it.
+struct oriented_box {
+    vec2 centre;
+    double angle_deg = 0.0;
+    vec2 half_extents;
+};
+
+// Checkpoint number `number` (1..total_Positions in driving order) at arc length s, which
+// climbs with the number up to one full lap at the last checkpoint on the start line.
+struct checkpoint_gate {
+    int number = 0;
+    double s = 0.0;
+    oriented_box box;
+};
+
+// Where a car is placed at the level start, facing the driving direction.
+struct start_pose {
+    vec2 position;
+    double heading_deg = 0.0;
+    double s = 0.0;
+};
+
+struct flag_spot {
+    vec2 position;
+    double s = 0.0;
+};
+
+// Everything a scene needs to lay out a track, derived from its data file.
+struct track_geometry {
+    explicit track_geometry(centre_line centre) : line(std::move(centre)) {}
+
+    centre_line line;
+    double half_width = 0.0;
+    // Closed loops (the last point joins the first), one point per centre-line sample, both in
+    // driving order: the track lies to the right of the left wall and to the left of the right
+    // wall (reverse the right wall for a one-sided chain that collides on its right side).
+    std::vector<vec2> left_wall;
+    std::vector<vec2> right_wall;
+    // In driving order; the last one lies on the start/finish line.
+    std::vector<checkpoint_gate> checkpoints;
+    oriented_box finish;
+    start_pose player_start;
+    std::optional<start_pose> opponent_start;
+    std::vector<flag_spot> flags;
+};
+
+// Builds the geometry and refuses, with a data_error naming the file, a track a car cannot
+// drive: corners tighter than min_centre_radius_m, walls that cross, or no room at the start.
+track_geometry build_track_geometry(const track_data& track);
+
+} // namespace content

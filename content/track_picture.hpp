@@ -1,0 +1,39 @@
+#pragma once
+
+#include "content/raster.hpp"
+#include "content/track.hpp"
+#include "content/vec2.hpp"
+
+#include <span>
+
+namespace content {
+
+// Maps world metres (y up) to picture pixels (y down).
+struct picture_frame {
+    double pixels_per_metre = 1.0;
+    vec2 world_top_left; // the world point at pixel corner (0, 0)
+
+    vec2 to_pixel(vec2 world) const {
+        return {(world.x - world_top_left.x) * pixels_per_metre,
+                (world_top_left.y - world.y) * pixels_per_metre};
+    }
+};
+
+inline constexpr rgba player_start_colour{40, 120, 255, 255};
+inline constexpr rgba opponent_start_colour{235, 70, 40, 255};
+inline constexpr rgba flag_colour{255, 215, 0, 255};
+
+struct track_picture {
+    image pixels;
+    picture_frame frame;
+};
+
+// A top view of the track fitted into width x height pixels: surface, kerbs, walls, the
+// checkpoints, the start/finish line, the flags and the cars' start places.
+track_picture draw_track(const track& shown, int width, int height);
+
+// Draws a world-space path over a picture, e.g. the line a car drove.
+void draw_path(track_picture& picture, std::span<const vec2> path, double thickness_px,
+               rgba colour);
+
+} // namespace content
