@@ -3,6 +3,7 @@
 #include "content/data_error.hpp"
 #include "content/polyline_crossing.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -88,33 +89,35 @@ start_pose pose_at(const centre_line& line, double s, double lateral) {
     return {line.offset_point_at(s, lateral), line.heading_deg_at(s), s};
 }
 
-// Cars start between the start line's checkpoint and checkpoint 1, so the first one they
-// enter is 1; an opponent with a head start stands further along.
+// Cars start a few metres past the start line and before checkpoint 1, so the first
+// checkpoint they enter is 1; an opponent with a head start stands further along.
 void place_starts(const track_data& track, track_geometry& g) {
     const double gate_spacing = g.line.length() / track.level.total_Positions;
     const double first_centre = checkpoint_depth_m / 2.0 + start_half_length_m;
-    const double room = gate_spacing - 2.0 * first_centre;
-    if (room < 0.0) {
+    const double last_centre = gate_spacing - first_centre;
+    if (last_centre < first_centre) {
         throw data_error(track.source, "total_Positions",
                          std::to_string(track.level.total_Positions) + " checkpoints leave " +
                              metres(gate_spacing) + " m between checkpoints on a " +
                              metres(g.line.length()) + " m lap, a starting car needs " +
                              metres(2.0 * first_centre) + " m");
     }
-    const double middle = gate_spacing / 2.0;
+    static_assert(start_distance_m >= checkpoint_depth_m / 2.0 + start_half_length_m);
     if (!track.opponent) {
-        g.player_start = pose_at(g.line, middle, 0.0);
+        g.player_start = pose_at(g.line, std::min(start_distance_m, last_centre), 0.0);
         return;
     }
     const double head_start = track.opponent->head_start_m;
-    if (head_start > room) {
+    if (first_centre + head_start > last_centre) {
         throw data_error(track.source, "opponent.head_start_m",
-                         metres(head_start) + " m does not fit: the cars have " + metres(room) +
+                         metres(head_start) + " m does not fit: the cars have " +
+                             metres(last_centre - first_centre) +
                              " m to spare between the start line and checkpoint 1");
     }
+    const double player_s = std::min(start_distance_m, last_centre - head_start);
     const double lane = start_lane_share * track.width;
-    g.player_start = pose_at(g.line, middle - head_start / 2.0, -lane);
-    g.opponent_start = pose_at(g.line, middle + head_start / 2.0, lane);
+    g.player_start = pose_at(g.line, player_s, -lane);
+    g.opponent_start = pose_at(g.line, player_s + head_start, lane);
 }
 
 } // namespace

@@ -20,6 +20,8 @@ inline constexpr double checkpoint_depth_m = 1.5;
 // Half the length a car occupies at the start; it must fit between the start line's checkpoint
 // and checkpoint 1.
 inline constexpr double start_half_length_m = 2.5;
+// The player's car starts this far past the start line when checkpoint 1 leaves room.
+inline constexpr double start_distance_m = 5.0;
 // Radius to give a flag's pickup zone, so a car on the centre line collects every flag.
 inline constexpr double flag_pickup_radius_m = 1.5;
 // Centre-line samples are about this far apart.

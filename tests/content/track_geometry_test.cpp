@@ -193,13 +193,16 @@ TEST(TrackGeometry, HeadStartPutsTheOpponentAhead) {
             track_json({{"opponent", std::string(R"({"head_start_m": )") + head_start + "}"}}),
             "test.json"));
     };
-    const auto level_start = level("0");
+    const auto side_by_side = level("0");
     const auto ahead = level("2");
-    EXPECT_NEAR(level_start.opponent_start->s, level_start.player_start.s, 1e-9);
-    EXPECT_NEAR(ahead.opponent_start->s - ahead.player_start.s, 2.0, 1e-9);
-    EXPECT_NEAR(ahead.opponent_start->s + ahead.player_start.s, 2.0 * level_start.player_start.s,
-                1e-9)
-        << "both stay centred in the room before checkpoint 1";
+    const auto squeezed = level("2.4");
+    EXPECT_DOUBLE_EQ(side_by_side.player_start.s, content::start_distance_m);
+    EXPECT_DOUBLE_EQ(side_by_side.opponent_start->s, side_by_side.player_start.s);
+    EXPECT_DOUBLE_EQ(ahead.opponent_start->s - ahead.player_start.s, 2.0);
+    // The 628 m test lap leaves 8.98 m between checkpoints: a 2.4 m head start only fits
+    // with the player moved back towards the start line.
+    EXPECT_LT(squeezed.player_start.s, content::start_distance_m);
+    EXPECT_DOUBLE_EQ(squeezed.opponent_start->s - squeezed.player_start.s, 2.4);
 }
 
 } // namespace
