@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/component.hpp"
+#include "engine/world.hpp"
+#include "game/ads/ad_networks.hpp"
+#include "sdk/ad_screen.hpp"
+#include "sdk/ad_settings.hpp"
+#include "sdk/admob_stand_in.hpp"
+#include "sdk/chartboost_stand_in.hpp"
+#include "sdk/vantra_stand_in.hpp"
+
+namespace sdk {
+
+inline constexpr const char* ad_stand_ins_object_name = "AdNetworks";
+
+// The three local ad networks and the screen they share, ticked once a frame (whatever the
+// time scale) so loads finish and results arrive in later frames on the main thread.
+class ad_stand_ins : public engine::component {
+public:
+    ad_stand_ins(engine::world& world, ad_settings settings);
+
+    velmaro::ad_networks networks() { return {&admob_, &chartboost_, &vantra_}; }
+
+    // Changes take effect from the next request or result on.
+    ad_settings& settings() { return settings_; }
+    const ad_display& display() const { return screen_.display(); }
+
+    admob_stand_in& admob() { return admob_; }
+    chartboost_stand_in& chartboost() { return chartboost_; }
+    vantra_stand_in& vantra() { return vantra_; }
+
+    void update() override { tick(); }
+    void tick();
+
+private:
+    ad_settings settings_;
+    ad_screen screen_;
+    admob_stand_in admob_;
+    chartboost_stand_in chartboost_;
+    vantra_stand_in vantra_;
+};
+
+// The run's stand-ins on an object kept across scene loads, with the settings read from the
+// preferences; one that already lives in this world is returned as it is.
+ad_stand_ins& create_ad_stand_ins(engine::world& world);
+
+// The live stand-ins of the world (for the renderer), if any.
+ad_stand_ins* find_ad_stand_ins(const engine::world& world);
+
+} // namespace sdk
