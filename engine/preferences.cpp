@@ -2,6 +2,7 @@
 
 #include "engine/atomic_file.hpp"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -94,8 +95,10 @@ void preferences::reload() {
                 break;
             }
             case 'f': {
-                float v = 0;
-                ok = static_cast<bool>(field >> v) && field.eof();
+                // strtof reads back everything flush writes, inf and nan included.
+                char* end = nullptr;
+                const float v = std::strtof(raw.c_str(), &end);
+                ok = !raw.empty() && end == raw.c_str() + raw.size();
                 loaded[key] = v;
                 break;
             }

@@ -1,0 +1,203 @@
+#include "engine/backend/headless/headless_runner.hpp"
+#include "engine/backend/headless/script.hpp"
+#include "engine/ui.hpp"
+#include "engine/world.hpp"
+#include "engine/world_fixture.hpp"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using engine_test::world_test;
+
+// Shows its button after a number of frames, and records what the input phase delivered.
+class screen : public engine::component {
+public:
+    int show_after = 0;
+    engine::game_object* button_object = nullptr;
+    std::vector<std::string>* journal = nullptr;
+
+    void update() override {
+        if (button_object != nullptr &&
+            world().frame_count() >= static_cast<unsigned>(show_after)) {
+            button_object->set_active(true);
+        }
+        const auto& in = world().input();
+        if (in.back_key_down()) {
+            journal->push_back("back");
+        }
+        if (in.autopilot()) {
+            journal->push_back("autopilot");
+        }
+        if (in.axes().throttle != 0 || in.axes().steer != 0) {
+            std::ostringstream axes;
+            axes << "throttle=" << in.axes().throttle << " steer=" << in.axes().steer;
+            journal->push_back(axes.str());
+        }
+    }
+};
+
+class runner : public world_test {
+protected:
+    void SetUp() override {
+        w_.scenes().add("Splash", [this](engine::world& w) {
+            auto& s = w.create("Splash").add<screen>();
+            s.journal = &journal_;
+            auto& b = w.create("TapButton");
+            b.add<engine::button>("Tap_ToContinue", [this] {
+                journal_.push_back("tap");
+                w_.load_scene("Store");
+            });
+            b.set_active(false);
+            s.button_object = &b;
+            s.show_after = show_button_after_;
+        });
+        w_.scenes().add("Store", [](engine::world& w) { w.create("Menu"); });
+    }
+
+    int run(const std::string& script, std::optional<unsigned long long> frames = {}) {
+        w_.load_scene_now("Splash");
+        engine::runner_options o;
+        o.frames = frames;
+        o.script = engine::parse_script(script, "test.txt");
+        o.events = &events_;
+        engine::headless_runner r(w_, std::move(o));
+        testing::internal::CaptureStderr();
+        const int code = r.run();
+        errors_ = testing::internal::GetCapturedStderr();
+        return code;
+    }
+
+    int show_button_after_ = 5;
+    std::ostringstream events_;
+    std::string errors_;
+};
+
+TEST_F(runner, WaitAndQuitExitZeroAfterTheFramesWaited) {
+    EXPECT_EQ(run("# a comment\n\nwait 3\nexpect-scene Splash\nwait 2\nquit\nwait 100\n"), 0);
+    EXPECT_EQ(w_.frame_count(), 5u);
+    EXPECT_EQ(errors_, "");
+}
+
+TEST_F(runner, ScriptEndsTheRunWithoutQuit) {
+    EXPECT_EQ(run("wait 4\n"), 0);
+    EXPECT_EQ(w_.frame_count(), 4u);
+}
+
+TEST_F(runner, FrameLimitStopsARunWithOrWithoutScript) {
+    EXPECT_EQ(run("", 10), 0);
+    EXPECT_EQ(w_.frame_count(), 10u);
+}
+
+TEST_F(runner, FrameLimitCutsAScriptShort) {
+    EXPECT_EQ(run("wait 50\nexpect-scene Store\n", 7), 0);
+    EXPECT_EQ(w_.frame_count(), 7u);
+}
+
+TEST_F(runner, FailedExpectSceneExitsNonZeroNamingTheLine) {
+    EXPECT_EQ(run("wait 1\n\nexpect-scene Store\nquit\n"), 1);
+    EXPECT_NE(errors_.find("script line 3 (expect-scene Store)"), std::string::npos) << errors_;
+    EXPECT_NE(errors_.find("\"Splash\""), std::string::npos) << errors_;
+    EXPECT_EQ(w_.frame_count(), 1u);
+}
+
+TEST_F(runner, WaitForThenPressDrivesTheScreens) {
+    EXPECT_EQ(run("wait-for Tap_ToContinue 10\npress TapButton\nwait 1\nexpect-scene Store\n"), 0)
+        << errors_;
+    EXPECT_EQ(take(), std::vector<std::string>{"tap"});
+    // The button shows in the update of frame 5; the press goes in with frame 6.
+    EXPECT_EQ(w_.frame_count(), 6u);
+    EXPECT_NE(events_.str().find(R"({"frame":6,"event":"scene","name":"Store"})"),
+              std::string::npos)
+        << events_.str();
+}
+
+TEST_F(runner, WaitForGivesUpAfterItsFramesNamingTheLine) {
+    EXPECT_EQ(run("wait-for Tap_ToContinue 3\nquit\n"), 1);
+    EXPECT_NE(errors_.find("script line 1 (wait-for Tap_ToContinue 3)"), std::string::npos)
+        << errors_;
+    EXPECT_EQ(w_.frame_count(), 3u);
+}
+
+TEST_F(runner, PressOfNoActiveButtonFailsNamingTheLine) {
+    EXPECT_EQ(run("wait 1\npress Tap_ToContinue\n"), 1);
+    EXPECT_NE(errors_.find("script line 2 (press Tap_ToContinue)"), std::string::npos) << errors_;
+}
+
+TEST_F(runner, KeyAndDriveCommandsReachTheInput) {
+    EXPECT_EQ(run("key back\nwait 1\ndrive autopilot\nwait 1\ndrive off\nwait 1\n"
+                  "drive throttle=1 steer=-0.5 brake=0 handbrake=0\nwait 1\n"),
+              0);
+    EXPECT_EQ(take(), (std::vector<std::string>{"back", "autopilot", "throttle=1 steer=-0.5"}));
+}
+
+TEST(script_parser, ReadsEveryCommand) {
+    const auto commands = engine::parse_script(
+        "wait 3\npress Load_Level(4)\nwait-for onPauseClick 600\nkey back\ndrive autopilot\n"
+        "drive off\ndrive throttle=1 steer=-0.5\nexpect-scene Level4\nquit\n",
+        "s.txt");
+    using k = engine::script_command::kind;
+    ASSERT_EQ(commands.size(), 9u);
+    EXPECT_EQ(commands[0].what, k::wait);
+    EXPECT_EQ(commands[0].frames, 3);
+    EXPECT_EQ(commands[1].argument, "Load_Level(4)");
+    EXPECT_EQ(commands[2].what, k::wait_for);
+    EXPECT_EQ(commands[2].frames, 600);
+    EXPECT_EQ(commands[3].what, k::key);
+    EXPECT_EQ(commands[4].what, k::drive_autopilot);
+    EXPECT_EQ(commands[5].what, k::drive_off);
+    EXPECT_EQ(commands[6].what, k::drive);
+    EXPECT_EQ(commands[6].axes.throttle, 1);
+    EXPECT_EQ(commands[6].axes.steer, -0.5f);
+    EXPECT_EQ(commands[7].argument, "Level4");
+    EXPECT_EQ(commands[8].what, k::quit);
+    EXPECT_EQ(commands[8].line, 9);
+}
+
+struct bad_line {
+    const char* line;
+    const char* says;
+};
+
+class script_parser_errors : public testing::TestWithParam<bad_line> {};
+
+TEST_P(script_parser_errors, NameTheFileAndTheLine) {
+    const std::string source = std::string("wait 1\n# note\n\n") + GetParam().line + "\nquit\n";
+    try {
+        engine::parse_script(source, "smoke.txt");
+        FAIL() << "accepted " << GetParam().line;
+    } catch (const engine::script_error& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind("smoke.txt:4: ", 0), 0u) << what;
+        EXPECT_NE(what.find(GetParam().says), std::string::npos) << what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, script_parser_errors,
+    testing::Values(bad_line{"fly away", "cannot read \"fly away\""},
+                    bad_line{"Wait 3", "cannot read"}, bad_line{"wait", "cannot read"},
+                    bad_line{"wait x", "\"x\" is not a frame count"},
+                    bad_line{"wait -1", "\"-1\" is not a frame count"},
+                    bad_line{"wait 3.5", "\"3.5\" is not a frame count"},
+                    bad_line{"wait 99999999999", "is not a frame count"},
+                    bad_line{"wait 3 4", "unexpected \"4\""},
+                    bad_line{"wait-for Tap_ToContinue", "cannot read"},
+                    bad_line{"wait-for Tap_ToContinue soon", "\"soon\" is not a frame count"},
+                    bad_line{"key menu", "unknown key \"menu\""},
+                    bad_line{"drive throttle=2", "\"2\" is not a value from -1 to 1"},
+                    bad_line{"drive speed=1", "unknown control \"speed\""},
+                    bad_line{"drive throttle", "\"throttle\" is not name=value"},
+                    bad_line{"press", "cannot read"}, bad_line{"quit now", "unexpected \"now\""}));
+
+TEST(script_parser, MissingFileIsNamed) {
+    try {
+        engine::load_script("/nonexistent/velmaro/script.txt");
+        FAIL();
+    } catch (const engine::script_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/velmaro/script.txt"), std::string::npos);
+    }
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#include "engine/world.hpp"
+#include "engine/world_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine_test::world_test;
+
+class open_url_refused : public world_test, public testing::WithParamInterface<const char*> {};
+
+TEST_P(open_url_refused, IsLoggedAsAnErrorAndNothingOpens) {
+    const std::string url = GetParam();
+    EXPECT_FALSE(w_.platform().open_url(url));
+    EXPECT_EQ(w_.platform().last_opened_url(), "");
+    EXPECT_EQ(w_.log().count("Refused to open \"" + url +
+                                 "\": only http, https and market addresses are opened",
+                             engine::log_level::error),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, open_url_refused,
+                         testing::Values("file:///etc/passwd", "javascript:alert(1)", "; rm -rf ~",
+                                         "$(reboot)", "ftp://example.com/x", "http://",
+                                         "https://example.com/a b", "http://x\n; rm -rf ~",
+                                         "mailto:someone@example.com", "market:details",
+                                         "HTTPX://example.com", " https://example.com"));
+
+TEST_F(world_test, OpenUrlInAHeadlessRunOnlyLogsTheAddress) {
+    struct row {
+        const char* url;
+    };
+    for (const row r : {row{"https://play.google.com/store/apps/details?id=com.velmaro.drift"},
+                        row{"http://example.com"}, row{"market://details?id=com.velmaro.drift"}}) {
+        EXPECT_TRUE(w_.platform().open_url(r.url)) << r.url;
+        EXPECT_EQ(w_.platform().last_opened_url(), r.url);
+        EXPECT_EQ(w_.log().count(std::string("Open address ") + r.url, engine::log_level::message),
+                  1);
+    }
+    EXPECT_EQ(w_.log().count_errors(), 0);
+}
+
+TEST_F(world_test, RandomRangeIsSeededUniformAndExcludesTheTop) {
+    engine::world same({dir_, true, 0, false});
+    engine::world other({dir_, true, 1, false});
+    std::vector<int> counts(4);
+    bool differs = false;
+    for (int i = 0; i < 4000; ++i) {
+        const int v = w_.platform().random_range(2, 6);
+        ASSERT_GE(v, 2);
+        ASSERT_LT(v, 6);
+        ++counts[v - 2];
+        EXPECT_EQ(same.platform().random_range(2, 6), v);
+        differs = differs || other.platform().random_range(2, 6) != v;
+    }
+    EXPECT_TRUE(differs);
+    for (int c : counts) {
+        EXPECT_GT(c, 850);
+    }
+    EXPECT_EQ(w_.platform().random_range(3, 3), 3);
+    EXPECT_EQ(w_.platform().random_range(3, 1), 3);
+}
+
+TEST_F(world_test, QualityLevelIsClampedToTheSixPresets) {
+    struct row {
+        int asked;
+        int got;
+    };
+    for (const row r : {row{0, 0}, row{5, 5}, row{3, 3}, row{-1, 0}, row{6, 5}, row{99, 5}}) {
+        w_.platform().set_quality_level(r.asked);
+        EXPECT_EQ(w_.platform().quality_level(), r.got) << r.asked;
+    }
+}
+
+} // namespace
