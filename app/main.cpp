@@ -1,6 +1,9 @@
 #include "app/options.hpp"
 #include "content/game_registry.hpp"
 #include "engine/backend/headless/headless_runner.hpp"
+#if VELMARO_HAS_WINDOW
+#include "app/window_launch.hpp"
+#endif
 
 #include <iostream>
 
@@ -9,6 +12,10 @@ namespace {
 int run_headless(const app::options& o) {
     engine::world w({o.data_dir, true, o.seed, true});
     content::register_game(w);
+#if VELMARO_HAS_WINDOW
+    const auto shots = app::screenshot_renderer(o);
+    w.set_renderer(shots.get());
+#endif
     engine::runner_options r;
     r.frames = o.frames;
     r.dt = o.dt;
@@ -40,7 +47,13 @@ int run_headless(const app::options& o) {
 int main(int argc, char** argv) {
     const app::options o = app::parse_options(argc, argv);
     if (!o.headless) {
-        std::cerr << "velmaro: no window could be opened; playing a headless demo instead\n";
+        std::string why = "built without the window";
+#if VELMARO_HAS_WINDOW
+        if (const auto code = app::run_window(o, why)) {
+            return *code;
+        }
+#endif
+        std::cerr << "velmaro: no display (" << why << "); playing a headless demo instead\n";
     }
     return run_headless(o);
 }

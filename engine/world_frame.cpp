@@ -32,6 +32,23 @@ void world::input_phase(const frame_input& in) {
     for (const std::string& name : in.named_presses) {
         press_named(name);
     }
+    if (input_.key_down(key::confirm)) {
+        press_default();
+    }
+}
+
+void world::press_default() {
+    // The topmost dialogue's default button: the latest in creation order, as for pointers.
+    button* top = nullptr;
+    for (component* c : components_) {
+        auto* b = dynamic_cast<button*>(c);
+        if (b != nullptr && b->is_default && b->is_active_and_enabled() && b->interactable) {
+            top = b;
+        }
+    }
+    if (top != nullptr) {
+        guarded_call(*top, "button press", [&] { top->click(); });
+    }
 }
 
 void world::press_at(vec2 point) {

@@ -1,0 +1,44 @@
+#include "app/window_launch.hpp"
+
+#include "content/game_registry.hpp"
+#include "engine/backend/sdl/frame_screenshots.hpp"
+#include "engine/backend/sdl/window_app.hpp"
+
+#include <iostream>
+
+namespace app {
+
+std::optional<int> run_window(const options& o, std::string& why_not) {
+    engine::world w({o.data_dir, false, o.seed, true});
+    engine::sdl::window_settings s;
+    s.frames = o.frames;
+    s.autopilot = o.autopilot;
+    auto window = engine::sdl::window_app::open(w, s, why_not);
+    if (!window) {
+        return std::nullopt;
+    }
+    content::register_game(w);
+    if (!o.scene.empty()) {
+        if (!w.scenes().index_of(o.scene)) {
+            std::cerr << "velmaro: scene \"" << o.scene << "\" is not in the build list\n";
+            return 2;
+        }
+        w.load_scene_now(o.scene);
+    } else if (w.scenes().size() > 0) {
+        w.load_scene_now(w.scenes().name_of(0));
+    }
+    return window->run();
+}
+
+std::unique_ptr<engine::frame_renderer> screenshot_renderer(const options& o) {
+    if (o.screenshots.empty()) {
+        return nullptr;
+    }
+    std::map<unsigned long long, std::filesystem::path> shots;
+    for (const screenshot_request& r : o.screenshots) {
+        shots[r.frame] = r.file;
+    }
+    return std::make_unique<engine::sdl::frame_screenshots>(std::move(shots));
+}
+
+} // namespace app

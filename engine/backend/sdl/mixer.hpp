@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/audio.hpp"
+#include "engine/backend/sdl/synth.hpp"
+#include "engine/log.hpp"
+
+#include <SDL.h>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine::sdl {
+
+// What the main thread tells the audio thread about a source.
+struct voice_command {
+    enum class kind { update, remove, one_shot };
+    kind what = kind::update;
+    const void* source = nullptr;
+    const sound* clip = nullptr;
+    bool playing = false;
+    bool paused = false;
+    bool loop = false;
+    float volume = 1;
+    float pitch = 1;
+};
+
+// A sound being played: the mixing state of one source or one-shot.
+struct voice {
+    const sound* clip = nullptr;
+    double position = 0;
+    bool playing = false;
+    bool paused = false;
+    bool loop = false;
+    float volume = 1;
+    float pitch = 1;
+};
+
+// Mixes the synthesised clips in SDL's audio callback, following the engine's audio sources
+// (play, pause, stop, loop, volume, pitch), one-shots and the listener volume. Commands cross
+// to the audio thread through a short mutex-guarded queue. Without an audio device it stays
+// silent after one log line.
+class mixer : public audio_output {
+public:
+    explicit mixer(engine::log& log);
+    ~mixer() override;
+    mixer(const mixer&) = delete;
+    mixer& operator=(const mixer&) = delete;
+
+    bool running() const { return device_ != 0; }
+    void set_listener_volume(float v) { listener_volume_.store(v); }
+
+    void one_shot(const audio_clip& clip, float volume, vec3 position) override;
+    void source_changed(const audio_source& source) override;
+    void source_removed(const audio_source& source) override;
+
+    // Mixes frames of interleaved stereo into out: the callback's work, public for tests.
+    void mix(float* out, int frames);
+    // Sets up the clips and the rate without a device (tests).
+    void prepare(int rate);
+
+private:
+    static void callback(void* self, Uint8* stream, int bytes);
+    const sound* find(const std::string& name);
+    void apply(const voice_command& c);
+
+    engine::log* log_;
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = 44100;
+    std::map<std::string, sound> sounds_;
+    std::set<std::string> unknown_logged_;
+    std::atomic<float> listener_volume_{1};
+
+    std::mutex queue_lock_;
+    std::vector<voice_command> queue_;
+    std::vector<voice_command> taken_; // audio thread only
+    std::map<const void*, voice> sources_;
+    std::vector<voice> one_shots_;
+};
+
+} // namespace engine::sdl

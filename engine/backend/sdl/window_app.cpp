@@ -1,0 +1,234 @@
+#include "engine/backend/sdl/window_app.hpp"
+
+#include "engine/backend/sdl/mixer.hpp"
+#include "engine/backend/sdl/software_frame.hpp"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+namespace engine::sdl {
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+constexpr auto frame_period = std::chrono::microseconds(16667);
+// Behind by more than this many frames (a stall, a dragged window): start pacing afresh.
+constexpr int max_frames_behind = 4;
+constexpr int min_window_width = 320;
+constexpr int min_window_height = 180;
+
+double ms_since(clock_type::time_point t) {
+    return std::chrono::duration<double, std::milli>(clock_type::now() - t).count();
+}
+
+bool offscreen_driver(const char* name) {
+    return name == nullptr || std::strcmp(name, "offscreen") == 0 ||
+           std::strcmp(name, "dummy") == 0;
+}
+
+// Without a display named in the environment SDL would only probe its drivers noisily and end on
+// the offscreen one; a driver chosen explicitly is left to SDL.
+bool no_display_named() {
+    return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+           std::getenv("SDL_VIDEODRIVER") == nullptr;
+}
+
+} // namespace
+
+window_app::window_app(world& w, window_settings settings)
+    : world_(w), settings_(std::move(settings)), input_([&w] {
+          key_bindings keys;
+          keys.load(w.data_dir(), w.log());
+          return keys;
+      }()),
+      opened_(clock_type::now()) {}
+
+std::unique_ptr<window_app> window_app::open(world& w, window_settings settings,
+                                             std::string& why_not) {
+    std::unique_ptr<window_app> app(new window_app(w, std::move(settings)));
+    if (no_display_named()) {
+        why_not = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        why_not = SDL_GetError();
+        return nullptr;
+    }
+    if (offscreen_driver(SDL_GetCurrentVideoDriver())) {
+        why_not = std::string("only the \"") +
+                  (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
+                  "\" video driver is available";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        return nullptr;
+    }
+    app->window_ =
+        SDL_CreateWindow("Velmaro Drift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         app->settings_.width, app->settings_.height, SDL_WINDOW_RESIZABLE);
+    if (app->window_ == nullptr) {
+        why_not = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(app->window_, min_window_width, min_window_height);
+    app->renderer_ = SDL_CreateRenderer(app->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (app->renderer_ == nullptr) {
+        app->renderer_ = SDL_CreateRenderer(app->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (app->renderer_ == nullptr) {
+        why_not = SDL_GetError();
+        return nullptr;
+    }
+    app->painter_ = std::make_unique<sdl_painter>(app->renderer_);
+    if (app->settings_.audio) {
+        app->mixer_ = std::make_unique<mixer>(w.log());
+        if (app->mixer_->running()) {
+            w.audio().set_output(app->mixer_.get());
+        }
+    }
+    w.set_renderer(app.get());
+    return app;
+}
+
+window_app::~window_app() {
+    world_.set_renderer(nullptr);
+    if (mixer_ && world_.audio().output() == mixer_.get()) {
+        world_.audio().set_output(nullptr);
+    }
+    mixer_.reset();
+    painter_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_EnableScreenSaver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+window_geometry window_app::geometry() const {
+    int pw = 1;
+    int ph = 1;
+    int ww = 1;
+    int wh = 1;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    window_geometry g;
+    g.box = letterbox::fit(pw, ph);
+    g.pixels_per_point_x = static_cast<float>(pw) / static_cast<float>(std::max(ww, 1));
+    g.pixels_per_point_y = static_cast<float>(ph) / static_cast<float>(std::max(wh, 1));
+    g.width_points = ww;
+    g.height_points = wh;
+    return g;
+}
+
+void window_app::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void window_app::honour_sleep_timeout() {
+    const bool awake = world_.platform().sleep_timeout() == sleep_never;
+    if (screen_kept_awake_ == awake) {
+        return;
+    }
+    screen_kept_awake_ = awake;
+    if (awake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+void window_app::save_screenshot(int width, int height) {
+    picture p{width, height, {}};
+    p.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, p.rgba.data(),
+                             width * 4) != 0) {
+        world_.log().error(std::string("Screenshot failed: ") + SDL_GetError());
+        return;
+    }
+    const auto file =
+        world_.data_dir() / ("screenshot-" + std::to_string(world_.frame_count()) + ".png");
+    try {
+        std::filesystem::create_directories(world_.data_dir());
+        write_png(file, p);
+        world_.log().message("Screenshot saved to " + file.string());
+    } catch (const std::exception& e) {
+        world_.log().error(e.what());
+    }
+}
+
+void window_app::render(world& w) {
+    scene_.advance(w);
+    const window_geometry g = geometry();
+    int pw = 0;
+    int ph = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    const std::vector<vec2> fingers = input_.fingers();
+    render::frame_context ctx;
+    ctx.pixel = 1 / g.box.scale;
+    ctx.touch_controls = input_.touch_mode();
+    ctx.fingers = &fingers;
+    scene_.paint(w, list_, ctx);
+    painter_->paint(list_, g.box, pw, ph);
+    if (screenshot_pending_) {
+        screenshot_pending_ = false;
+        save_screenshot(pw, ph);
+    }
+    SDL_RenderPresent(renderer_);
+    if (!drawn_once_) {
+        drawn_once_ = true;
+        stats_.startup_ms = ms_since(opened_);
+    }
+}
+
+int window_app::run() {
+    auto next_tick = clock_type::now();
+    for (;;) {
+        if (settings_.frames && world_.frame_count() >= *settings_.frames) {
+            return 0;
+        }
+        const auto started = clock_type::now();
+        if (settings_.before_frame) {
+            settings_.before_frame(world_, world_.frame_count() + 1);
+        }
+        const window_geometry g = geometry();
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            input_.handle(e, world_, g, scene_.pointer());
+        }
+        const window_requests r = input_.take_requests();
+        if (r.quit) {
+            world_.platform().request_quit();
+        }
+        if (r.fullscreen) {
+            toggle_fullscreen();
+        }
+        screenshot_pending_ = r.screenshot;
+        honour_sleep_timeout();
+        if (mixer_) {
+            mixer_->set_listener_volume(world_.audio().listener_volume());
+        }
+        frame_input in = input_.take_frame();
+        in.autopilot = settings_.autopilot;
+        const bool running = world_.run_frame(in, default_frame_seconds);
+        stats_.frame_ms.push_back(ms_since(started));
+        if (!running) {
+            return 0;
+        }
+        if (!settings_.paced) {
+            continue;
+        }
+        next_tick += frame_period;
+        const auto now = clock_type::now();
+        if (now > next_tick + frame_period * max_frames_behind) {
+            next_tick = now;
+        } else if (now < next_tick) {
+            std::this_thread::sleep_until(next_tick);
+        }
+    }
+}
+
+} // namespace engine::sdl

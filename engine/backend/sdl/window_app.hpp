@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/backend/sdl/input_reader.hpp"
+#include "engine/backend/sdl/sdl_painter.hpp"
+#include "engine/render/scene_painter.hpp"
+#include "engine/world.hpp"
+
+#include <SDL.h>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::sdl {
+
+class mixer;
+
+struct window_settings {
+    int width = 1280;
+    int height = 720;
+    // Stop after this many frames (tests, measurements); otherwise until the game quits.
+    std::optional<unsigned long long> frames;
+    // Sleep to hold 60 frames a second; off to measure how long frames take.
+    bool paced = true;
+    bool audio = true;
+    // The driver AI drives the player's car.
+    bool autopilot = false;
+    // Runs before each frame's events are read, with the number of the coming frame (tests push
+    // synthetic events here).
+    std::function<void(world&, unsigned long long)> before_frame;
+};
+
+// Frame times of a window run, in milliseconds.
+struct window_stats {
+    double startup_ms = 0; // from open() to the first frame on the screen
+    std::vector<double> frame_ms;
+};
+
+// The game's window: a resizable 16:9 canvas letterboxed into any size, F11 or Alt+Enter for
+// full screen, 60 frames a second, keyboard, mouse, touch and game controllers, sound, F12 for a
+// screenshot into the data directory, and a clean quit when the window closes.
+class window_app : public frame_renderer {
+public:
+    // Opens the window; nullptr with the reason in why_not when no display can be opened.
+    static std::unique_ptr<window_app> open(world& w, window_settings settings,
+                                            std::string& why_not);
+    ~window_app() override;
+    window_app(const window_app&) = delete;
+    window_app& operator=(const window_app&) = delete;
+
+    // Runs frames until the game quits or the frame limit; returns the exit code.
+    int run();
+    void render(world& w) override;
+
+    render::scene_painter& scene() { return scene_; }
+    const window_stats& stats() const { return stats_; }
+    SDL_Window* window() const { return window_; }
+
+private:
+    window_app(world& w, window_settings settings);
+    window_geometry geometry() const;
+    void toggle_fullscreen();
+    void honour_sleep_timeout();
+    void save_screenshot(int width, int height);
+
+    world& world_;
+    window_settings settings_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<sdl_painter> painter_;
+    std::unique_ptr<mixer> mixer_;
+    input_reader input_;
+    render::scene_painter scene_;
+    render::draw_list list_;
+    window_stats stats_;
+    std::chrono::steady_clock::time_point opened_;
+    bool drawn_once_ = false;
+    bool screenshot_pending_ = false;
+    std::optional<bool> screen_kept_awake_;
+};
+
+} // namespace engine::sdl
