@@ -1,0 +1,84 @@
+#include "game/leaderboard/leaderboard_manager.hpp"
+
+#include "engine/game_object.hpp"
+#include "engine/world.hpp"
+
+#include <cstdint>
+
+namespace velmaro {
+
+namespace {
+
+constexpr const char* sign_in_success_event = "onSignInSuccess";
+constexpr const char* event_separator = "----***-------";
+constexpr const char* default_leaderboard_id = "velmaro.drift_total";
+
+} // namespace
+
+std::string LeaderboardManager::leaderboard = default_leaderboard_id;
+engine::handle<LeaderboardManager> LeaderboardManager::live_;
+
+void LeaderboardManager::start() {
+    live_ = this;
+    googleService = game_services_client::shared();
+    if (googleService == nullptr) {
+        world().log().error(object().name() +
+                            ": LeaderboardManager: no game services client is installed");
+        return;
+    }
+    // The service may outlive this scene: a later event must not reach a destroyed manager.
+    googleService->subscribe_events([self = engine::handle<LeaderboardManager>(this)](
+                                        const std::string& name, const std::string& data) {
+        if (LeaderboardManager* m = self.get()) {
+            m->onGoogleEvent(name, data);
+        }
+    });
+    Login();
+}
+
+void LeaderboardManager::Login() {
+    googleService->sign_in();
+}
+
+void LeaderboardManager::onGoogleEvent(const std::string& eventName, const std::string& data) {
+    world().log().message(eventName + event_separator + data);
+    if (eventName == sign_in_success_event) {
+        game = &googleService->games();
+    }
+}
+
+void LeaderboardManager::log_refusal(const std::string& request, service_reply reply) {
+    if (reply != service_reply::done) {
+        world().log().warning("Leaderboard \"" + leaderboard + "\": " + request +
+                              " refused: " + to_string(reply));
+    }
+}
+
+void LeaderboardManager::OnShowLeaderBoard() {
+    game_services_client* services = game_services_client::shared();
+    if (services == nullptr) {
+        world().log().error("Leaderboard \"" + leaderboard +
+                            "\": show refused: no game services client is installed");
+        return;
+    }
+    log_refusal("show", services->games().show_leaderboard(leaderboard));
+}
+
+void LeaderboardManager::OnAddScoreToLeaderBorad() {
+    LeaderboardManager* m = live();
+    if (m == nullptr) {
+        return;
+    }
+    game_services_client* services = game_services_client::shared();
+    const std::int64_t score = m->world().preferences().get_int(score_to_post_key, 0);
+    if (services == nullptr) {
+        m->world().log().error("Leaderboard \"" + leaderboard + "\": score " +
+                               std::to_string(score) +
+                               " refused: no game services client is installed");
+        return;
+    }
+    m->log_refusal("score " + std::to_string(score),
+                   services->games().submit_leaderboard_score(leaderboard, score));
+}
+
+} // namespace velmaro

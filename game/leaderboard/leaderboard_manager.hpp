@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/component.hpp"
+#include "engine/handle.hpp"
+#include "game/platform/game_services.hpp"
+
+#include <string>
+
+namespace velmaro {
+
+inline constexpr const char* score_to_post_key = "ScoreToPost";
+
+// Signs the player in to the game services when its object starts; shows the leaderboard and
+// submits the stored score. It keeps no scores of its own.
+class LeaderboardManager : public engine::component {
+public:
+    static std::string leaderboard;
+
+    void OnShowLeaderBoard();
+    // Submits the preference "ScoreToPost" (0 when absent) through the live manager's world;
+    // does nothing while no manager lives.
+    static void OnAddScoreToLeaderBorad();
+
+    // The manager whose world the static submission uses: the last one started.
+    static LeaderboardManager* live() { return live_.get(); }
+    bool signed_in() const { return game != nullptr; }
+
+    void start() override;
+
+private:
+    void Login();
+    void onGoogleEvent(const std::string& eventName, const std::string& data);
+    void log_refusal(const std::string& request, service_reply reply);
+
+    static engine::handle<LeaderboardManager> live_;
+
+    game_services_client* googleService = nullptr;
+    games_client* game = nullptr;
+};
+
+} // namespace velmaro

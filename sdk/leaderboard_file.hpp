@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/log.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sdk {
+
+inline constexpr const char* leaderboard_file_name = "leaderboards.txt";
+
+struct leaderboard_entry {
+    std::string player;
+    std::int64_t score = 0;
+
+    friend bool operator==(const leaderboard_entry&, const leaderboard_entry&) = default;
+};
+
+// The local leaderboards: each player's best score per leaderboard, kept in a text file of
+// the data directory (a header line, then "id<TAB>player<TAB>score" lines), replaced
+// atomically on every change. A damaged line is skipped with an error naming the file and
+// the line.
+class leaderboard_file {
+public:
+    leaderboard_file(std::filesystem::path path, engine::log& log);
+
+    // Best first; players with equal scores in name order.
+    std::vector<leaderboard_entry> entries(const std::string& leaderboard_id) const;
+    // Keeps the higher of the player's stored and submitted score; returns true when the
+    // submitted score became the player's best. An id or name holding a tab or a line break,
+    // or an empty one, is refused with an error.
+    bool submit(const std::string& leaderboard_id, const std::string& player, std::int64_t score);
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    void load();
+    void save();
+
+    std::filesystem::path path_;
+    engine::log* log_;
+    std::map<std::string, std::map<std::string, std::int64_t>> boards_;
+};
+
+} // namespace sdk
