@@ -1,0 +1,142 @@
+#include "vehicle/car_prefab.hpp"
+
+#include "engine/audio.hpp"
+#include "engine/drawing.hpp"
+#include "engine/physics/colliders.hpp"
+#include "engine/rigid_body.hpp"
+#include "vehicle/drivetrain.hpp"
+#include "vehicle/vehicle_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace vehicle {
+namespace {
+
+using engine::vec2;
+
+constexpr float kmh_per_mps = 3.6f;
+constexpr float rpm_to_rad_per_s = 2.0f * 3.14159265f / 60.0f;
+constexpr float wheelbase_share = 0.6f; // of the body length
+constexpr float track_share = 0.84f;    // of the body width
+constexpr float cg_front_share = 0.48f; // of the wheelbase, from the front axle
+// The gearing puts the top speed a little below the up-shift revs of the top gear, and the
+// drag lets the car pull a little past it, so the cap is what holds it.
+constexpr float top_speed_gear_margin = 1.15f;
+constexpr float top_speed_pull_margin = 1.1f;
+// The torque curve gives this share of its peak while pulling away.
+constexpr float launch_torque_share = 0.8f;
+constexpr float min_drag = 0.05f;
+constexpr float wheel_width = 0.3f;
+constexpr float wheel_length = 0.7f;
+constexpr float cabin_width_share = 0.8f;
+constexpr float cabin_length_share = 0.42f;
+constexpr float light_size = 0.35f;
+constexpr float cabin_shade = 0.6f;
+
+constexpr int wheel_layer = 9;
+constexpr int body_layer = 10;
+constexpr int cabin_layer = 11;
+constexpr int light_layer = 12;
+
+constexpr engine::color tyre_colour{0.08f, 0.08f, 0.08f, 1};
+constexpr engine::color head_light_colour{1, 0.95f, 0.7f, 1};
+constexpr engine::color tail_light_colour{0.9f, 0.1f, 0.1f, 1};
+
+engine::game_object& part(engine::game_object& root, const char* name, vec2 at, vec2 size,
+                          engine::color fill, int layer) {
+    engine::game_object& obj = root.world().create(name, &root);
+    obj.set_local_position({at.x, at.y, 0});
+    auto& s = obj.add<engine::shape>();
+    s.kind = engine::shape_kind::rectangle;
+    s.size = size;
+    s.fill = fill;
+    s.layer = layer;
+    return obj;
+}
+
+void add_sound(engine::game_object& root, const char* clip, bool loop) {
+    auto& source = root.add<engine::audio_source>();
+    source.clip = std::make_shared<const engine::audio_clip>(engine::audio_clip{clip, 1});
+    source.loop = loop;
+    source.volume = 0;
+}
+
+} // namespace
+
+vehicle_params params_for(const car_spec& spec) {
+    vehicle_params p;
+    p.mass = spec.mass;
+    p.width = spec.size.x;
+    p.length = spec.size.y;
+    p.wheelbase = spec.size.y * wheelbase_share;
+    p.track = spec.size.x * track_share;
+    p.cg_to_front = p.wheelbase * cg_front_share;
+    p.tyres.grip = spec.grip;
+    p.brake_deceleration = spec.brakes;
+    p.top_speed = spec.top_speed;
+
+    drivetrain_params& d = p.drivetrain;
+    const float v_top = spec.top_speed / kmh_per_mps;
+    const float top_ratio = d.gear_ratios.back();
+    d.final_drive = d.shift_up_rpm * rpm_to_rad_per_s * d.wheel_radius /
+                    (v_top * top_speed_gear_margin * top_ratio);
+    d.peak_torque = spec.mass * spec.acceleration * d.wheel_radius /
+                    (d.gear_ratios.front() * d.final_drive * d.efficiency * launch_torque_share);
+    // Drag balances the top gear's pull a little above the top speed.
+    const float v_pull = v_top * top_speed_pull_margin;
+    const float pull_rpm = v_pull / d.wheel_radius / rpm_to_rad_per_s * top_ratio * d.final_drive;
+    const float pull = d.peak_torque * drivetrain::torque_share(d, pull_rpm) * top_ratio *
+                       d.final_drive * d.efficiency / d.wheel_radius;
+    p.drag = std::max(min_drag, (pull - p.rolling_resistance * v_pull) / (v_pull * v_pull));
+    return p;
+}
+
+void build_car(engine::game_object& root, const car_spec& spec) {
+    const vehicle_params p = params_for(spec);
+    auto& body = root.add<engine::rigid_body>();
+    body.mass = spec.mass;
+    root.add<engine::box_collider>(spec.size);
+    auto& controller = root.add<vehicle_controller>(p);
+
+    part(root, "body", {}, spec.size, spec.colour, body_layer);
+    const engine::color shade{spec.colour.r * cabin_shade, spec.colour.g * cabin_shade,
+                              spec.colour.b * cabin_shade, 1};
+    part(root, "cabin", {0, -spec.size.y * 0.08f},
+         {spec.size.x * cabin_width_share, spec.size.y * cabin_length_share}, shade, cabin_layer);
+    for (std::size_t i = 0; i < wheel_count; ++i) {
+        const vec2 at = controller.wheel_position(static_cast<wheel>(i));
+        engine::game_object& w = part(root, wheel_object_names[i], at, {wheel_width, wheel_length},
+                                      tyre_colour, wheel_layer);
+        if (i >= 2) {
+            w.add<engine::trail>();
+            w.add<engine::particle_emitter>();
+        }
+    }
+    const float nose = spec.size.y * 0.5f - light_size * 0.5f;
+    const float side = spec.size.x * 0.5f - light_size;
+    part(root, "headlight_l", {-side, nose}, {light_size, light_size}, head_light_colour,
+         light_layer);
+    part(root, "headlight_r", {side, nose}, {light_size, light_size}, head_light_colour,
+         light_layer);
+    part(root, "taillight_l", {-side, -nose}, {light_size, light_size}, tail_light_colour,
+         light_layer);
+    part(root, "taillight_r", {side, -nose}, {light_size, light_size}, tail_light_colour,
+         light_layer);
+
+    add_sound(root, "engine", true);
+    add_sound(root, "skid", true);
+    add_sound(root, "brake", true);
+}
+
+engine::prefab car_prefab(const car_spec& spec, std::function<void(engine::game_object&)> extra) {
+    return {spec.name, [spec, extra = std::move(extra)](engine::game_object& root) {
+                build_car(root, spec);
+                if (extra) {
+                    extra(root);
+                }
+            }};
+}
+
+} // namespace vehicle

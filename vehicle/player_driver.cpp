@@ -1,0 +1,16 @@
+#include "vehicle/player_driver.hpp"
+
+#include "engine/world.hpp"
+
+namespace vehicle {
+
+driver_inputs player_driver::drive(const vehicle_controller& car) {
+    const engine::input& in = world().input();
+    if (in.autopilot() && stand_in_ && stand_in_.get() != this) {
+        return stand_in_->drive(car);
+    }
+    const engine::driving_axes& axes = in.axes();
+    return {axes.throttle, axes.steer, axes.brake, axes.handbrake};
+}
+
+} // namespace vehicle

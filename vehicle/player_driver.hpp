@@ -1,0 +1,18 @@
+#pragma once
+
+#include "vehicle/driver.hpp"
+
+namespace vehicle {
+
+// The player's controls: the engine's driving axes. While the run's autopilot is on, the
+// driver component named as the stand-in (normally an autopilot on the same car) drives.
+class player_driver : public driver {
+public:
+    driver_inputs drive(const vehicle_controller& car) override;
+    void set_stand_in(driver* d) { stand_in_ = d; }
+
+private:
+    engine::handle<driver> stand_in_;
+};
+
+} // namespace vehicle
