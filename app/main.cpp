@@ -1,3 +1,4 @@
+#include "app/headless_demo.hpp"
 #include "app/options.hpp"
 #include "content/game_registry.hpp"
 #include "engine/backend/headless/headless_runner.hpp"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         }
 #endif
         std::cerr << "velmaro: no display (" << why << "); playing a headless demo instead\n";
+        return app::run_headless_demo(o);
     }
     return run_headless(o);
 }

@@ -4,10 +4,18 @@
 #include "engine/handle.hpp"
 #include "game/progress/player_data.hpp"
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace velmaro {
+
+// A save file that exists but cannot be decoded; the values in memory are left as they were.
+class save_load_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The progress store: the player's progress in statics, the settings on the instance, and the
 // save file "Velmaro.dat" in the persistent data directory.
@@ -33,6 +41,9 @@ public:
     void Load_Data();
     void Save_Data();
     void Unlock_Nextlevel(const std::string& level_name);
+
+    void awake() override;
+    std::filesystem::path save_path() const;
 };
 
 } // namespace velmaro

@@ -45,7 +45,7 @@ void headless_runner::fail(const script_command& c, const std::string& why) {
 
 headless_runner::step headless_runner::next_command(frame_input& in) {
     if (next_ >= options_.script.size()) {
-        return options_.script.empty() ? step::run_frame : step::stop;
+        return options_.script.empty() || options_.run_past_script ? step::run_frame : step::stop;
     }
     const script_command& c = options_.script[next_];
     using k = script_command::kind;

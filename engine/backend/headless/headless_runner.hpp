@@ -16,6 +16,8 @@ struct runner_options {
     float dt = default_frame_seconds;
     std::vector<script_command> script;
     bool autopilot = false;
+    // Keep running frames once the script is done (until the frame limit or quit).
+    bool run_past_script = false;
     // JSON event lines go here when set.
     std::ostream* events = nullptr;
 };
