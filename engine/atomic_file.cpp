@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -11,64 +11,100 @@ namespace engine {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const std::filesystem::path& path) {
-    throw std::system_error(errno, std::generic_category(), what + " " + path.string());
+constexpr mode_t save_file_mode = 0644;
+
+[[noreturn]] void fail(int error, const std::string& action, const std::filesystem::path& path) {
+    throw std::system_error(error, std::generic_category(), action + " " + path.string());
 }
 
-void sync_directory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+// Closes the descriptor on every path out of a function.
+class file_descriptor {
+public:
+    explicit file_descriptor(int fd) : fd_(fd) {}
+    ~file_descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    file_descriptor(const file_descriptor&) = delete;
+    file_descriptor& operator=(const file_descriptor&) = delete;
+
+    int get() const { return fd_; }
+
+    // Closes now so that a failing close is reported; returns errno or 0.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+void write_all(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(errno, "cannot write", path);
+        }
+        written += static_cast<std::size_t>(count);
+    }
+}
+
+void write_temporary(const std::filesystem::path& temporary, std::span<const std::uint8_t> bytes) {
+    file_descriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, save_file_mode));
+    if (file.get() < 0) {
+        fail(errno, "cannot create", temporary);
+    }
+    write_all(file.get(), bytes, temporary);
+    if (::fsync(file.get()) != 0) {
+        fail(errno, "cannot flush", temporary);
+    }
+    if (const int error = file.close(); error != 0) {
+        fail(error, "cannot close", temporary);
+    }
+}
+
+void sync_directory(const std::filesystem::path& directory) {
+    file_descriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) {
+        fail(errno, "cannot open directory", directory);
+    }
+    if (::fsync(dir.get()) != 0) {
+        fail(errno, "cannot flush directory", directory);
     }
 }
 
 } // namespace
 
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
-    const std::filesystem::path dir = target.parent_path();
-    if (!dir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-    }
-    std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        fail("cannot create a temporary file for", target);
-    }
-    const std::filesystem::path temp = pattern;
-    auto abandon = [&](const std::string& what) {
-        const int saved = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = saved;
-        fail(what, target);
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            abandon("cannot write");
+void write_file_atomically(const std::filesystem::path& target,
+                           std::span<const std::uint8_t> bytes) {
+    std::filesystem::path temporary = target;
+    temporary += ".tmp";
+    try {
+        write_temporary(temporary, bytes);
+        if (::rename(temporary.c_str(), target.c_str()) != 0) {
+            fail(errno, "cannot rename " + temporary.string() + " to", target);
         }
-        written += static_cast<std::size_t>(n);
+    } catch (const std::system_error&) {
+        ::unlink(temporary.c_str());
+        throw;
     }
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) {
-        abandon("cannot flush");
-    }
-    if (::close(fd) != 0) {
-        ::unlink(temp.c_str());
-        fail("cannot close", target);
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        fail("cannot replace", target);
-    }
-    sync_directory(dir);
+    const std::filesystem::path directory =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    sync_directory(directory);
+}
+
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+    write_file_atomically(target, std::span<const std::uint8_t>(
+                                      reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                      bytes.size()));
 }
 
 } // namespace engine

@@ -11,13 +11,6 @@ namespace velmaro {
 // A save holds a few hundred bytes; anything far beyond that is not a save file.
 inline constexpr std::size_t max_save_file_bytes = std::size_t{1} << 20;
 
-// Replaces target with bytes so that, whatever happens, the file holds either its old or its
-// new content: the bytes go to "<target>.tmp" in the same directory, are flushed to storage,
-// renamed over target, and the directory is flushed. On failure the temporary file is removed
-// and std::system_error is thrown naming the path and the system's reason.
-void write_file_atomically(const std::filesystem::path& target,
-                           std::span<const std::uint8_t> bytes);
-
 // Reads the whole file; throws std::system_error naming the path when it cannot be read or is
 // larger than max_bytes.
 std::vector<std::uint8_t> read_file(const std::filesystem::path& path, std::size_t max_bytes);

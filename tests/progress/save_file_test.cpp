@@ -1,3 +1,4 @@
+#include "engine/atomic_file.hpp"
 #include "game/progress/nrbf_writer.hpp"
 #include "game/progress/player_data_reader.hpp"
 #include "game/progress/save_file.hpp"
@@ -50,9 +51,9 @@ TEST_F(SaveFileTest, WritesAndReplacesLeavingNoTemporaryFile) {
     const fs::path target = dir_ / "Velmaro.dat";
     const std::vector<std::uint8_t> first{1, 2, 3};
     const std::vector<std::uint8_t> second(1000, 7);
-    write_file_atomically(target, first);
+    engine::write_file_atomically(target, first);
     EXPECT_EQ(read_file(target, max_save_file_bytes), first);
-    write_file_atomically(target, second);
+    engine::write_file_atomically(target, second);
     EXPECT_EQ(read_file(target, max_save_file_bytes), second);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
@@ -63,10 +64,10 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndNamesThePath) {
     }
     const fs::path target = dir_ / "Velmaro.dat";
     const std::vector<std::uint8_t> old_bytes{9, 9};
-    write_file_atomically(target, old_bytes);
+    engine::write_file_atomically(target, old_bytes);
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     const std::string message =
-        message_of([&] { write_file_atomically(target, std::vector<std::uint8_t>{1}); });
+        message_of([&] { engine::write_file_atomically(target, std::vector<std::uint8_t>{1}); });
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_NE(message.find((dir_ / "Velmaro.dat.tmp").string()), std::string::npos) << message;
     EXPECT_NE(message.find("Permission denied"), std::string::npos) << message;
@@ -76,10 +77,10 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndNamesThePath) {
 TEST_F(SaveFileTest, UncreatableTemporaryFileKeepsTheOldFile) {
     const fs::path target = dir_ / "Velmaro.dat";
     const std::vector<std::uint8_t> old_bytes{9, 9};
-    write_file_atomically(target, old_bytes);
+    engine::write_file_atomically(target, old_bytes);
     fs::create_directories(dir_ / "Velmaro.dat.tmp" / "in_the_way");
     const std::string message =
-        message_of([&] { write_file_atomically(target, std::vector<std::uint8_t>{1}); });
+        message_of([&] { engine::write_file_atomically(target, std::vector<std::uint8_t>{1}); });
     EXPECT_NE(message.find("cannot create " + (dir_ / "Velmaro.dat.tmp").string()),
               std::string::npos)
         << message;
@@ -90,7 +91,7 @@ TEST_F(SaveFileTest, FailedRenameRemovesTheTemporaryFile) {
     const fs::path target = dir_ / "Velmaro.dat";
     fs::create_directories(target / "in_the_way");
     const std::string message =
-        message_of([&] { write_file_atomically(target, std::vector<std::uint8_t>{1}); });
+        message_of([&] { engine::write_file_atomically(target, std::vector<std::uint8_t>{1}); });
     EXPECT_NE(message.find("cannot rename"), std::string::npos) << message;
     EXPECT_FALSE(fs::exists(dir_ / "Velmaro.dat.tmp"));
     EXPECT_TRUE(fs::is_directory(target));
@@ -98,7 +99,7 @@ TEST_F(SaveFileTest, FailedRenameRemovesTheTemporaryFile) {
 
 TEST_F(SaveFileTest, ReadIsBoundedAndNamesThePath) {
     const fs::path target = dir_ / "big.dat";
-    write_file_atomically(target, std::vector<std::uint8_t>(5000, 1));
+    engine::write_file_atomically(target, std::vector<std::uint8_t>(5000, 1));
     EXPECT_EQ(read_file(target, 5000).size(), 5000u);
     EXPECT_NE(message_of([&] { read_file(target, 4999); }).find("more than 4999 bytes"),
               std::string::npos);
@@ -114,7 +115,7 @@ TEST_F(SaveFileTest, KilledSavesAlwaysLeaveALoadableFile) {
     player_data new_record = old_record;
     new_record.t_C = 4242;
     new_record._p.assign(300, 1);
-    write_file_atomically(target, encode_player_data(old_record));
+    engine::write_file_atomically(target, encode_player_data(old_record));
     std::mt19937 random(7);
     std::uniform_int_distribution<int> delay_us(0, 3000);
     constexpr int rounds = 25;
@@ -126,7 +127,7 @@ TEST_F(SaveFileTest, KilledSavesAlwaysLeaveALoadableFile) {
             const auto new_bytes = encode_player_data(new_record);
             try {
                 for (bool flip = false;; flip = !flip) {
-                    write_file_atomically(target, flip ? new_bytes : old_bytes);
+                    engine::write_file_atomically(target, flip ? new_bytes : old_bytes);
                 }
             } catch (...) {
                 ::_exit(EXIT_FAILURE);

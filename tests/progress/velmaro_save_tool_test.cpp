@@ -1,3 +1,4 @@
+#include "engine/atomic_file.hpp"
 #include "game/progress/nrbf_writer.hpp"
 #include "game/progress/save_file.hpp"
 #include "progress/save_streams.hpp"
@@ -74,14 +75,14 @@ TEST_F(VelmaroSaveToolTest, ShowPrintsTheFixturesAsTheirJson) {
 TEST_F(VelmaroSaveToolTest, CheckAcceptsAGameSaveAndNamesTheFaultOfADamagedOne) {
     const fs::path good = dir_ / "Velmaro.dat";
     auto bytes = encode_player_data(test::first_start_record());
-    write_file_atomically(good, bytes);
+    engine::write_file_atomically(good, bytes);
     const tool_result ok = run("check " + good.string());
     EXPECT_EQ(ok.exit_code, 0);
     EXPECT_EQ(ok.out, "ok\n");
 
     const fs::path cut = dir_ / "cut.dat";
     bytes.resize(100);
-    write_file_atomically(cut, bytes);
+    engine::write_file_atomically(cut, bytes);
     const tool_result bad = run("check " + cut.string());
     EXPECT_EQ(bad.exit_code, 1);
     EXPECT_EQ(bad.err.rfind(cut.string() + ": ", 0), 0u) << bad.err;

@@ -1,0 +1,155 @@
+#include "game/progress/data_utility.hpp"
+
+#include "engine/atomic_file.hpp"
+#include "engine/game_object.hpp"
+#include "engine/world.hpp"
+#include "game/ads/ads_integration.hpp"
+#include "game/progress/nrbf_writer.hpp"
+#include "game/progress/player_data_reader.hpp"
+#include "game/progress/save_file.hpp"
+
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace velmaro {
+
+engine::handle<Data_Utility> Data_Utility::instance;
+std::vector<int> Data_Utility::_Player;
+int Data_Utility::Current_Player = 0;
+std::vector<int> Data_Utility::_PlayerDrift;
+int Data_Utility::PlayerCurrentDrift = 0;
+std::vector<int> Data_Utility::_Level;
+int Data_Utility::_Current_Level = 0;
+int Data_Utility::Total_Cash = 0;
+
+namespace {
+
+constexpr std::string_view save_file_name = "Velmaro.dat";
+constexpr int first_start_quality = 1;
+// Entries of _PlayerDrift per car; one spare entry follows the last car's.
+constexpr std::size_t drift_entries_per_car = 3;
+
+// The level scenes whose completion unlocks a level: "LevelN" unlocks entry N + 1.
+constexpr std::array<std::string_view, 11> unlockable_levels = {
+    "Level0", "Level1", "Level2", "Level3", "Level4", "Level5",
+    "Level6", "Level7", "Level8", "Level9", "Level10"};
+
+std::vector<int> first_start_array(std::size_t length) {
+    std::vector<int> a(length, 0);
+    if (!a.empty()) {
+        a[0] = 1;
+    }
+    return a;
+}
+
+// Copies the saved entries into the start of the live array, which keeps its length: a save
+// from a build with more cars or levels gives up what does not fit, with a warning.
+void copy_into(std::vector<int>& live, const std::vector<std::int32_t>& saved,
+               std::string_view name, engine::log& log) {
+    const std::size_t n = std::min(live.size(), saved.size());
+    std::copy_n(saved.begin(), n, live.begin());
+    if (saved.size() > live.size()) {
+        log.warning(std::string(save_file_name) + ": " + std::string(name) + " holds " +
+                    std::to_string(saved.size()) + " entries, only the first " +
+                    std::to_string(live.size()) + " are kept");
+    }
+}
+
+} // namespace
+
+std::filesystem::path Data_Utility::save_path() const {
+    return world().data_dir() / save_file_name;
+}
+
+void Data_Utility::awake() {
+    if (!instance) {
+        instance = this;
+        object().keep_across_scene_loads();
+    } else {
+        object().destroy();
+    }
+    _Player = first_start_array(static_cast<std::size_t>(std::max(Total_Players, 0)));
+    _Level = first_start_array(static_cast<std::size_t>(std::max(Total_Levels, 0)));
+    _PlayerDrift = first_start_array(drift_entries_per_car * _Player.size() + 1);
+    PlayerCurrentDrift = 0;
+    Current_Player = 0;
+    Total_Cash = 0;
+    sound = 1;
+    music = 1;
+    quality_value = first_start_quality;
+    _Current_Level = 0;
+    Load_Data();
+    Save_Data();
+    AdsIntegration::RemoveAdmobNative();
+    AdsIntegration::ShowAdmobBannerTopLeft();
+    AdsIntegration::ShowInterCBADMOB();
+}
+
+void Data_Utility::Load_Data() {
+    const std::filesystem::path path = save_path();
+    if (!std::filesystem::exists(path)) {
+        world().log().error("File Velmaro.dat Not Found!");
+        return;
+    }
+    player_data saved;
+    try {
+        saved = decode_player_data(read_file(path, max_save_file_bytes));
+    } catch (const std::exception& e) {
+        // Nothing is copied, and the operation that wanted the progress ends here.
+        throw save_load_error(path.string() + " cannot be loaded: " + e.what());
+    }
+    engine::log& log = world().log();
+    copy_into(_Player, saved._p, "_p", log);
+    copy_into(_Level, saved.lev, "lev", log);
+    copy_into(_PlayerDrift, saved.PD, "PD", log);
+    Current_Player = saved.C_P;
+    PlayerCurrentDrift = saved.PCD;
+    Total_Cash = saved.t_C;
+    sound = saved.sou;
+    music = saved.mus;
+    quality_value = saved.q;
+    _Current_Level = saved.c_l;
+}
+
+void Data_Utility::Save_Data() {
+    player_data record;
+    record._p.assign(_Player.begin(), _Player.end());
+    record.lev.assign(_Level.begin(), _Level.end());
+    record.PD.assign(_PlayerDrift.begin(), _PlayerDrift.end());
+    record.C_P = Current_Player;
+    record.PCD = PlayerCurrentDrift;
+    record.t_C = Total_Cash;
+    record.sou = sound;
+    record.mus = music;
+    record.q = quality_value;
+    record.c_l = _Current_Level;
+    const std::vector<std::uint8_t> bytes = encode_player_data(record);
+    try {
+        engine::write_file_atomically(save_path(), bytes);
+    } catch (const std::exception& e) {
+        // The previous file is still whole; the change lives on in memory until a later save.
+        world().log().error(std::string("Progress not saved: ") + e.what());
+    }
+}
+
+void Data_Utility::Unlock_Nextlevel(const std::string& level_name) {
+    for (std::size_t n = 0; n < unlockable_levels.size(); ++n) {
+        if (level_name != unlockable_levels[n]) {
+            continue;
+        }
+        if (n + 1 < _Level.size()) {
+            _Level[n + 1] = 1;
+        } else {
+            world().log().warning("Unlock_Nextlevel: " + level_name + " would unlock level " +
+                                  std::to_string(n + 1) + ", past the " +
+                                  std::to_string(_Level.size()) + " level slots");
+        }
+        break;
+    }
+    Save_Data();
+    Load_Data();
+}
+
+} // namespace velmaro
