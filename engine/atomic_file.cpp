@@ -85,6 +85,11 @@ void sync_directory(const std::filesystem::path& directory) {
 
 void write_file_atomically(const std::filesystem::path& target,
                            std::span<const std::uint8_t> bytes) {
+    if (target.has_parent_path()) {
+        // A first save may come before anything else made the data directory.
+        std::error_code ignored;
+        std::filesystem::create_directories(target.parent_path(), ignored);
+    }
     std::filesystem::path temporary = target;
     temporary += ".tmp";
     try {
