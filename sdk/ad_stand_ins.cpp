@@ -1,5 +1,7 @@
 #include "sdk/ad_stand_ins.hpp"
 
+#include "game/ads/ads_facade_object.hpp"
+
 namespace sdk {
 
 ad_stand_ins::ad_stand_ins(engine::world& world, ad_settings settings)
@@ -25,6 +27,10 @@ ad_stand_ins& create_ad_stand_ins(engine::world& world) {
     engine::game_object& holder = world.create(ad_stand_ins_object_name);
     holder.keep_across_scene_loads();
     return holder.add<ad_stand_ins>(world, read_ad_settings(world.preferences(), world.log()));
+}
+
+velmaro::AdsIntegration& create_ads_with_stand_ins(engine::world& world) {
+    return velmaro::create_ads_facade(world, create_ad_stand_ins(world).networks());
 }
 
 } // namespace sdk

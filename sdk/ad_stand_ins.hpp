@@ -3,6 +3,7 @@
 #include "engine/component.hpp"
 #include "engine/world.hpp"
 #include "game/ads/ad_networks.hpp"
+#include "game/ads/ads_integration.hpp"
 #include "sdk/ad_screen.hpp"
 #include "sdk/ad_settings.hpp"
 #include "sdk/admob_stand_in.hpp"
@@ -43,6 +44,9 @@ private:
 // The run's stand-ins on an object kept across scene loads, with the settings read from the
 // preferences; one that already lives in this world is returned as it is.
 ad_stand_ins& create_ad_stand_ins(engine::world& world);
+
+// What the boot step calls: the stand-ins, then the run's ad facade over them.
+velmaro::AdsIntegration& create_ads_with_stand_ins(engine::world& world);
 
 // The live stand-ins of the world (for the renderer), if any.
 ad_stand_ins* find_ad_stand_ins(const engine::world& world);

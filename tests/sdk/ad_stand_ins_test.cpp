@@ -60,8 +60,9 @@ protected:
                 }
                 events.push_back(e);
             });
-        stand_ins_ = &sdk::create_ad_stand_ins(*world_);
-        velmaro::create_ads_facade(*world_, stand_ins_->networks());
+        sdk::create_ads_with_stand_ins(*world_);
+        stand_ins_ = sdk::find_ad_stand_ins(*world_);
+        ASSERT_NE(stand_ins_, nullptr);
         world_->run_frame();
     }
 
@@ -261,4 +262,23 @@ TEST(StandInSettings, PreferenceKeysOverrideTheDefaultsAndBadValuesAreNamed) {
     const std::string& last = w.log().captured().back().text;
     EXPECT_NE(last.find("sdk.vantra.result"), std::string::npos);
     EXPECT_NE(last.find("\"Watched\""), std::string::npos);
+}
+
+TEST_F(StandIns, TheBootStepMakesOneSetPerRunKeptAcrossSceneLoads) {
+    world_ = std::make_unique<engine::world>(engine::world_config{dir_, true, 0, false});
+    world_->scenes().add("Splash", [](engine::world&) {});
+    world_->scenes().add("Store", [](engine::world&) {});
+    world_->set_boot_step([](engine::world& w) { sdk::create_ads_with_stand_ins(w); });
+    world_->load_scene_now("Splash");
+    world_->run_frame();
+    AdsIntegration* facade = AdsIntegration::live();
+    EXPECT_EQ(&sdk::create_ads_with_stand_ins(*world_), facade);
+    world_->load_scene("Store");
+    frames(sdk::default_load_frames);
+    EXPECT_EQ(AdsIntegration::live(), facade);
+    EXPECT_EQ(world_->find_components<sdk::ad_stand_ins>(true).size(), 1u);
+    EXPECT_EQ(world_->log().count("[sdk] vantra initialised with game id " + facade->Vantra_Ads_Id),
+              1);
+    AdsIntegration::ShowVantraInterstitial();
+    EXPECT_EQ(sdk::find_ad_stand_ins(*world_)->display().full_screen.size(), 1u);
 }
