@@ -1,7 +1,13 @@
 #include "content/game_registry.hpp"
 
+#include "content/boot.hpp"
+#include "engine/physics/box2d_physics.hpp"
+
 namespace content {
 
-void register_game(engine::world& /*w*/) {}
+void register_game(engine::world& w) {
+    engine::install_box2d_physics(w);
+    w.set_boot_step(boot);
+}
 
 } // namespace content

@@ -1,0 +1,15 @@
+#include "content/boot.hpp"
+
+#include "game/ads/ads_facade_object.hpp"
+#include "game/progress/data_utility.hpp"
+#include "sdk/ad_stand_ins.hpp"
+
+namespace content {
+
+void boot(engine::world& w) {
+    sdk::ad_stand_ins& networks = sdk::create_ad_stand_ins(w);
+    velmaro::create_ads_facade(w, networks.networks());
+    w.create("Data_Utility").add<velmaro::Data_Utility>();
+}
+
+} // namespace content

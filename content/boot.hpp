@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/world.hpp"
+
+namespace content {
+
+// What every run makes before its first scene, whichever scene that is: the ad networks and
+// the ad facade, then the progress store, all kept across scene loads. The store's start-up
+// loads (or creates) the save file and places the start-up ads.
+void boot(engine::world& w);
+
+} // namespace content
