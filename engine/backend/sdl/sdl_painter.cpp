@@ -15,6 +15,9 @@ Uint8 channel(float v) {
 
 void sdl_painter::paint(const render::draw_list& list, const letterbox& box, int width,
                         int height) {
+    // The whole output, as big as it is now: a viewport left from before a resize would be
+    // stale.
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

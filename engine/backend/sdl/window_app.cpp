@@ -79,6 +79,9 @@ std::unique_ptr<window_app> window_app::open(world& w, window_settings settings,
         why_not = SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(app->renderer_, &info);
+    w.log().message(std::string("Window drawn with the \"") + info.name + "\" renderer");
     app->painter_ = std::make_unique<sdl_painter>(app->renderer_);
     if (app->settings_.audio) {
         app->mixer_ = std::make_unique<mixer>(w.log());
