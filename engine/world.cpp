@@ -263,14 +263,23 @@ void world::perform_scene_load(int index) {
     active_scene_name_ = scenes_.name_of(index);
     events_.emit("scene", {{"name", std::string_view(active_scene_name_)}});
     begin_build();
+    // Each is guarded on its own: an escaping exception would leave the build open for good.
     if (!booted_ && boot_step_) {
         booted_ = true;
-        boot_step_(*this);
+        try {
+            boot_step_(*this);
+        } catch (const std::exception& e) {
+            log_.error(std::string("Boot step failed: ") + e.what());
+        } catch (...) {
+            log_.error("Boot step failed");
+        }
     }
     try {
         scenes_.builder(index)(*this);
     } catch (const std::exception& e) {
         log_.error("Scene \"" + active_scene_name_ + "\" failed to build: " + e.what());
+    } catch (...) {
+        log_.error("Scene \"" + active_scene_name_ + "\" failed to build");
     }
     end_build();
 }

@@ -121,6 +121,27 @@ TEST_F(lifecycle, UnknownSceneIsRefusedWithAnError) {
     EXPECT_EQ(w_.log().count("Scene index 7 is not in the build list"), 1);
 }
 
+TEST_F(lifecycle, FailingBootStepOrBuilderIsLoggedAndTheWorldGoesOn) {
+    register_scene("Store");
+    w_.scenes().add("Broken", [this](engine::world& w) {
+        w.create("built_before_the_fault").add<recorder>(journal_);
+        throw 42;
+    });
+    w_.set_boot_step([](engine::world&) { throw std::runtime_error("no save file"); });
+    w_.load_scene_now("Store");
+    EXPECT_EQ(w_.log().count("Boot step failed: no save file", engine::log_level::error), 1);
+    EXPECT_EQ(take(), (journal_t{"Store_a.awake", "Store_a.on_enable", "Store_b.awake",
+                                 "Store_b.on_enable"}));
+    w_.load_scene_now("Broken");
+    EXPECT_EQ(w_.log().count("Scene \"Broken\" failed to build", engine::log_level::error), 1);
+    EXPECT_EQ(take(), (journal_t{"Store_a.on_disable", "Store_a.on_destroy", "Store_b.on_disable",
+                                 "Store_b.on_destroy", "built_before_the_fault.awake",
+                                 "built_before_the_fault.on_enable"}));
+    // Objects made after the failed build wake at once, as outside any build.
+    w_.create("later").add<recorder>(journal_);
+    EXPECT_EQ(take(), (journal_t{"later.awake", "later.on_enable"}));
+}
+
 // Spawns a copy of the car template from its per-frame step, noting the moment.
 class spawner : public engine::component {
 public:

@@ -1,7 +1,10 @@
+#include "engine/data_dir.hpp"
 #include "engine/world.hpp"
 #include "engine/world_fixture.hpp"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -70,6 +73,43 @@ TEST_F(world_test, QualityLevelIsClampedToTheSixPresets) {
         w_.platform().set_quality_level(r.asked);
         EXPECT_EQ(w_.platform().quality_level(), r.got) << r.asked;
     }
+}
+
+// Restores an environment variable when the test ends.
+class saved_env {
+public:
+    explicit saved_env(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) {
+            value_ = v;
+        }
+    }
+    saved_env(const saved_env&) = delete;
+    saved_env& operator=(const saved_env&) = delete;
+    ~saved_env() {
+        if (value_) {
+            ::setenv(name_, value_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> value_;
+};
+
+TEST(data_dir, FollowsXdgDataHomeElseTheHomeDirectory) {
+    const saved_env xdg("XDG_DATA_HOME");
+    const saved_env home("HOME");
+    ::setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
+    ::setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(engine::default_data_dir(), std::filesystem::path("/tmp/xdg/velmaro"));
+    ::setenv("XDG_DATA_HOME", "", 1);
+    EXPECT_EQ(engine::default_data_dir(),
+              std::filesystem::path("/home/player/.local/share/velmaro"));
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(engine::default_data_dir(),
+              std::filesystem::path("/home/player/.local/share/velmaro"));
 }
 
 } // namespace

@@ -260,6 +260,31 @@ TEST_F(world_test, RoutineStoppingAllRoutinesFromItsStepIsSafe) {
     EXPECT_EQ(live_frames, 1);
 }
 
+class hides_itself : public engine::component {
+public:
+    int steps = 0;
+    bool step_went_on = false;
+    engine::routine hide_at(int step) {
+        frame_guard g;
+        for (;;) {
+            if (++steps == step) {
+                object().set_active(false);
+                step_went_on = true;
+            }
+            co_await engine::next_frame{};
+        }
+    }
+};
+
+TEST_F(world_test, RoutineHidingItsOwnObjectEndsWhenItsStepReturns) {
+    auto& c = w_.create("hide_morelevels_text").add<hides_itself>();
+    c.start_routine("hide", c.hide_at(2));
+    frames(4);
+    EXPECT_EQ(c.steps, 2);
+    EXPECT_TRUE(c.step_went_on);
+    EXPECT_EQ(live_frames, 0);
+}
+
 TEST_F(world_test, StopByNameStopsEveryRoutineOfThatNameOnlyOnThatComponent) {
     auto& c = w_.create("o").add<stoppers>();
     auto& neighbour = w_.create("n").add<stoppers>();
