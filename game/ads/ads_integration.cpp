@@ -74,6 +74,7 @@ void AdsIntegration::panel_ads() {
     }
 }
 
+// Each step reports whether it showed an ad, so `||` stops a placement at the first one shown.
 void AdsIntegration::ShowInterCBADMOB() {
     if (auto* f = live()) {
         f->admob_step() || f->chartboost_step();
