@@ -37,6 +37,10 @@ public:
 
     void awake() override;
     void start() override;
+
+private:
+    // Plays a one-shot at the main camera, so it is heard at full loudness.
+    void play_at_camera(const engine::clip_ref& clip);
 };
 
 // The click every screen plays with its button actions; silent when no sound player lives.
