@@ -151,7 +151,10 @@ void world::end_phase() {
         perform_scene_load(index);
     }
     if (platform_.quit_requested() && !quit_done_) {
-        for (component* c : components_) {
+        // By index: a quit handler may create objects, which grows the list.
+        const std::size_t count = components_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            component* c = components_[i];
             if (c != nullptr && c->awoken_ && !c->destroyed_) {
                 guarded_call(*c, "on_application_quit", [&] { c->on_application_quit(); });
             }

@@ -124,7 +124,18 @@ public:
     void on_application_quit() override { ++quits; }
 };
 
+// Creates objects while the quit is announced, growing the engine's component list.
+class quit_spawner : public engine::component {
+public:
+    void on_application_quit() override {
+        for (int i = 0; i < 64; ++i) {
+            world().create("farewell").add<quitter>();
+        }
+    }
+};
+
 TEST_F(world_test, QuitEndsTheRunAfterTellingEveryComponent) {
+    w_.create("spawner").add<quit_spawner>();
     auto& c = w_.create("o").add<quitter>();
     EXPECT_FALSE(w_.run_frame());
     EXPECT_TRUE(w_.has_quit());
