@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/component.hpp"
+#include "engine/game_object.hpp"
+#include "engine/handle.hpp"
+#include "engine/ui.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace velmaro {
+
+// The lap tracker on every car: counts checkpoints (trigger zones tagged "LapCollider", named
+// 1 to total_Positions in driving order) and laps. The player's tracker also shows the
+// wrong-way warning, reveals the finish line, counts flags and calls the objective checks at
+// the end of the player's laps; an opponent's tracker stops its car when it has finished.
+class Lap_System : public engine::component {
+public:
+    bool isPlayer = false;
+
+    // Last checkpoint passed in order during the current lap; 0 at the start of every lap.
+    static std::int32_t player_Position;
+    static std::int32_t opponent_Position;
+
+    void GetWrongWayImage();
+    void find_FinishLine();
+    void Enable_finishLine();
+    void Enable_WrongWayImageAnimation();
+    void Disable_WrongWayImageAnimation();
+
+    // The in-place restart: this car's laps start again as at the level's start.
+    void reset_laps();
+    // Brings back every flag picked up since the level started (picked flags are only hidden).
+    static void restore_flags();
+
+    std::int32_t laps_completed() const { return current_lap; }
+
+    void awake() override;
+    void start() override;
+    void on_trigger_enter(engine::collider& zone) override;
+
+private:
+    void enter_checkpoint(std::int32_t b);
+    void player_checkpoint(std::int32_t b);
+    void player_lap_end();
+    void opponent_checkpoint(std::int32_t b);
+    void opponent_lap_end();
+    void pick_flag(engine::game_object& flag);
+    void warn_wrong_way();
+    void emit_lap() const;
+
+    std::int32_t temp_Pos = 0;
+    std::int32_t current_lap = 0;
+    engine::handle<engine::game_object> finish_line;
+    std::int32_t endPointVal_k = 0;
+    engine::handle<engine::game_object> wrongWayImage;
+    engine::handle<engine::image> wrongWayImage_Comp;
+    engine::handle<engine::animator> wrongWayAnim_Comp;
+    engine::handle<engine::text> Totalflag_text;
+
+    static std::vector<engine::handle<engine::game_object>> picked_flags_;
+};
+
+} // namespace velmaro

@@ -1,0 +1,83 @@
+#include "game/level_play/game_manager.hpp"
+
+#include "game/ads/ads_integration.hpp"
+#include "game/menu/play_sound.hpp"
+
+namespace velmaro {
+
+engine::handle<Game_Manager> Game_Manager::instance;
+bool Game_Manager::isPause = false;
+bool Game_Manager::isLoadingADShow = false;
+std::int32_t Game_Manager::skid_points = 0;
+
+std::string_view to_string(GameStatus status) {
+    switch (status) {
+    case GameStatus::Game_Play:
+        return "Game_Play";
+    case GameStatus::Game_Pause:
+        return "Game_Pause";
+    case GameStatus::Game_Failed:
+        return "Game_Failed";
+    case GameStatus::Game_Complete:
+        return "Game_Complete";
+    case GameStatus::Game_Revive:
+        return "Game_Revive";
+    case GameStatus::Halt:
+        return "Halt";
+    }
+    return "unknown";
+}
+
+void Game_Manager::set_status(GameStatus status) {
+    if (status == current_Status) {
+        return;
+    }
+    current_Status = status;
+    world().events().emit("state", {{"status", to_string(status)}});
+}
+
+void Game_Manager::update() {
+    handle_back_key();
+    switch (current_Status) {
+    case GameStatus::Game_Failed:
+        show_failure();
+        break;
+    case GameStatus::Game_Complete:
+        start_completion();
+        break;
+    default:
+        break;
+    }
+}
+
+void Game_Manager::handle_back_key() {
+    if (!world().input().back_key_down() ||
+        (current_Status != GameStatus::Game_Play && current_Status != GameStatus::Game_Pause)) {
+        return;
+    }
+    isPause = !isPause;
+    if (isPause) {
+        // A resume shortly before would otherwise set time running behind the dialogue.
+        stop_routine("time_Scale1");
+        set_status(GameStatus::Game_Pause);
+        world().set_time_scale(0.0f);
+        pauseDialogue->set_active(true);
+        gamePlayDialogue->set_active(false);
+        completeDialogue->set_active(false);
+        failedDialogue->set_active(false);
+        object_status(map, false);
+        popUpAd_pause();
+        world().set_time_scale(0.0f);
+    } else {
+        set_status(GameStatus::Game_Play);
+        world().set_time_scale(1.0f);
+        pauseDialogue->set_active(false);
+        gamePlayDialogue->set_active(true);
+        completeDialogue->set_active(false);
+        failedDialogue->set_active(false);
+        object_status(map, true);
+    }
+    play_button_sound();
+}
+
+} // namespace velmaro
