@@ -246,6 +246,14 @@ void Lap_System::restore_flags() {
     picked_flags_.clear();
 }
 
+std::int32_t Lap_System::last_checkpoint_passed() const {
+    const std::int32_t position = isPlayer ? player_Position : opponent_Position;
+    if (position == 0 && current_lap > 0 && Game_Manager::instance) {
+        return Game_Manager::instance->total_Positions;
+    }
+    return position;
+}
+
 void Lap_System::emit_lap() const {
     world().events().emit("lap", {{"car", isPlayer ? "player" : "opponent"}, {"lap", current_lap}});
 }

@@ -38,6 +38,19 @@ TEST(LapSystem, CountsCheckpointsInOrderAndChecksTheLevelAtTheLastLap) {
     EXPECT_EQ(laps_events[1].fields.at("lap"), "2");
 }
 
+TEST(LapSystem, KnowsTheLastCheckpointPassedInOrderForARevive) {
+    level_scene s({.positions = 5, .laps = 3});
+    s.start_driving();
+    Lap_System& laps = s.car_laps();
+    EXPECT_EQ(laps.last_checkpoint_passed(), 0);
+    s.enter_checkpoint(laps, 1);
+    s.enter_checkpoint(laps, 2);
+    s.enter_checkpoint(laps, 4); // out of order: not passed
+    EXPECT_EQ(laps.last_checkpoint_passed(), 2);
+    s.drive_lap(laps);
+    EXPECT_EQ(laps.last_checkpoint_passed(), 5);
+}
+
 TEST(LapSystem, DrivingBackOneCheckpointWarnsAndFollowsThePositionBack) {
     level_scene s({.positions = 5});
     s.start_driving();
