@@ -1,3 +1,5 @@
+#include "game/progress/player_data_reader.hpp"
+#include "game/progress/save_file.hpp"
 #include "level_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -107,17 +109,19 @@ TEST(LevelResults, ACompletedFlagLevelShowsItsFlagCount) {
     EXPECT_EQ(s.flag_complete_text->value, "9/ 12");
 }
 
-TEST(LevelResults, TheFirstSevenLevelsPayTheirDriftTotalAsCash) {
+TEST(LevelResults, TheFirstSevenLevelsPayTheirDriftTotalAsCashAndEveryLevelIsSaved) {
     struct row {
         const char* scene;
         bool pays;
+        std::size_t unlocked; // the level the completion unlocks
     };
     constexpr int cash_before = 100;
-    for (const row r :
-         {row{"Level3", true}, row{"Level0", true}, row{"Level6", true}, row{"Level7", false}}) {
+    for (const row r : {row{"Level3", true, 4}, row{"Level0", true, 1}, row{"Level6", true, 7},
+                        row{"Level7", false, 8}}) {
         level_options o;
         o.scene = r.scene;
         o.target = 1000000;
+        o.progress_store = true;
         level_scene s(o);
         Data_Utility::Total_Cash = cash_before;
         s.start_driving();
@@ -128,7 +132,9 @@ TEST(LevelResults, TheFirstSevenLevelsPayTheirDriftTotalAsCash) {
         }
         ASSERT_EQ(s.gm->drift_total(), 2500);
         s.gm->RaceComplete();
-        s.frames(92);
+        s.frames(91);
+        EXPECT_EQ(Data_Utility::Total_Cash, cash_before) << r.scene;
+        s.frames(1);
         const int cash_after = cash_before + (r.pays ? 2500 : 0);
         EXPECT_EQ(Data_Utility::Total_Cash, cash_after) << r.scene;
         EXPECT_EQ(s.level_total_text->value, "2500") << r.scene;
@@ -138,7 +144,23 @@ TEST(LevelResults, TheFirstSevenLevelsPayTheirDriftTotalAsCash) {
         if (r.pays) {
             EXPECT_EQ(cash[0].fields.at("total"), std::to_string(cash_after));
         }
+        const velmaro::player_data saved = velmaro::decode_player_data(
+            velmaro::read_file(s.store->save_path(), velmaro::max_save_file_bytes));
+        EXPECT_EQ(saved.t_C, cash_after) << r.scene;
+        ASSERT_GT(saved.lev.size(), r.unlocked);
+        EXPECT_EQ(saved.lev[r.unlocked], 1) << r.scene;
     }
+}
+
+TEST(LevelResults, WithoutAProgressStoreTheRewardIsShownButNotSaved) {
+    level_scene s;
+    s.start_driving();
+    s.gm->RaceComplete();
+    s.frames(92);
+    EXPECT_TRUE(s.complete->active_self());
+    EXPECT_EQ(s.level_total_text->value, "0");
+    EXPECT_EQ(s.w.log().count("Game_Manager: no progress store; the level's result is not saved"),
+              1);
 }
 
 } // namespace

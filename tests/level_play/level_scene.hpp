@@ -15,6 +15,7 @@
 #include "game/level_play/vehicle_report_bridge.hpp"
 #include "game/platform/vehicle_surface.hpp"
 #include "game/progress/data_utility.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -91,6 +92,8 @@ struct level_options {
     bool finish_line = true;
     int car = 0;   // the progress store's Current_Player
     int drift = 0; // its PlayerCurrentDrift
+    // A progress store object in the scene, as the run's boot step makes one.
+    bool progress_store = false;
 };
 
 inline std::string event_text(const engine::event_value& v) {
@@ -113,9 +116,7 @@ public:
     using object = engine::game_object;
 
     explicit level_scene(level_options o = {})
-        : opts(std::move(o)), w({::testing::TempDir(), true, 1, false}) {
-        velmaro::Data_Utility::Current_Player = opts.car;
-        velmaro::Data_Utility::PlayerCurrentDrift = opts.drift;
+        : opts(std::move(o)), w({test_support::scratch_dir(), true, 1, false}) {
         w.events().set_sink(
             [this](std::string_view event, std::initializer_list<engine::event_field> fields) {
                 recorded_event e{w.frame_count(), std::string(event), {}};
@@ -126,6 +127,9 @@ public:
             });
         w.scenes().add(opts.scene, [this](engine::world&) { build(); });
         w.load_scene_now(opts.scene);
+        // After the progress store has loaded its (fresh) save.
+        velmaro::Data_Utility::Current_Player = opts.car;
+        velmaro::Data_Utility::PlayerCurrentDrift = opts.drift;
     }
 
     // Runs frames until the player's car exists and "count_down" is running: the frame the
@@ -214,6 +218,7 @@ public:
     std::vector<recorded_event> events;
 
     velmaro::Game_Manager* gm = nullptr;
+    velmaro::Data_Utility* store = nullptr;
     object* hud = nullptr;
     object* pause = nullptr;
     object* complete = nullptr;
@@ -264,6 +269,9 @@ private:
     }
 
     void build() {
+        if (opts.progress_store) {
+            store = &w.create("Data_Utility").add<velmaro::Data_Utility>();
+        }
         checkpoints.clear();
         flags.clear();
         marks.clear();
