@@ -2,6 +2,7 @@
 
 #include "game/level_play/game_manager.hpp"
 #include "game/progress/data_utility.hpp"
+#include "vehicle/vehicle_controller.hpp"
 
 namespace velmaro {
 
@@ -9,41 +10,63 @@ namespace {
 
 constexpr int sound_on = 1;
 
+Game_Manager* level_for(bool player_car) {
+    return player_car ? Game_Manager::instance.get() : nullptr;
+}
+
 } // namespace
 
-bool vehicle_report_bridge::reports() const {
-    return car_ && car_->is_player() && Game_Manager::instance;
-}
-
-void vehicle_report_bridge::drift_step() const {
-    if (reports()) {
+void report_drift_step(bool player_car) {
+    if (Game_Manager* gm = level_for(player_car)) {
         Game_Manager::skid_points += 1;
-        Game_Manager::instance->skid_counter();
+        gm->skid_counter();
     }
 }
 
-void vehicle_report_bridge::grip_step() const {
-    if (reports()) {
-        Game_Manager::instance->skid_zero();
+void report_grip_step(bool player_car) {
+    if (Game_Manager* gm = level_for(player_car)) {
+        gm->skid_zero();
     }
 }
 
-void vehicle_report_bridge::collision() const {
-    if (reports()) {
-        Game_Manager::instance->skid_zero();
-        Game_Manager::instance->skid_zero_Red();
+void report_collision(bool player_car) {
+    if (Game_Manager* gm = level_for(player_car)) {
+        gm->skid_zero();
+        gm->skid_zero_Red();
     }
 }
 
-bool vehicle_report_bridge::brake_sound_muted() const {
+bool brake_sound_muted(int current_gear) {
     const Data_Utility* store = Data_Utility::instance.get();
     const Game_Manager* gm = Game_Manager::instance.get();
-    if (store == nullptr || gm == nullptr || !car_) {
+    if (store == nullptr || gm == nullptr) {
         return false;
     }
     const GameStatus status = gm->current_Status;
-    return store->sound == sound_on && car_->current_gear() > 0 &&
+    return store->sound == sound_on && current_gear > 0 &&
            (status == GameStatus::Game_Pause || status == GameStatus::Halt);
+}
+
+vehicle_report_bridge& vehicle_report_bridge::shared() {
+    static vehicle_report_bridge bridge;
+    return bridge;
+}
+
+void vehicle_report_bridge::drift_step(vehicle::vehicle_controller& car) {
+    report_drift_step(car.is_player());
+}
+
+void vehicle_report_bridge::grip_step(vehicle::vehicle_controller& car) {
+    report_grip_step(car.is_player());
+}
+
+void vehicle_report_bridge::collision(vehicle::vehicle_controller& car,
+                                      const engine::collision& /*hit*/) {
+    report_collision(car.is_player());
+}
+
+bool vehicle_report_bridge::brake_sound_muted(const vehicle::vehicle_controller& car) {
+    return velmaro::brake_sound_muted(car.current_gear());
 }
 
 } // namespace velmaro

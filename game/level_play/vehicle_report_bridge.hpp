@@ -1,33 +1,34 @@
 #pragma once
 
-#include "engine/handle.hpp"
-#include "game/platform/vehicle_surface.hpp"
-
-#include <utility>
+#include "engine/physics_hooks.hpp"
+#include "vehicle/controller_listener.hpp"
 
 namespace velmaro {
 
-// Carries a car controller's reports to the level play controller: content calls these from
-// the vehicle package's listener of each car. Only the player's car scores and only its
-// collisions cancel a drift; an opponent's crash leaves the player's drift alone.
-class vehicle_report_bridge {
+// What a car's reports do to the level. Only the player's car scores, and only its collisions
+// (with a wall, or with an opponent that hits it) cancel a drift; an opponent's crash leaves
+// the player's drift alone.
+
+// A physics step of the player's car in which its rear right wheel slides sideways.
+void report_drift_step(bool player_car);
+// A physics step with grip.
+void report_grip_step(bool player_car);
+// A collision with a contact point at or above the controller's minimum force.
+void report_collision(bool player_car);
+// The brake sound is silent with the sound on, in a forward gear, and the level paused or over.
+bool brake_sound_muted(int current_gear);
+
+// Binds the vehicle package's controllers to the level play controller: content sets the
+// shared bridge as the listener of every car of a level.
+class vehicle_report_bridge final : public vehicle::controller_listener {
 public:
-    explicit vehicle_report_bridge(engine::handle<vehicle_surface> car) : car_(std::move(car)) {}
+    // Holds no state, so the one bridge of the run outlives every car.
+    static vehicle_report_bridge& shared();
 
-    // A physics step in which the rear right wheel slides sideways (slip above 0.1).
-    void drift_step() const;
-    // A physics step with grip.
-    void grip_step() const;
-    // A collision with a contact point at or above the controller's minimum force.
-    void collision() const;
-    // Whether the car's brake sound is muted now: sound on, a forward gear, and the level
-    // paused or ended.
-    bool brake_sound_muted() const;
-
-private:
-    bool reports() const;
-
-    engine::handle<vehicle_surface> car_;
+    void drift_step(vehicle::vehicle_controller& car) override;
+    void grip_step(vehicle::vehicle_controller& car) override;
+    void collision(vehicle::vehicle_controller& car, const engine::collision& hit) override;
+    bool brake_sound_muted(const vehicle::vehicle_controller& car) override;
 };
 
 } // namespace velmaro

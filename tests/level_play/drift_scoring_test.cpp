@@ -116,7 +116,7 @@ TEST(DriftScoring, ACollisionShowsTheCountRedForElevenFramesAndForfeitsTheDrift)
     level_scene s(no_target());
     s.start_driving();
     s.drift(300);
-    s.player_reports().collision();
+    s.crash();
     EXPECT_EQ(s.skid_text->value, "300");
     EXPECT_EQ(s.skid_text->color, engine::color::red());
     s.frames(10);
@@ -136,7 +136,7 @@ TEST(DriftScoring, ACollisionShowsTheCountRedForElevenFramesAndForfeitsTheDrift)
 TEST(DriftScoring, ACollisionWithoutADriftShowsZeroInRed) {
     level_scene s(no_target());
     s.start_driving();
-    s.player_reports().collision();
+    s.crash();
     EXPECT_EQ(s.skid_text->value, "0");
     EXPECT_EQ(s.skid_text->color, engine::color::red());
     s.frames(11);
@@ -151,10 +151,8 @@ TEST(DriftScoring, AnOpponentsCollisionLeavesThePlayersDriftAlone) {
     s.drift(150);
     s.grip();
     s.frames(5);
-    auto& opponent = s.w.create("crashing opponent").add<level_test::fake_vehicle>(false);
-    const velmaro::vehicle_report_bridge opponent_reports(&opponent);
-    opponent_reports.collision();
-    opponent_reports.drift_step();
+    velmaro::report_collision(false);
+    velmaro::report_drift_step(false);
     EXPECT_EQ(s.skid_text->color, engine::color::white());
     s.frames(11);
     EXPECT_EQ(s.gm->drift_total(), 300);

@@ -168,18 +168,14 @@ public:
     engine::rigid_body& car_body() const { return *car().get<engine::rigid_body>(); }
     velmaro::Lap_System& car_laps() const { return *car().get<velmaro::Lap_System>(); }
     velmaro::Camera_Manager& car_cameras() const { return *car().get<velmaro::Camera_Manager>(); }
-    velmaro::vehicle_report_bridge player_reports() const {
-        return velmaro::vehicle_report_bridge(&car_ctrl());
-    }
-
     // A drift of n physics steps, as the player's controller reports it.
     void drift(int steps) const {
-        const auto reports = player_reports();
         for (int i = 0; i < steps; ++i) {
-            reports.drift_step();
+            velmaro::report_drift_step(car_ctrl().is_player());
         }
     }
-    void grip() const { player_reports().grip_step(); }
+    void grip() const { velmaro::report_grip_step(car_ctrl().is_player()); }
+    void crash() const { velmaro::report_collision(car_ctrl().is_player()); }
 
     // The car's collider enters the zone.
     void enter(velmaro::Lap_System& tracker, object& zone) const {

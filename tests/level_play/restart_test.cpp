@@ -134,7 +134,7 @@ TEST(Restart, StartsTheLevelAfreshLapsFlagsAndDriftIncluded) {
     ASSERT_TRUE(s.finish->active_self());
     ASSERT_TRUE(s.wrong_way->get<engine::image>()->enabled());
     s.drift(120);
-    s.player_reports().collision();
+    s.crash();
     s.gm->winNumber = 2;
 
     s.gm->onRestartClick();

@@ -1,27 +1,59 @@
 #include "level_scene.hpp"
+#include "vehicle/vehicle_controller.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using level_test::fake_vehicle;
+using level_test::level_options;
 using level_test::level_scene;
 using velmaro::Game_Manager;
 using velmaro::GameStatus;
+using velmaro::vehicle_report_bridge;
 
-TEST(VehicleReports, OnlyThePlayersCarScores) {
+// A controller of the vehicle package, reporting through the shared bridge.
+vehicle::vehicle_controller& real_car(level_scene& s, bool player) {
+    engine::game_object& car = s.w.create(player ? "player car" : "opponent car");
+    car.add<engine::rigid_body>();
+    auto& controller = car.add<vehicle::vehicle_controller>();
+    controller.set_player(player);
+    controller.set_listener(&vehicle_report_bridge::shared());
+    return controller;
+}
+
+TEST(VehicleReports, ThePlayersDriftStepsScoreAndItsGripStepStartsTheCommit) {
     level_scene s({.target = 1000000});
     s.start_driving();
-    auto& other = s.w.create("opponent").add<fake_vehicle>(false);
-    const velmaro::vehicle_report_bridge opponent(&other);
+    auto& car = real_car(s, true);
+    vehicle_report_bridge& bridge = vehicle_report_bridge::shared();
     for (int i = 0; i < 30; ++i) {
-        opponent.drift_step();
+        bridge.drift_step(car);
     }
-    opponent.grip_step();
-    EXPECT_EQ(Game_Manager::skid_points, 0);
-    s.drift(30);
     EXPECT_EQ(Game_Manager::skid_points, 30);
     EXPECT_EQ(s.skid_text->value, "30");
+    bridge.grip_step(car);
+    s.frames(16);
+    EXPECT_EQ(s.gm->drift_total(), 30);
+}
+
+TEST(VehicleReports, OnlyThePlayersCollisionsCancelADrift) {
+    level_scene s({.target = 1000000});
+    s.start_driving();
+    auto& mine = real_car(s, true);
+    auto& theirs = real_car(s, false);
+    vehicle_report_bridge& bridge = vehicle_report_bridge::shared();
+    for (int i = 0; i < 30; ++i) {
+        bridge.drift_step(mine);
+        bridge.drift_step(theirs); // an opponent never scores
+    }
+    EXPECT_EQ(Game_Manager::skid_points, 30);
+    const engine::collision hit{nullptr, nullptr, 1, 10.0f};
+    bridge.collision(theirs, hit);
+    EXPECT_EQ(s.skid_text->color, engine::color::white());
+    bridge.collision(mine, hit);
+    EXPECT_EQ(s.skid_text->color, engine::color::red());
+    s.frames(16);
+    EXPECT_EQ(s.gm->drift_total(), 0);
 }
 
 TEST(VehicleReports, TheBrakeSoundIsMutedInAForwardGearWhilePausedOrOver) {
@@ -33,31 +65,33 @@ TEST(VehicleReports, TheBrakeSoundIsMutedInAForwardGearWhilePausedOrOver) {
     };
     level_scene s({.progress_store = true});
     s.start_driving();
-    const auto reports = s.player_reports();
+    auto& car = real_car(s, false); // every car's brake follows the rule
     for (const row r :
          {row{1, 2, GameStatus::Game_Pause, true}, row{1, 1, GameStatus::Halt, true},
           row{1, 2, GameStatus::Game_Play, false}, row{1, 2, GameStatus::Game_Revive, false},
           row{1, 0, GameStatus::Halt, false}, row{1, -1, GameStatus::Halt, false},
           row{0, 2, GameStatus::Halt, false}}) {
         s.store->sound = r.sound;
-        s.car_ctrl().set_current_gear(r.gear);
+        car.set_current_gear(r.gear);
         s.gm->set_status(r.state);
-        EXPECT_EQ(reports.brake_sound_muted(), r.muted)
+        EXPECT_EQ(vehicle_report_bridge::shared().brake_sound_muted(car), r.muted)
             << r.sound << " " << r.gear << " " << static_cast<int>(r.state);
     }
 }
 
 TEST(VehicleReports, WithoutALevelNothingIsReportedOrMuted) {
-    level_scene s;
-    s.frames(20);
-    const auto reports = s.player_reports();
+    level_scene s({.progress_store = true});
+    s.frames(1);
+    auto& car = real_car(s, true);
     s.gm->object().destroy();
     s.frames(1);
-    reports.drift_step();
-    reports.collision();
+    vehicle_report_bridge& bridge = vehicle_report_bridge::shared();
+    bridge.drift_step(car);
+    bridge.collision(car, {nullptr, nullptr, 1, 10.0f});
+    car.set_current_gear(2);
     EXPECT_EQ(Game_Manager::skid_points, 0);
-    EXPECT_FALSE(reports.brake_sound_muted());
-    EXPECT_EQ(s.w.log().count_errors(), 0);
+    EXPECT_FALSE(bridge.brake_sound_muted(car));
+    EXPECT_EQ(s.w.log().count_errors(), 1); // the fresh store's missing save file only
 }
 
 } // namespace
