@@ -3,6 +3,7 @@
 #include "game/progress/data_utility.hpp"
 #include "support/scratch_dir.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -139,12 +140,12 @@ TEST_F(SoundPlayer, OneShotsFollowTheSoundSwitch) {
     load_scene();
     struct one_shot_case {
         const char* clip;
-        void (PlaySound::*play)();
+        std::function<void(PlaySound&)> play;
     };
     const std::vector<one_shot_case> cases = {
-        {"click", &PlaySound::PlayButtonSound},
-        {"countdown", &PlaySound::PlaycountDownClipound},
-        {"letsgo", &PlaySound::PlayLetsGoSound},
+        {"click", [](PlaySound& p) { p.PlayButtonSound(); }},
+        {"countdown", [](PlaySound& p) { p.PlaycountDownClipound(); }},
+        {"letsgo", [](PlaySound& p) { p.PlayLetsGoSound(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clip);
@@ -152,12 +153,12 @@ TEST_F(SoundPlayer, OneShotsFollowTheSoundSwitch) {
         for (int sound : {off, 2, -1}) {
             set_switches(sound, on);
             one_shots().clear();
-            (player_->*c.play)();
+            c.play(*player_);
             EXPECT_TRUE(one_shots().empty()) << "sound " << sound;
         }
         set_switches(on, on);
         one_shots().clear();
-        (player_->*c.play)();
+        c.play(*player_);
         ASSERT_EQ(one_shots().size(), 1u);
         EXPECT_EQ(one_shots()[0].clip, c.clip);
         EXPECT_EQ(one_shots()[0].volume, 1.0f);
