@@ -140,6 +140,7 @@ TEST_F(LevelCardSelect, ALockedLevelShowsTheLockAndThePlayButtonIsSilent) {
 }
 
 TEST_F(LevelCardSelect, LevelSixShowsTheNoticeForOneSecondWhileItLoads) {
+    w().scenes().add("Level6", [](engine::world& level) { level.create("Track"); });
     build(ten_with_first_seven_unlocked(), 6);
     open();
     screen->Load_level();
@@ -154,6 +155,13 @@ TEST_F(LevelCardSelect, LevelSixShowsTheNoticeForOneSecondWhileItLoads) {
     EXPECT_FALSE(notice->active_self());
     EXPECT_TRUE(loading->active_self());
     EXPECT_EQ(splash->level_name, "Level6");
+
+    // The bar goes on filling and loads the level.
+    for (int i = 0; i < 200 && w().active_scene_name() != "Level6"; ++i) {
+        w().run_frame();
+    }
+    EXPECT_EQ(w().active_scene_name(), "Level6");
+    EXPECT_EQ(w().log().count_errors(), 0);
 }
 
 TEST_F(LevelCardSelect, PlayingAfterACompletedLevelClearsTheFlag) {
