@@ -1,0 +1,120 @@
+#include "game/ads/ads_integration.hpp"
+#include "game/ads/reward_target.hpp"
+#include "garage/garage_fixture.hpp"
+
+#include <string>
+
+namespace garage_test {
+namespace {
+
+using velmaro::AdsIntegration;
+using velmaro::Data_Utility;
+
+// What the progress line reads after step n of a watch request.
+std::string line_after_step(int n) {
+    if (n >= 81) {
+        return "";
+    }
+    if (n >= 61) {
+        return "Video Not Found!";
+    }
+    const int dots = ((n - 1) / 5) % 4;
+    return "Loading" + std::string(static_cast<std::size_t>(dots), '.');
+}
+
+// The rewarded-cash dialogue open in the garage; no ad network has a video.
+class garage_rewarded_test : public garage_fixture {
+protected:
+    void SetUp() override {
+        garage_fixture::SetUp();
+        open_garage();
+        store_->Rewarded_Dialogue();
+    }
+
+    const std::string& line() const { return store_->loading_text_Video->value; }
+};
+
+TEST_F(garage_rewarded_test, progress_line_runs_steps_1_to_87_then_ends) {
+    store_->Watch_Rewarded_Video();
+    for (int step = 1; step <= 87; ++step) {
+        if (step > 1) {
+            w_.run_frame();
+        }
+        // Steps without an entry write nothing: a text put in after step 3 stays to step 5.
+        const std::string expected = step == 4 || step == 5 ? "marker" : line_after_step(step);
+        ASSERT_EQ(line(), expected) << "step " << step;
+        if (step == 3) {
+            store_->loading_text_Video->value = "marker";
+        }
+    }
+    EXPECT_TRUE(store_->is_routine_running("loadingVideo_text"));
+    w_.run_frame();
+    EXPECT_FALSE(store_->is_routine_running("loadingVideo_text"));
+    EXPECT_TRUE(dialogue_->active_self()) << "no video: the dialogue stays open";
+}
+
+TEST_F(garage_rewarded_test, watching_again_restarts_the_line_with_one_routine) {
+    store_->Watch_Rewarded_Video();
+    frames(32); // step 33
+    EXPECT_EQ(line(), "Loading..");
+    store_->Watch_Rewarded_Video();
+    EXPECT_EQ(line(), "Loading");
+    // At the new line's step 4 the old one would be at step 36 and write "Loading...".
+    frames(3);
+    EXPECT_EQ(line(), "Loading");
+    frames(2);
+    EXPECT_EQ(line(), "Loading.");
+}
+
+TEST_F(garage_rewarded_test, a_completed_video_pays_1000_once_and_closes_the_dialogue) {
+    Data_Utility::Total_Cash = 250;
+    store_->Watch_Rewarded_Video();
+    frames(9);
+    AdsIntegration::GiveRewardAll();
+    EXPECT_EQ(Data_Utility::Total_Cash, 1250);
+    EXPECT_EQ(saved().t_C, 1250);
+    EXPECT_EQ(store_->Cash_text->value, "1250");
+    EXPECT_EQ(line(), "");
+    EXPECT_FALSE(dialogue_->active_self());
+    EXPECT_FALSE(store_->is_routine_running("loadingVideo_text"));
+    frames(60);
+    EXPECT_EQ(Data_Utility::Total_Cash, 1250);
+    EXPECT_EQ(line(), "");
+}
+
+TEST_F(garage_rewarded_test, a_reward_after_the_garage_is_gone_still_pays_and_saves) {
+    Data_Utility::Total_Cash = 10;
+    panel_->destroy();
+    w_.run_frame();
+    EXPECT_FALSE(velmaro::Store_Manager::st_manager);
+    AdsIntegration::GiveRewardAll();
+    EXPECT_EQ(Data_Utility::Total_Cash, 1010);
+    EXPECT_EQ(saved().t_C, 1010);
+}
+
+TEST_F(garage_rewarded_test, closing_the_dialogue_stops_the_line) {
+    store_->Watch_Rewarded_Video();
+    frames(4);
+    store_->Close_Rewarded_Dialogue();
+    EXPECT_FALSE(dialogue_->active_self());
+    EXPECT_FALSE(notice_->active_self());
+    EXPECT_FALSE(store_->is_routine_running("loadingVideo_text"));
+    // The line sits in the dialogue, hidden before it is cleared: it keeps its last text
+    // until the dialogue opens with the notice, which clears it once shown.
+    EXPECT_EQ(line(), "Loading");
+    frames(10);
+    EXPECT_EQ(line(), "Loading");
+    store_->Rewarded_DialogueWithNotCash();
+    EXPECT_EQ(line(), "");
+}
+
+TEST(garage_reward_before_any_garage, pays_nothing) {
+    engine::world w({test_support::scratch_dir(), true, 0, false});
+    w.create("Data Utility").add<Data_Utility>();
+    velmaro::reward_target::current.reset();
+    AdsIntegration::GiveRewardAll();
+    EXPECT_EQ(Data_Utility::Total_Cash, 0);
+}
+
+} // namespace
+} // namespace garage_test
