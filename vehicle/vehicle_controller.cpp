@@ -271,7 +271,7 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
     const float front_brake = brake_total * p.front_brake_share * 0.5f;
     const float rear_brake = brake_total * (1 - p.front_brake_share) * 0.5f +
                              handbrake * p.handbrake_force_share * rear_load;
-    const float rear_grip = 1 + (p.handbrake_grip - 1) * handbrake;
+    const float rear_grip = p.rear_grip_share * (1 + (p.handbrake_grip - 1) * handbrake);
     const vec2 steer_fwd = engine::rotate(fwd, -steer_angle_);
     const vec2 steer_right = engine::rotate(right, -steer_angle_);
 

@@ -7,8 +7,8 @@ namespace vehicle {
 // Tyres: how much grip a wheel has and how it gives way.
 struct tyre_params {
     float grip = 1.0f;              // friction coefficient of the tyre on the track
-    float peak_slip_degrees = 6.0f; // slip angle at which the tyre gives all its side grip
-    float slide_grip = 0.7f;        // share of the grip left when sliding far past the peak
+    float peak_slip_degrees = 8.5f; // slip angle at which the tyre gives all its side grip
+    float slide_grip = 0.8f;        // share of the grip left when sliding far past the peak
 };
 
 // Engine and automatic gearbox. Gear 0 is neutral, -1 reverse, 1 and up the forward gears.
@@ -34,21 +34,24 @@ struct vehicle_params {
     float wheelbase = 2.6f;    // m, front to rear axle
     float track = 1.6f;        // m, left to right wheel
     float cg_to_front = 1.25f; // m, centre of mass to the front axle
-    float cg_height = 0.5f;    // m, for the load moving between the axles
+    float cg_height = 0.35f;   // m, for the load moving between the axles
     tyre_params tyres;
     drivetrain_params drivetrain;
     float brake_deceleration = 9.0f; // m/s² at full brake, before the tyres give way
     float front_brake_share = 0.6f;
     float handbrake_force_share = 1.2f; // of the rear axle's load: enough to lock the wheels
     float handbrake_grip = 0.55f;       // rear side grip left with the handbrake on
-    float drag = 0.42f;                 // N per (m/s)²
-    float rolling_resistance = 12.0f;   // N per m/s
-    float top_speed = 200;              // km/h
-    float min_steer_angle = 15;         // degrees at speed
-    float max_steer_angle = 35;         // degrees at a standstill
-    float steer_rate = 6.0f;            // steering input units per second
-    float full_steer_speed = 20.0f;     // km/h below which the maximum angle applies
-    float min_steer_speed = 120.0f;     // km/h from which the minimum angle applies
+    // The rear tyres grip a little more than the front ones, so a car pushed past its limit
+    // runs wide instead of spinning unless the driver provokes the rear.
+    float rear_grip_share = 1.25f;
+    float drag = 0.42f;               // N per (m/s)²
+    float rolling_resistance = 12.0f; // N per m/s
+    float top_speed = 200;            // km/h
+    float min_steer_angle = 15;       // degrees at speed
+    float max_steer_angle = 35;       // degrees at a standstill
+    float steer_rate = 6.0f;          // steering input units per second
+    float full_steer_speed = 20.0f;   // km/h below which the maximum angle applies
+    float min_steer_speed = 120.0f;   // km/h from which the minimum angle applies
     float engine_start_seconds = 0.5f;
     float stability_gain = 3.0f;      // share of excess yaw rate taken out per second
     float min_collision_force = 2.0f; // m/s of relative speed that counts as a crash

@@ -1,0 +1,159 @@
+#include "engine/physics/colliders.hpp"
+#include "loop_race.hpp"
+#include "vehicle/autopilot.hpp"
+#include "vehicle/opponent_driver.hpp"
+#include "vehicle/player_driver.hpp"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using vehicle_test::drive_laps;
+using vehicle_test::loop_race;
+using vehicle_test::test_loop;
+
+constexpr int two_lap_steps = 6000; // two minutes of driving
+
+struct steering_setup {
+    const char* name;
+    float min_angle;
+    float max_angle;
+    bool assist;
+};
+
+class AutopilotSetups : public ::testing::TestWithParam<steering_setup> {};
+
+// The three steering set-ups of the drift upgrades.
+INSTANTIATE_TEST_SUITE_P(Upgrades, AutopilotSetups,
+                         ::testing::Values(steering_setup{"base", 10, 10, false},
+                                           steering_setup{"first", 35, 40, false},
+                                           steering_setup{"second", 35, 40, true}),
+                         [](const auto& setup) { return std::string(setup.param.name); });
+
+TEST_P(AutopilotSetups, DrivesTwoLapsDriftingAGoodShareWithoutGettingStuck) {
+    test_loop tight;
+    tight.radius = 40;
+    loop_race race(tight);
+    auto& car = race.add_car<vehicle::autopilot>(tight.start(), test_loop::start_rotation);
+    car.set_player(true);
+    car.set_steer_angles(GetParam().min_angle, GetParam().max_angle);
+    car.set_stability_assist(GetParam().assist);
+    car.toggle_engine();
+    const auto r = drive_laps<vehicle::autopilot>(race, car, 2, two_lap_steps);
+    EXPECT_GE(r.laps, 2.0f);
+    EXPECT_LT(r.longest_stall, 3.0f);
+    EXPECT_GT(static_cast<float>(r.drift_steps) / static_cast<float>(r.steps), 0.3f);
+    EXPECT_LE(r.crashes, 2);
+}
+
+TEST(Autopilot, BacksOutWhenStartedAgainstTheWall) {
+    loop_race race;
+    // On the bottom straight, nose against the outer wall.
+    const engine::vec2 at = race.loop.start(0, race.loop.width * 0.5f - 1.3f);
+    auto& car = race.add_car<vehicle::autopilot>(at, 180);
+    car.toggle_engine();
+    const auto r = drive_laps<vehicle::autopilot>(race, car, 1, two_lap_steps);
+    EXPECT_GE(r.laps, 1.0f);
+}
+
+TEST(Opponent, RacesItsLapsCleanlyAfterItsStartDelay) {
+    loop_race race;
+    auto& car =
+        race.add_car<vehicle::opponent_driver>(race.loop.start(), test_loop::start_rotation);
+    auto& driver = *car.object().get<vehicle::opponent_driver>();
+    driver.start_delay = 1;
+    car.toggle_engine();
+    race.step(25 + 45); // running for 0.9 s
+    EXPECT_LT(car.speed(), 0.5f) << "still waiting";
+    EXPECT_EQ(car.current_gear(), 0) << "held on the handbrake, not reversing";
+    const auto r = drive_laps<vehicle::opponent_driver>(race, car, 2, two_lap_steps);
+    EXPECT_GE(r.laps, 2.0f);
+    EXPECT_EQ(r.crashes, 0);
+    EXPECT_LT(r.longest_stall, 3.0f);
+}
+
+TEST(Opponent, SkillSetsThePace) {
+    auto lap_steps = [](float skill) {
+        loop_race race;
+        auto& car =
+            race.add_car<vehicle::opponent_driver>(race.loop.start(), test_loop::start_rotation);
+        car.object().get<vehicle::opponent_driver>()->skill = skill;
+        car.toggle_engine();
+        return drive_laps<vehicle::opponent_driver>(race, car, 1, two_lap_steps).steps;
+    };
+    EXPECT_LT(lap_steps(0.95f), lap_steps(0.6f));
+}
+
+TEST(Autopilot, AutopilotAndOpponentTogetherRunTheSameTwice) {
+    auto run = [] {
+        loop_race race;
+        auto& player =
+            race.add_car<vehicle::autopilot>(race.loop.start(0, -3), test_loop::start_rotation);
+        auto& rival = race.add_car<vehicle::opponent_driver>(race.loop.start(0, 3),
+                                                             test_loop::start_rotation);
+        player.set_player(true);
+        player.toggle_engine();
+        rival.toggle_engine();
+        std::vector<float> trace;
+        for (int i = 0; i < 40; ++i) {
+            race.step(50);
+            for (auto* car : {&player, &rival}) {
+                trace.push_back(car->position().x);
+                trace.push_back(car->position().y);
+                trace.push_back(car->object().rotation());
+            }
+        }
+        return trace;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST(PlayerDriver, ReadsTheAxesAndHandsOverToTheAutopilot) {
+    loop_race race;
+    auto& obj = race.w.instantiate(
+        vehicle::car_prefab(vehicle_test::test_car(),
+                            [&](engine::game_object& root) {
+                                auto& player = root.add<vehicle::player_driver>();
+                                player.set_stand_in(&root.add<vehicle::autopilot>(race.line));
+                            }),
+        {race.loop.start().x, race.loop.start().y, 0}, test_loop::start_rotation);
+    auto& car = *obj.get<vehicle::vehicle_controller>();
+    car.toggle_engine();
+    race.step(30);
+    engine::frame_input in;
+    in.axes = {0.7f, -0.4f, 0.2f, 0.1f};
+    race.w.run_frame(in, engine::fixed_step_seconds);
+    EXPECT_EQ(car.current_driver(), obj.get<vehicle::player_driver>());
+    EXPECT_FLOAT_EQ(car.inputs().throttle, 0.7f);
+    EXPECT_FLOAT_EQ(car.inputs().steer, -0.4f);
+    EXPECT_FLOAT_EQ(car.inputs().brake, 0.2f);
+    EXPECT_FLOAT_EQ(car.inputs().handbrake, 0.1f);
+    engine::frame_input auto_in;
+    auto_in.autopilot = true;
+    for (int i = 0; i < 200; ++i) {
+        race.w.run_frame(auto_in, engine::fixed_step_seconds);
+    }
+    EXPECT_GT(obj.get<vehicle::autopilot>()->progress(), 30) << "the autopilot drove";
+}
+
+TEST(RaceLine, MeasuresLocatesAndBendsLeftOnACounterClockwiseLoop) {
+    test_loop loop;
+    const vehicle::race_line line(loop.centre(), loop.width);
+    const float expected = 2 * loop.straight + 2 * 3.14159265f * loop.radius;
+    EXPECT_NEAR(line.length(), expected, expected * 0.01f);
+    const auto at = line.locate(loop.start(0, 2), 0, true);
+    EXPECT_NEAR(at.offset, 2, 0.05f) << "start(0, 2) is 2 m to the right (outside)";
+    EXPECT_NEAR(line.curvature_at(at.station), 0, 1e-4f);
+    const auto bend = line.locate({loop.straight * 0.5f + loop.radius, 0}, 0, true);
+    EXPECT_NEAR(line.curvature_at(bend.station), 1 / loop.radius, 0.002f);
+    EXPECT_NEAR(line.ahead(line.length() - 1, 2), 3, 1e-3f) << "across the start";
+}
+
+TEST(RaceLine, RefusesLinesItCannotFollow) {
+    EXPECT_THROW(vehicle::race_line({{0, 0}, {1, 0}}, 10), std::invalid_argument);
+    EXPECT_THROW(vehicle::race_line({{0, 0}, {1, 0}, {0, 1}}, 10), std::invalid_argument);
+    EXPECT_THROW(vehicle::race_line(test_loop{}.centre(), 0), std::invalid_argument);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "vehicle/line_driver.hpp"
+
+#include "engine/world.hpp"
+#include "vehicle/vehicle_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vehicle {
+namespace {
+
+using engine::vec2;
+
+constexpr float gravity = 9.81f;
+constexpr float step_seconds = engine::fixed_step_seconds;
+constexpr float radians_to_degrees = 1.0f / engine::degrees_to_radians;
+constexpr float kmh_per_mps = 3.6f;
+// Planned braking uses this share of the car's brakes.
+constexpr float brake_share = 0.6f;
+constexpr float min_direction_speed = 2.0f; // m/s: slower, the heading is the direction
+constexpr float steer_gain = 1.2f;          // degrees of steering per degree of error
+constexpr float steer_damping = 0.06f;      // degrees of steering per degree/s of error change
+constexpr float slide_damping = 0.15f;      // degrees of steering per degree/s of slide
+constexpr float front_slip_margin = 2.0f;   // degrees past the tyre's peak the front may use
+constexpr float min_lookahead = 7.0f;       // m
+constexpr float max_lookahead = 24.0f;      // m
+constexpr float lookahead_seconds = 0.55f;
+constexpr float speed_gain = 0.5f;   // throttle per m/s short of the target
+constexpr float brake_gain = 0.5f;   // brake per m/s over the target
+constexpr float brake_margin = 1.0f; // m/s over the target before braking
+constexpr float speed_lead_seconds = 0.35f;
+constexpr float stuck_speed = 1.5f; // m/s
+constexpr float stuck_seconds = 1.0f;
+constexpr float reverse_seconds = 1.3f;
+constexpr float pedal_pressed = 0.3f;
+
+float angle_of(vec2 v) {
+    return std::atan2(v.y, v.x) * radians_to_degrees;
+}
+float wrap_degrees(float a) {
+    while (a > 180) {
+        a -= 360;
+    }
+    while (a < -180) {
+        a += 360;
+    }
+    return a;
+}
+
+} // namespace
+
+line_driver::line_driver(std::shared_ptr<const race_line> line) : line_(std::move(line)) {}
+
+line_driver::line_driver(const std::vector<vec2>& centre, float width)
+    : line_(std::make_shared<const race_line>(centre, width)) {}
+
+void line_driver::start() {
+    const auto* car = get<vehicle_controller>();
+    if (car == nullptr) {
+        return;
+    }
+    const vehicle_params& p = car->params();
+    plan_ = speed_plan(*line_, p.tyres.grip * gravity, p.brake_deceleration * brake_share,
+                       p.top_speed / kmh_per_mps);
+}
+
+float line_driver::lookahead(float speed) const {
+    return std::clamp(speed * lookahead_seconds, min_lookahead, max_lookahead);
+}
+
+line_driver::car_state line_driver::read(const vehicle_controller& car) const {
+    car_state s;
+    s.velocity = car.velocity();
+    s.speed = s.velocity.length();
+    const float facing = angle_of(car.heading());
+    s.travel = s.speed > min_direction_speed ? angle_of(s.velocity) : facing;
+    s.slide = wrap_degrees(s.travel - facing);
+    s.steer_limit = std::max(1.0f, car.steer_limit());
+    return s;
+}
+
+void line_driver::follow(const vehicle_controller& car) {
+    const race_line::place now = line_->locate(car.position(), place_.sample, !located_);
+    if (located_) {
+        progress_ += line_->ahead(place_.station, now.station);
+    }
+    place_ = now;
+    located_ = true;
+}
+
+float line_driver::steer_to(const car_state& s, const vehicle_controller& car, float ahead,
+                            float offset) {
+    const float station = place_.station + ahead;
+    const vec2 dir = line_->direction_at(station);
+    const vec2 target = line_->point_at(station) + vec2{dir.y, -dir.x} * offset;
+    const float error = wrap_degrees(angle_of(target - car.position()) - s.travel);
+    const float change = (error - last_error_) / step_seconds;
+    last_error_ = error;
+    const float slide_change = (s.slide - last_slide_) / step_seconds;
+    last_slide_ = s.slide;
+    // The front wheels point along the travel, then turn by the error: against a slide this
+    // is the counter-steer, given early while the slide grows. They never turn further from
+    // the travel than the tyres grip (the bend's own angle plus the tyre's peak slip): more
+    // lock would only scrub the front wide.
+    float turn = steer_gain * error + steer_damping * change + slide_damping * slide_change;
+    if (s.speed > min_direction_speed) {
+        const vehicle_params& p = car.params();
+        const float bend =
+            p.wheelbase * std::abs(line_->curvature_at(station)) * radians_to_degrees;
+        const float most = bend + p.tyres.peak_slip_degrees + front_slip_margin;
+        turn = std::clamp(turn, -most, most);
+    }
+    const float angle = -(s.slide + turn);
+    return std::clamp(angle / s.steer_limit, -1.0f, 1.0f);
+}
+
+float line_driver::planned_speed(const vehicle_controller& car, float station) const {
+    if (plan_.empty()) {
+        return 0;
+    }
+    return std::min(plan_.at(*line_, station) * skill, car.top_speed() / kmh_per_mps);
+}
+
+float line_driver::target_speed(const vehicle_controller& car, const car_state& s) const {
+    return planned_speed(car, place_.station + s.speed * speed_lead_seconds);
+}
+
+void line_driver::hold_speed(const car_state& s, float target, driver_inputs& out) const {
+    const float short_by = target - s.speed;
+    out.throttle = std::clamp(short_by * speed_gain, 0.0f, 1.0f);
+    out.brake = short_by < -brake_margin ? std::clamp(-short_by * brake_gain, 0.0f, 1.0f) : 0.0f;
+}
+
+bool line_driver::recovering(const car_state& s, const vehicle_controller& car,
+                             driver_inputs& out) {
+    if (reversing_for_ > 0) {
+        reversing_for_ -= step_seconds;
+        // Backwards the steering works the other way round: turn the nose towards the line.
+        const float error =
+            wrap_degrees(angle_of(line_->direction_at(place_.station)) - angle_of(car.heading()));
+        out = {0, error > 0 ? 1.0f : -1.0f, 1, 0};
+        return true;
+    }
+    const bool pushing = car.inputs().throttle > pedal_pressed && car.engine_running();
+    stuck_for_ = pushing && s.speed < stuck_speed ? stuck_for_ + step_seconds : 0.0f;
+    if (stuck_for_ > stuck_seconds) {
+        stuck_for_ = 0;
+        reversing_for_ = reverse_seconds;
+    }
+    return false;
+}
+
+bool line_driver::waiting(const vehicle_controller& car, driver_inputs& out) {
+    if (!car.engine_running()) {
+        waited_ = 0;
+        return false;
+    }
+    if (waited_ >= start_delay) {
+        return false;
+    }
+    waited_ += step_seconds;
+    out = {0, 0, 0, 1}; // the handbrake: the foot brake held at rest would reverse
+    return true;
+}
+
+} // namespace vehicle

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "vehicle/driver.hpp"
+#include "vehicle/race_line.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace vehicle {
+
+// A driver that follows a closed centre line: finds itself on the line, steers with a PD loop
+// on the angle between where the car goes and a point ahead on the line (counter-steering
+// against the car's slide on the way), plans its speed from the curvature ahead and backs out
+// when it is stuck. The AIs build on it.
+class line_driver : public driver {
+public:
+    explicit line_driver(std::shared_ptr<const race_line> line);
+    line_driver(const std::vector<engine::vec2>& centre, float width);
+
+    const race_line& line() const { return *line_; }
+    // Share of the car's grip the speed plan uses in the bends, and of its top speed.
+    float skill = 0.9f;
+    // Seconds after the engine runs before the driver sets off.
+    float start_delay = 0;
+
+    // Distance driven along the line since the first step (backwards counts against it).
+    float progress() const { return progress_; }
+    float laps() const { return progress_ / line_->length(); }
+    const race_line::place& place() const { return place_; }
+
+    void start() override;
+
+protected:
+    struct car_state {
+        engine::vec2 velocity;
+        float speed = 0;       // m/s
+        float slide = 0;       // degrees from the heading to the velocity, counter-clockwise
+        float travel = 0;      // degrees, direction of travel
+        float steer_limit = 1; // degrees
+    };
+    car_state read(const vehicle_controller& car) const;
+    // Locates the car on the line and counts its progress.
+    void follow(const vehicle_controller& car);
+    // Steering input towards the line lookahead metres ahead, offset metres right of it.
+    float steer_to(const car_state& s, const vehicle_controller& car, float lookahead,
+                   float offset);
+    // Throttle and brake towards the speed (m/s).
+    void hold_speed(const car_state& s, float target, driver_inputs& out) const;
+    float planned_speed(const vehicle_controller& car, float station) const;
+    // The planned speed a little ahead of the car, where it will be by the time it reacts.
+    float target_speed(const vehicle_controller& car, const car_state& s) const;
+    // True while backing away from a wall; fills out then.
+    bool recovering(const car_state& s, const vehicle_controller& car, driver_inputs& out);
+    // True while the start delay holds the car.
+    bool waiting(const vehicle_controller& car, driver_inputs& out);
+    float lookahead(float speed) const;
+
+private:
+    std::shared_ptr<const race_line> line_;
+    speed_plan plan_;
+    race_line::place place_;
+    bool located_ = false;
+    float progress_ = 0;
+    float last_error_ = 0;
+    float last_slide_ = 0;
+    float stuck_for_ = 0;
+    float reversing_for_ = 0;
+    float waited_ = 0;
+};
+
+} // namespace vehicle

@@ -1,0 +1,180 @@
+#include "vehicle/race_line.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace vehicle {
+namespace {
+
+using engine::vec2;
+
+constexpr float target_spacing = 1.0f; // m between samples
+constexpr float min_line_length = 10.0f;
+// Curvature is measured over this distance either side, which smooths kinks between points.
+constexpr float curvature_span = 6.0f;    // m
+constexpr std::size_t search_window = 40; // samples either side of the hint
+constexpr float min_curvature = 1e-4f;
+
+float dot(vec2 a, vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+float cross(vec2 a, vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+vec2 unit(vec2 v) {
+    const float l = v.length();
+    return l > 0 ? v * (1 / l) : vec2{0, 1};
+}
+
+} // namespace
+
+race_line::race_line(const std::vector<vec2>& centre, float width) : width_(width) {
+    if (centre.size() < 3) {
+        throw std::invalid_argument("centre line: " + std::to_string(centre.size()) +
+                                    " points given, at least 3 needed");
+    }
+    if (!(width > 0)) {
+        throw std::invalid_argument("centre line width: " + std::to_string(width) +
+                                    " must be positive");
+    }
+    std::vector<float> along(centre.size() + 1, 0);
+    for (std::size_t i = 0; i < centre.size(); ++i) {
+        along[i + 1] = along[i] + (centre[(i + 1) % centre.size()] - centre[i]).length();
+    }
+    length_ = along.back();
+    if (length_ < min_line_length) {
+        throw std::invalid_argument("centre line length: " + std::to_string(length_) +
+                                    " m is too short");
+    }
+    const auto n = static_cast<std::size_t>(std::max(3.0f, std::round(length_ / target_spacing)));
+    spacing_ = length_ / static_cast<float>(n);
+    points_.reserve(n);
+    std::size_t seg = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float s = spacing_ * static_cast<float>(i);
+        while (seg + 1 < centre.size() && along[seg + 1] <= s) {
+            ++seg;
+        }
+        const vec2 a = centre[seg];
+        const vec2 b = centre[(seg + 1) % centre.size()];
+        const float span = along[seg + 1] - along[seg];
+        const float t = span > 0 ? (s - along[seg]) / span : 0.0f;
+        points_.push_back(a + (b - a) * t);
+    }
+    directions_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        directions_[i] = unit(points_[(i + 1) % n] - points_[i]);
+    }
+    curvature_.resize(n);
+    const auto reach = static_cast<std::size_t>(std::max(1.0f, curvature_span / spacing_));
+    for (std::size_t i = 0; i < n; ++i) {
+        const vec2 before = directions_[(i + n - reach % n) % n];
+        const vec2 after = directions_[(i + reach) % n];
+        const float turn = std::atan2(cross(before, after), dot(before, after));
+        curvature_[i] = turn / (2 * static_cast<float>(reach) * spacing_);
+    }
+}
+
+float race_line::wrap(float station) const {
+    float s = std::fmod(station, length_);
+    if (s < 0) {
+        s += length_;
+    }
+    return s;
+}
+
+float race_line::ahead(float from, float to) const {
+    float d = wrap(to - from);
+    if (d > length_ * 0.5f) {
+        d -= length_;
+    }
+    return d;
+}
+
+std::size_t race_line::index_at(float station) const {
+    const auto i = static_cast<std::size_t>(wrap(station) / spacing_);
+    return std::min(i, points_.size() - 1);
+}
+
+race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) const {
+    const std::size_t n = points_.size();
+    std::size_t best = 0;
+    float best_d = -1;
+    auto consider = [&](std::size_t i) {
+        const vec2 d = p - points_[i];
+        const float dd = dot(d, d);
+        if (best_d < 0 || dd < best_d) {
+            best_d = dd;
+            best = i;
+        }
+    };
+    if (everywhere || n <= 2 * search_window) {
+        for (std::size_t i = 0; i < n; ++i) {
+            consider(i);
+        }
+    } else {
+        for (std::size_t k = 0; k <= 2 * search_window; ++k) {
+            consider((hint + n - search_window + k) % n);
+        }
+    }
+    // Project onto the segment ahead of the nearest sample, or the one behind it.
+    place out;
+    out.sample = best;
+    const vec2 dir = directions_[best];
+    const vec2 rel = p - points_[best];
+    float t = dot(rel, dir);
+    vec2 across_dir = dir;
+    if (t < 0) {
+        across_dir = directions_[(best + n - 1) % n];
+        t = std::max(-spacing_, dot(rel, across_dir));
+    }
+    t = std::min(t, spacing_);
+    out.station = wrap(spacing_ * static_cast<float>(best) + t);
+    out.offset = -cross(across_dir, rel); // right of the line is positive
+    return out;
+}
+
+vec2 race_line::point_at(float station) const {
+    const float s = wrap(station);
+    const std::size_t i = index_at(s);
+    const float t = (s - spacing_ * static_cast<float>(i)) / spacing_;
+    const vec2 a = points_[i];
+    const vec2 b = points_[(i + 1) % points_.size()];
+    return a + (b - a) * t;
+}
+
+vec2 race_line::direction_at(float station) const {
+    return directions_[index_at(station)];
+}
+
+float race_line::curvature_at(float station) const {
+    return curvature_[index_at(station)];
+}
+
+speed_plan::speed_plan(const race_line& line, float lateral_accel, float braking_accel,
+                       float top_speed) {
+    const std::size_t n = line.samples();
+    limits_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float k = std::abs(line.curvature_at(line.spacing() * static_cast<float>(i)));
+        limits_[i] = std::min(top_speed, std::sqrt(lateral_accel / std::max(k, min_curvature)));
+    }
+    // Brake in time for every bend: twice round the loop so the start feels the end's bends.
+    const float room = 2 * braking_accel * line.spacing();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t k = n; k-- > 0;) {
+            const float next = limits_[(k + 1) % n];
+            limits_[k] = std::min(limits_[k], std::sqrt(next * next + room));
+        }
+    }
+}
+
+float speed_plan::at(const race_line& line, float station) const {
+    const float s = line.wrap(station);
+    const auto i = std::min(static_cast<std::size_t>(s / line.spacing()), limits_.size() - 1);
+    return limits_[i];
+}
+
+} // namespace vehicle
