@@ -61,6 +61,7 @@ void Game_Manager::skid_zero_Red() {
 }
 
 engine::routine Game_Manager::skid_CountDelay() {
+    // From 0 the drift is committed 16 frames after it stopped.
     while (delay_counter < 8.0f) {
         delay_counter += 0.5f;
         co_await engine::next_frame{};

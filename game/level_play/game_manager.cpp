@@ -10,24 +10,6 @@ bool Game_Manager::isPause = false;
 bool Game_Manager::isLoadingADShow = false;
 std::int32_t Game_Manager::skid_points = 0;
 
-std::string_view to_string(GameStatus status) {
-    switch (status) {
-    case GameStatus::Game_Play:
-        return "Game_Play";
-    case GameStatus::Game_Pause:
-        return "Game_Pause";
-    case GameStatus::Game_Failed:
-        return "Game_Failed";
-    case GameStatus::Game_Complete:
-        return "Game_Complete";
-    case GameStatus::Game_Revive:
-        return "Game_Revive";
-    case GameStatus::Halt:
-        return "Halt";
-    }
-    return "unknown";
-}
-
 void Game_Manager::set_status(GameStatus status) {
     if (status == current_Status) {
         return;

@@ -109,6 +109,7 @@ void Game_Manager::show_flag_count(const text_ref& text) {
 }
 
 engine::routine Game_Manager::time_Scale0() {
+    // The picture freezes behind the dialogue 40 frames later.
     float i = 0.0f;
     while (i < 20.0f) {
         i += 0.5f;
@@ -118,6 +119,7 @@ engine::routine Game_Manager::time_Scale0() {
 }
 
 engine::routine Game_Manager::time_Scale1() {
+    // Time runs again 40 frames later, whatever happened to the scale meanwhile.
     float i = 0.0f;
     while (i < 20.0f) {
         i += 0.5f;

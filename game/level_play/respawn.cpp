@@ -100,6 +100,8 @@ void Game_Manager::set_loading_text(const text_ref& tex, const std::string& st) 
 }
 
 engine::routine Game_Manager::loadingVideo_text() {
+    // Captions at steps 1 to 50 (the first in the frame of the choice); the 52nd step ends
+    // every routine of the controller.
     float j = 0.0f;
     for (;;) {
         if (j > video_request_steps) {
@@ -117,6 +119,7 @@ engine::routine Game_Manager::loadingVideo_text() {
 }
 
 engine::routine Game_Manager::isRespawnDelay() {
+    // A respawn is offered again 50 frames later.
     float i = 0.0f;
     while (i < 25.0f) {
         i += 0.5f;

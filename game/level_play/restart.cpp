@@ -124,6 +124,7 @@ void Game_Manager::reset_opponent(const object_ref& opponent, engine::vec3 local
 }
 
 engine::routine Game_Manager::delay_rig() {
+    // The car is held at its start for 7 frames.
     float i = 0.0f;
     while (i < 2.0f) {
         i += 0.3f;
@@ -136,6 +137,7 @@ engine::routine Game_Manager::delay_rig() {
 }
 
 engine::routine Game_Manager::delay_rig_opponent(object_ref opponent) {
+    // Held for 7 frames, then free; its engine runs again 60 frames after that.
     float i = 0.0f;
     while (i < 2.0f) {
         i += 0.3f;
