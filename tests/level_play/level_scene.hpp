@@ -5,6 +5,8 @@
 // optional opponent, checkpoints, flags and the HUD objects the lap tracker looks up.
 
 #include "engine/camera.hpp"
+#include "engine/physics/box2d_physics.hpp"
+#include "engine/physics/colliders.hpp"
 #include "engine/physics_hooks.hpp"
 #include "engine/rigid_body.hpp"
 #include "engine/ui.hpp"
@@ -94,6 +96,8 @@ struct level_options {
     int drift = 0; // its PlayerCurrentDrift
     // A progress store object in the scene, as the run's boot step makes one.
     bool progress_store = false;
+    // Box2D physics: trigger zones and cars' bodies meet as in a real level.
+    bool physics = false;
 };
 
 inline std::string event_text(const engine::event_value& v) {
@@ -126,6 +130,9 @@ public:
                 events.push_back(std::move(e));
             });
         w.scenes().add(opts.scene, [this](engine::world&) { build(); });
+        if (opts.physics) {
+            engine::install_box2d_physics(w);
+        }
         w.load_scene_now(opts.scene);
         // After the progress store has loaded its (fresh) save.
         velmaro::Data_Utility::Current_Player = opts.car;
@@ -256,11 +263,12 @@ private:
     engine::text* label(const std::string& name, object* parent) {
         return &panel(name, parent).add<engine::text>();
     }
-    object& zone(const std::string& name, const std::string& tag, engine::vec3 at) {
+    object& zone(const std::string& name, const std::string& tag, engine::vec3 at,
+                 engine::vec2 size) {
         object& o = w.create(name);
         o.set_tag(tag);
         o.set_position(at);
-        o.add<engine::collider>().is_trigger = true;
+        o.add<engine::box_collider>(size).is_trigger = true;
         return o;
     }
 
@@ -324,10 +332,12 @@ private:
         opp_point->set_rotation(90);
 
         for (int i = 1; i <= opts.positions; ++i) {
-            checkpoints.push_back(&zone(std::to_string(i), "LapCollider", {0, float(i) * 10, 0}));
+            checkpoints.push_back(
+                &zone(std::to_string(i), "LapCollider", {0, float(i) * 10, 0}, {6, 1}));
         }
         for (int i = 0; i < opts.flags; ++i) {
-            flags.push_back(&zone("flag " + std::to_string(i), "flag", {5, float(i) * 7, 0}));
+            flags.push_back(
+                &zone("flag " + std::to_string(i), "flag", {5, float(i) * 7, 0}, {1, 1}));
         }
         if (opts.finish_line) {
             finish = &w.create("finish");
@@ -376,6 +386,7 @@ private:
             opponent->set_position(opp_point->position());
             opponent->add<fake_vehicle>(false);
             opponent->add<engine::rigid_body>();
+            opponent->add<engine::box_collider>(engine::vec2{2, 4});
             opponent->add<velmaro::Lap_System>().isPlayer = false;
             gm->oppo_vehicles1 = opponent;
         }
@@ -390,6 +401,7 @@ private:
                     engine::world& world = root.world();
                     root.add<fake_vehicle>(true);
                     root.add<engine::rigid_body>();
+                    root.add<engine::box_collider>(engine::vec2{2, 4});
                     root.add<velmaro::Lap_System>().isPlayer = true;
                     auto& switcher = root.add<velmaro::Camera_Manager>();
                     switcher.player_Cameras.emplace_back(nullptr);
