@@ -141,6 +141,18 @@ void brush::fill_circle(vec2 centre, float radius, color tint) {
     }
 }
 
+void brush::soft_circle(vec2 centre, float radius, color tint) {
+    const int segments = circle_segments(radius);
+    const color rim = transparent(tint);
+    vec2 previous{centre.x + radius, centre.y};
+    for (int i = 1; i <= segments; ++i) {
+        const float a = two_pi * static_cast<float>(i) / static_cast<float>(segments);
+        const vec2 next{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+        list_->add_triangle({centre, tint}, {previous, rim}, {next, rim});
+        previous = next;
+    }
+}
+
 void brush::fill_rect(rect r, color tint) {
     fill_polygon(
         {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}},

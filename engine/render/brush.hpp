@@ -29,6 +29,8 @@ public:
                       color tint);
     void stroke(const std::vector<vec2>& points, float width, bool closed, color tint);
     void fill_circle(vec2 centre, float radius, color tint);
+    // A disc fading from the tint at its centre to transparent at its rim (smoke, glows).
+    void soft_circle(vec2 centre, float radius, color tint);
     void fill_rect(rect r, color tint);
     void stroke_rect(rect r, float thickness, color tint);
     // A quad with one colour at its top edge and another at its bottom edge.

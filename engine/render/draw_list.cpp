@@ -2,7 +2,8 @@
 
 namespace engine::render {
 
-void draw_list::clear() {
+void draw_list::clear(color background) {
+    background_ = background;
     vertices_.clear();
     texts_.clear();
     items_.clear();

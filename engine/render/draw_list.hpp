@@ -35,7 +35,9 @@ struct draw_item {
 // Everything one frame draws, in order, independent of the device that paints it.
 class draw_list {
 public:
-    void clear();
+    // Empties the list; the canvas starts out filled with the background colour.
+    void clear(color background = color::black());
+    color background() const { return background_; }
     void add_triangle(vertex a, vertex b, vertex c);
     void add_text(text_item t);
 
@@ -44,6 +46,7 @@ public:
     const std::vector<draw_item>& items() const { return items_; }
 
 private:
+    color background_ = color::black();
     std::vector<vertex> vertices_;
     std::vector<text_item> texts_;
     std::vector<draw_item> items_;

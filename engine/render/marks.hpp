@@ -29,7 +29,7 @@ struct puff {
     vec2 velocity;
     float age = 0;
     float life = 1;
-    float start_radius = 0.3f;
+    float start_radius = 0.45f;
     color tint;
 };
 

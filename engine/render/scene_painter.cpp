@@ -41,12 +41,10 @@ void scene_painter::advance(world& w) {
 }
 
 void scene_painter::paint(world& w, draw_list& out, const frame_context& ctx) {
-    out.clear();
+    const bool has_camera = world_painter::rendering_camera(w) != nullptr;
+    out.clear(has_camera ? ground : empty_canvas);
     const quality_preset preset = preset_for(w.platform().quality_level());
     brush b(out, {preset.antialias ? ctx.pixel : 0, ctx.pixel, preset.max_circle_segments});
-    const rect canvas{0, 0, layout_width, layout_height};
-    const bool has_camera = world_painter::rendering_camera(w) != nullptr;
-    b.fill_rect(canvas, has_camera ? ground : empty_canvas);
     world_.paint(w, b, preset);
     ui_.paint(w, b, preset, pointer_, clock_);
     if (ctx.touch_controls) {

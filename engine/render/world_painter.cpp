@@ -12,7 +12,7 @@ namespace engine::render {
 namespace {
 
 // Smoke grows to this many times its first size over its life.
-constexpr float puff_growth = 3;
+constexpr float puff_growth = 3.5f;
 // Forget triangulations of destroyed shapes once the cache holds this many.
 constexpr std::size_t triangle_cache_sweep = 512;
 
@@ -116,7 +116,7 @@ void world_painter::paint_smoke(const particle_emitter& e, const world_view& vie
     for (const puff& p : marks_.puffs_of(e)) {
         const float life = std::clamp(p.age / p.life, 0.0f, 1.0f);
         const float radius = p.start_radius * (1 + (puff_growth - 1) * life) * view.scale();
-        b.fill_circle(view.to_layout(p.position), radius,
+        b.soft_circle(view.to_layout(p.position), radius,
                       {p.tint.r, p.tint.g, p.tint.b, p.tint.a * (1 - life)});
     }
 }

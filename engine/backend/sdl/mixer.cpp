@@ -7,7 +7,6 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr int wanted_rate = 44100;
 constexpr Uint16 buffer_frames = 1024;
 constexpr int channels = 2;
 constexpr std::size_t max_one_shots = 32;
@@ -27,7 +26,7 @@ float sample_at(const sound& s, double position, bool loop) {
 // Adds a voice into the buffer; false once a non-looping voice has ended.
 bool add_voice(voice& v, float* out, int frames, double step, float gain) {
     if (v.clip == nullptr || v.clip->samples.empty() || !v.playing || v.paused) {
-        return v.clip != nullptr && v.playing;
+        return v.playing;
     }
     const double len = static_cast<double>(v.clip->samples.size());
     const double advance = step * double{std::max(min_pitch, v.pitch)};
@@ -48,30 +47,38 @@ bool add_voice(voice& v, float* out, int frames, double step, float gain) {
     return true;
 }
 
+void silent(engine::log& log) {
+    log.message(std::string("No audio device (") + SDL_GetError() + "): the game runs silent");
+}
+
 } // namespace
 
-mixer::mixer(engine::log& log) : log_(&log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.message(std::string("No audio device (") + SDL_GetError() + "): the game runs silent");
-        prepare(wanted_rate);
-        return;
+mixer::mixer(engine::log& log, bool open_device) : log_(&log) {
+    if (open_device) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            silent(log);
+        } else {
+            SDL_AudioSpec want{};
+            want.freq = default_rate;
+            want.format = AUDIO_F32SYS;
+            want.channels = channels;
+            want.samples = buffer_frames;
+            want.callback = &mixer::callback;
+            want.userdata = this;
+            device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            if (device_ == 0) {
+                silent(log);
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
     }
-    SDL_AudioSpec want{};
-    want.freq = wanted_rate;
-    want.format = AUDIO_F32SYS;
-    want.channels = channels;
-    want.samples = buffer_frames;
-    want.callback = &mixer::callback;
-    want.userdata = this;
-    SDL_AudioSpec got{};
-    prepare(wanted_rate);
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-    if (device_ == 0) {
-        log.message(std::string("No audio device (") + SDL_GetError() + "): the game runs silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+    maker_ = std::thread([this] {
+        sounds_ = synthesise_sounds(rate_);
+        ready_.store(true, std::memory_order_release);
+    });
+    if (device_ != 0) {
+        SDL_PauseAudioDevice(device_, 0);
     }
-    SDL_PauseAudioDevice(device_, 0);
 }
 
 mixer::~mixer() {
@@ -79,62 +86,79 @@ mixer::~mixer() {
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    wait_until_ready();
 }
 
-void mixer::prepare(int rate) {
-    rate_ = rate;
-    sounds_ = synthesise_sounds(rate);
+void mixer::wait_until_ready() {
+    if (maker_.joinable()) {
+        maker_.join();
+    }
 }
 
-const sound* mixer::find(const std::string& name) {
-    if (auto it = sounds_.find(name); it != sounds_.end()) {
-        return &it->second;
+bool mixer::known(const std::string& name) {
+    if (is_synthesised(name)) {
+        return true;
     }
     if (unknown_logged_.insert(name).second) {
         log_->warning("No sound is made for the clip \"" + name + "\"");
     }
-    return nullptr;
+    return false;
+}
+
+const sound* mixer::resolve(const std::string& name) const {
+    if (!ready_.load(std::memory_order_acquire)) {
+        return nullptr;
+    }
+    const auto it = sounds_.find(name);
+    return it == sounds_.end() ? nullptr : &it->second;
+}
+
+void mixer::push(voice_command c) {
+    const std::lock_guard<std::mutex> lock(queue_lock_);
+    queue_.push_back(std::move(c));
 }
 
 void mixer::one_shot(const audio_clip& clip, float volume, vec3 /*position*/) {
-    const sound* s = find(clip.name);
-    if (s == nullptr) {
+    if (!known(clip.name)) {
         return;
     }
     voice_command c;
     c.what = voice_command::kind::one_shot;
-    c.clip = s;
+    c.clip = clip.name;
     c.volume = volume;
-    const std::lock_guard<std::mutex> lock(queue_lock_);
-    queue_.push_back(c);
+    push(std::move(c));
 }
 
 void mixer::source_changed(const audio_source& source) {
     voice_command c;
     c.source = &source;
-    c.clip = source.clip ? find(source.clip->name) : nullptr;
+    if (source.clip && known(source.clip->name)) {
+        c.clip = source.clip->name;
+    }
     c.playing = source.is_playing();
     c.paused = source.is_paused();
     c.loop = source.loop;
     c.volume = source.volume;
     c.pitch = source.pitch;
-    const std::lock_guard<std::mutex> lock(queue_lock_);
-    queue_.push_back(c);
+    push(std::move(c));
 }
 
 void mixer::source_removed(const audio_source& source) {
     voice_command c;
     c.what = voice_command::kind::remove;
     c.source = &source;
-    const std::lock_guard<std::mutex> lock(queue_lock_);
-    queue_.push_back(c);
+    push(std::move(c));
 }
 
-void mixer::apply(const voice_command& c) {
+void mixer::apply(voice_command& c) {
     switch (c.what) {
     case voice_command::kind::one_shot:
         if (one_shots_.size() < max_one_shots) {
-            one_shots_.push_back({c.clip, 0, true, false, false, c.volume, 1});
+            voice v;
+            v.clip_name = std::move(c.clip);
+            v.playing = true;
+            v.volume = c.volume;
+            one_shots_.push_back(std::move(v));
         }
         return;
     case voice_command::kind::remove:
@@ -145,11 +169,11 @@ void mixer::apply(const voice_command& c) {
     }
     voice& v = sources_[c.source];
     // Play from a stop, or a new clip, starts from the beginning; play from a pause resumes.
-    const bool restart = c.clip != v.clip || (c.playing && !v.playing && !v.paused);
-    if (restart) {
+    if (c.clip != v.clip_name || (c.playing && !v.playing && !v.paused)) {
         v.position = 0;
+        v.clip = nullptr;
     }
-    v.clip = c.clip;
+    v.clip_name = std::move(c.clip);
     v.playing = c.playing;
     v.paused = c.paused;
     v.loop = c.loop;
@@ -162,20 +186,23 @@ void mixer::mix(float* out, int frames) {
         const std::lock_guard<std::mutex> lock(queue_lock_);
         taken_.swap(queue_);
     }
-    for (const voice_command& c : taken_) {
+    for (voice_command& c : taken_) {
         apply(c);
     }
     taken_.clear();
     std::fill(out, out + frames * channels, 0.0f);
     const float gain = std::clamp(listener_volume_.load(), 0.0f, 1.0f);
+    const auto play = [&](voice& v) {
+        if (v.clip == nullptr && !v.clip_name.empty()) {
+            v.clip = resolve(v.clip_name);
+        }
+        const double step = v.clip ? static_cast<double>(v.clip->rate) / rate_ : 1;
+        return add_voice(v, out, frames, step, gain);
+    };
     for (auto& [source, v] : sources_) {
-        const double step = v.clip ? static_cast<double>(v.clip->rate) / rate_ : 1;
-        add_voice(v, out, frames, step, gain);
+        play(v);
     }
-    std::erase_if(one_shots_, [&](voice& v) {
-        const double step = v.clip ? static_cast<double>(v.clip->rate) / rate_ : 1;
-        return !add_voice(v, out, frames, step, gain);
-    });
+    std::erase_if(one_shots_, [&](voice& v) { return !play(v); });
     // A soft limiter: loud moments bend instead of clipping.
     for (int i = 0; i < frames * channels; ++i) {
         out[i] = std::tanh(out[i]);

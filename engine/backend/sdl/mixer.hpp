@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine::sdl {
@@ -19,7 +20,7 @@ struct voice_command {
     enum class kind { update, remove, one_shot };
     kind what = kind::update;
     const void* source = nullptr;
-    const sound* clip = nullptr;
+    std::string clip;
     bool playing = false;
     bool paused = false;
     bool loop = false;
@@ -29,6 +30,7 @@ struct voice_command {
 
 // A sound being played: the mixing state of one source or one-shot.
 struct voice {
+    std::string clip_name;
     const sound* clip = nullptr;
     double position = 0;
     bool playing = false;
@@ -40,17 +42,23 @@ struct voice {
 
 // Mixes the synthesised clips in SDL's audio callback, following the engine's audio sources
 // (play, pause, stop, loop, volume, pitch), one-shots and the listener volume. Commands cross
-// to the audio thread through a short mutex-guarded queue. Without an audio device it stays
-// silent after one log line.
+// to the audio thread through a short mutex-guarded queue. The clips are made on a thread of
+// their own so the first frame need not wait for them; sounds asked for before then start when
+// they are ready. Without an audio device it stays silent after one log line.
 class mixer : public audio_output {
 public:
-    explicit mixer(engine::log& log);
+    static constexpr int default_rate = 44100;
+
+    // With open_device false nothing is played (tests call mix themselves).
+    explicit mixer(engine::log& log, bool open_device = true);
     ~mixer() override;
     mixer(const mixer&) = delete;
     mixer& operator=(const mixer&) = delete;
 
     bool running() const { return device_ != 0; }
     void set_listener_volume(float v) { listener_volume_.store(v); }
+    // Waits until the clips are made (tests).
+    void wait_until_ready();
 
     void one_shot(const audio_clip& clip, float volume, vec3 position) override;
     void source_changed(const audio_source& source) override;
@@ -58,18 +66,20 @@ public:
 
     // Mixes frames of interleaved stereo into out: the callback's work, public for tests.
     void mix(float* out, int frames);
-    // Sets up the clips and the rate without a device (tests).
-    void prepare(int rate);
 
 private:
     static void callback(void* self, Uint8* stream, int bytes);
-    const sound* find(const std::string& name);
-    void apply(const voice_command& c);
+    bool known(const std::string& name);
+    void push(voice_command c);
+    void apply(voice_command& c);
+    const sound* resolve(const std::string& name) const;
 
     engine::log* log_;
     SDL_AudioDeviceID device_ = 0;
-    int rate_ = 44100;
-    std::map<std::string, sound> sounds_;
+    int rate_ = default_rate;
+    std::map<std::string, sound> sounds_; // written once by the maker thread, then read-only
+    std::atomic<bool> ready_{false};
+    std::thread maker_;
     std::set<std::string> unknown_logged_;
     std::atomic<float> listener_volume_{1};
 

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/synth.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -157,6 +158,12 @@ sound music_loop(int rate) {
 }
 
 } // namespace
+
+bool is_synthesised(const std::string& name) {
+    static const std::array<const char*, 8> names = {"click", "countdown", "start", "engine",
+                                                     "skid",  "crash",     "brake", "music"};
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
+}
 
 std::map<std::string, sound> synthesise_sounds(int rate) {
     std::map<std::string, sound> all;

@@ -17,4 +17,7 @@ struct sound {
 // pitched with the revs), "skid" (a tyre squeal loop), "crash", "brake" and "music" (a loop).
 std::map<std::string, sound> synthesise_sounds(int rate);
 
+// The names synthesise_sounds makes.
+bool is_synthesised(const std::string& name);
+
 } // namespace engine::sdl

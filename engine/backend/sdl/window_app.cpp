@@ -79,9 +79,7 @@ std::unique_ptr<window_app> window_app::open(world& w, window_settings settings,
         why_not = SDL_GetError();
         return nullptr;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(app->renderer_, &info);
-    w.log().message(std::string("Window drawn with the \"") + info.name + "\" renderer");
+    w.log().message("Window drawn with the \"" + app->renderer_name() + "\" renderer");
     app->painter_ = std::make_unique<sdl_painter>(app->renderer_);
     if (app->settings_.audio) {
         app->mixer_ = std::make_unique<mixer>(w.log());
@@ -108,6 +106,14 @@ window_app::~window_app() {
     }
     SDL_EnableScreenSaver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+std::string window_app::renderer_name() const {
+    SDL_RendererInfo info{};
+    if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) {
+        return "none";
+    }
+    return info.name;
 }
 
 window_geometry window_app::geometry() const {

@@ -57,6 +57,8 @@ public:
     render::scene_painter& scene() { return scene_; }
     const window_stats& stats() const { return stats_; }
     SDL_Window* window() const { return window_; }
+    std::chrono::steady_clock::time_point opened_at() const { return opened_; }
+    std::string renderer_name() const;
 
 private:
     window_app(world& w, window_settings settings);
