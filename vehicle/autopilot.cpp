@@ -26,7 +26,8 @@ constexpr float strong_slip = 0.22f;
 constexpr float weak_slip = 0.06f;
 // Share of the steering lock the slide may take before the driver stops feeding it.
 constexpr float counter_share = 0.8f;
-constexpr float max_slide = 12.0f; // degrees: wider slides carry the car into the walls
+constexpr float wide_margin = 2.0f; // m outside the line
+constexpr float max_slide = 12.0f;  // degrees: wider slides carry the car into the walls
 // A drift carries a little more speed through the bend than gripping would.
 constexpr float drift_speed_share = 1.03f;
 constexpr float spin_slide = 45.0f;   // degrees: past this the drift is lost
@@ -110,7 +111,9 @@ driver_inputs autopilot::hold_drift(const car_state& s, const vehicle_controller
     }
     hold_speed(s, target * drift_speed_share, out);
     const float slide_cap = std::min(s.steer_limit * counter_share, max_slide);
-    if (slide > slide_cap || slip > strong_slip) {
+    // Carried wide of the line towards the outside: too fast for this bend, ease off.
+    const float wide = place().offset * turn_sign_;
+    if (slide > slide_cap || slip > strong_slip || wide > wide_margin) {
         out.throttle = std::min(out.throttle, steady_throttle); // no more: it could not be caught
     } else if (slip < wanted_slip) {
         out.throttle = std::min(1.0f, out.throttle + feed_throttle);

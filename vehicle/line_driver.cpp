@@ -55,13 +55,18 @@ line_driver::line_driver(const std::vector<vec2>& centre, float width)
     : line_(std::make_shared<const race_line>(centre, width)) {}
 
 void line_driver::start() {
-    const auto* car = get<vehicle_controller>();
-    if (car == nullptr) {
-        return;
+    if (const auto* car = get<vehicle_controller>()) {
+        replan(*car);
     }
-    const vehicle_params& p = car->params();
-    plan_ = speed_plan(*line_, p.tyres.grip * gravity, p.brake_deceleration * brake_share,
-                       p.top_speed / kmh_per_mps);
+}
+
+// The plan follows the car: its grip, brakes, top speed and the steering it has at speed.
+void line_driver::replan(const vehicle_controller& car) {
+    const vehicle_params& p = car.params();
+    planned_for_ = {p.tyres.grip * gravity,        p.brake_deceleration * brake_share,
+                    car.top_speed() / kmh_per_mps, car.min_steer_angle(),
+                    p.tyres.peak_slip_degrees,     p.wheelbase};
+    plan_.plan(*line_, planned_for_);
 }
 
 float line_driver::lookahead(float speed) const {
@@ -80,6 +85,10 @@ line_driver::car_state line_driver::read(const vehicle_controller& car) const {
 }
 
 void line_driver::follow(const vehicle_controller& car) {
+    if (plan_.empty() || car.min_steer_angle() != planned_for_.steer_lock ||
+        car.top_speed() / kmh_per_mps != planned_for_.top_speed) {
+        replan(car);
+    }
     const race_line::place now = line_->locate(car.position(), place_.sample, !located_);
     if (located_) {
         progress_ += line_->ahead(place_.station, now.station);
@@ -115,9 +124,6 @@ float line_driver::steer_to(const car_state& s, const vehicle_controller& car, f
 }
 
 float line_driver::planned_speed(const vehicle_controller& car, float station) const {
-    if (plan_.empty()) {
-        return 0;
-    }
     return std::min(plan_.at(*line_, station) * skill, car.top_speed() / kmh_per_mps);
 }
 

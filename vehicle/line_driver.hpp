@@ -56,8 +56,11 @@ protected:
     float lookahead(float speed) const;
 
 private:
+    void replan(const vehicle_controller& car);
+
     std::shared_ptr<const race_line> line_;
     speed_plan plan_;
+    cornering planned_for_;
     race_line::place place_;
     bool located_ = false;
     float progress_ = 0;

@@ -16,6 +16,10 @@ constexpr float min_line_length = 10.0f;
 constexpr float curvature_span = 6.0f;    // m
 constexpr std::size_t search_window = 40; // samples either side of the hint
 constexpr float min_curvature = 1e-4f;
+constexpr float radians_to_degrees = 1.0f / engine::degrees_to_radians;
+// However tight the bend, the front keeps some grip: the plan never asks for a crawl.
+constexpr float min_front_share = 0.3f;
+constexpr float rear_slip_share = 0.8f; // of the peak slip, at the rear at the limit
 
 float dot(vec2 a, vec2 b) {
     return a.x * b.x + a.y * b.y;
@@ -153,16 +157,21 @@ float race_line::curvature_at(float station) const {
     return curvature_[index_at(station)];
 }
 
-speed_plan::speed_plan(const race_line& line, float lateral_accel, float braking_accel,
-                       float top_speed) {
+void speed_plan::plan(const race_line& line, const cornering& car) {
     const std::size_t n = line.samples();
     limits_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const float k = std::abs(line.curvature_at(line.spacing() * static_cast<float>(i)));
-        limits_[i] = std::min(top_speed, std::sqrt(lateral_accel / std::max(k, min_curvature)));
+        const float bend_angle = car.wheelbase * k * radians_to_degrees;
+        // At the limit the car is turned into the bend by the rear's slip, which gives the
+        // front wheels that much more angle to the travel.
+        const float angle = car.steer_lock + car.peak_slip * rear_slip_share - bend_angle;
+        const float room = std::clamp(angle / car.peak_slip, min_front_share, 1.0f);
+        const float grip = car.lateral_accel * room;
+        limits_[i] = std::min(car.top_speed, std::sqrt(grip / std::max(k, min_curvature)));
     }
     // Brake in time for every bend: twice round the loop so the start feels the end's bends.
-    const float room = 2 * braking_accel * line.spacing();
+    const float room = 2 * car.braking_accel * line.spacing();
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t k = n; k-- > 0;) {
             const float next = limits_[(k + 1) % n];

@@ -48,12 +48,24 @@ private:
     float spacing_ = 1;
 };
 
+// What limits a car's speed in the bends and before them.
+struct cornering {
+    float lateral_accel = 9.81f; // m/s² the tyres hold sideways
+    float braking_accel = 6.0f;  // m/s² planned braking
+    float top_speed = 50;        // m/s
+    // The front tyres reach their peak slip only while the steering has room for it beyond
+    // the bend's own angle: with little lock a tight bend must be taken slower.
+    float steer_lock = 35;  // degrees at speed
+    float peak_slip = 8.5f; // degrees
+    float wheelbase = 2.6f; // m
+};
+
 // Fastest speeds along a line for a car: limited by its side grip in the bends and by its
 // brakes before them (m/s per sample).
 class speed_plan {
 public:
-    speed_plan() = default;
-    speed_plan(const race_line& line, float lateral_accel, float braking_accel, float top_speed);
+    // Works the plan out again; reuses its storage for a line of the same size.
+    void plan(const race_line& line, const cornering& car);
     bool empty() const { return limits_.empty(); }
     float at(const race_line& line, float station) const;
 
