@@ -17,7 +17,11 @@ constexpr float normal_time_scale = 1.0f;
 constexpr const char* reference_not_found = "Reference Not Found!";
 
 Data_Utility& store() {
-    return Data_Utility::instance.require();
+    if (Data_Utility* s = Data_Utility::instance.get()) {
+        return *s;
+    }
+    throw engine::missing_reference_error(
+        "Menu_Manager: no progress store (Data_Utility::instance)");
 }
 
 void save_and_reload() {
