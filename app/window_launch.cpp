@@ -3,6 +3,7 @@
 #include "content/game_registry.hpp"
 #include "engine/backend/sdl/frame_screenshots.hpp"
 #include "engine/backend/sdl/window_app.hpp"
+#include "sdk/ad_overlay.hpp"
 
 #include <iostream>
 
@@ -17,6 +18,8 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     if (!window) {
         return std::nullopt;
     }
+    window->scene().set_overlay(sdk::draw_world_ads);
+    window->scene().pointer().set_press_hook(sdk::world_ads_take_press);
     content::register_game(w);
     if (!o.scene.empty()) {
         if (!w.scenes().index_of(o.scene)) {
@@ -38,7 +41,9 @@ std::unique_ptr<engine::frame_renderer> screenshot_renderer(const options& o) {
     for (const screenshot_request& r : o.screenshots) {
         shots[r.frame] = r.file;
     }
-    return std::make_unique<engine::sdl::frame_screenshots>(std::move(shots));
+    auto renderer = std::make_unique<engine::sdl::frame_screenshots>(std::move(shots));
+    renderer->scene().set_overlay(sdk::draw_world_ads);
+    return renderer;
 }
 
 } // namespace app

@@ -14,6 +14,9 @@ rect dropdown_option_rect(rect box, int index, int count) {
 }
 
 bool ui_pointer::press(world& w, vec2 point) {
+    if (hook_ && hook_(w, point)) {
+        return true;
+    }
     if (dropdown* d = open_.get()) {
         open_.reset();
         auto* r = d->get<ui_rect>();

@@ -4,6 +4,8 @@
 #include "engine/math.hpp"
 #include "engine/ui.hpp"
 
+#include <functional>
+
 namespace engine {
 class world;
 }
@@ -29,12 +31,16 @@ public:
     bool press(world& w, vec2 point);
 
     const dropdown* open_dropdown() const { return open_.get(); }
+    // Something drawn over the whole interface (the ad stand-ins) gets each press first; it
+    // returns true to keep it.
+    void set_press_hook(std::function<bool(world&, vec2)> hook) { hook_ = std::move(hook); }
     void close() { open_.reset(); }
 
     pointer_state pointer;
 
 private:
     handle<dropdown> open_;
+    std::function<bool(world&, vec2)> hook_;
 };
 
 } // namespace engine::render

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/software_frame.hpp"
 #include "render/test_scenes.hpp"
+#include "sdk/ad_overlay.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -126,6 +127,24 @@ TEST_F(GoldenImage, OpenDropdownListsItsOptions) {
     ASSERT_TRUE(ptr.press(w, {500, 580}));
     ptr.pointer = {true, {800 + 160, 700 + 60}, true};
     expect_matches_golden(frame.draw(w), "dialogue_dropdown_open");
+}
+
+TEST_F(GoldenImage, TestAdsOverTheGame) {
+    render_scenes::build_track(w);
+    render_scenes::add_camera(w, {0, 0, 0}, 25);
+    sdk::ad_display shown;
+    shown.banners["banner"] = {"unit-1", {320, 50}, velmaro::ad_position::top_left, 0, "banner"};
+    shown.native_banners["native"] = {"unit-2", {300, 150}, velmaro::ad_position::bottom_right, 10,
+                                      "native"};
+    frame.scene().set_overlay(
+        [&](engine::world&, engine::render::brush& b) { sdk::draw_ads(shown, {}, b); });
+    run_frames(1);
+    expect_matches_golden(frame.draw(w), "ads_banners");
+    sdk::ad_settings settings;
+    shown.full_screen.push_back({"vantra", "rewarded", 150});
+    frame.scene().set_overlay(
+        [&](engine::world&, engine::render::brush& b) { sdk::draw_ads(shown, settings, b); });
+    expect_matches_golden(frame.draw(w), "ads_rewarded");
 }
 
 } // namespace

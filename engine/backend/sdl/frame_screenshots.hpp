@@ -23,6 +23,7 @@ public:
 
     void render(world& w) override;
     std::size_t pending() const { return shots_.size(); }
+    render::scene_painter& scene() { return frame_.scene(); }
 
 private:
     std::map<unsigned long long, std::filesystem::path> shots_;
