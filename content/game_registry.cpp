@@ -1,6 +1,7 @@
 #include "content/game_registry.hpp"
 
 #include "content/boot.hpp"
+#include "content/level_scene.hpp"
 #include "engine/physics/box2d_physics.hpp"
 
 namespace content {
@@ -8,6 +9,7 @@ namespace content {
 void register_game(engine::world& w) {
     engine::install_box2d_physics(w);
     w.set_boot_step(boot);
+    register_level_scenes(w);
 }
 
 } // namespace content

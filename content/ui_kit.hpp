@@ -38,8 +38,7 @@ engine::text& ui_label(engine::world& w, engine::game_object& parent, const std:
 engine::button& ui_button(engine::world& w, engine::game_object& parent, const std::string& name,
                           engine::rect area, const std::string& caption,
                           const std::string& operation, std::function<void()> on_click,
-                          const std::string& argument = "",
-                          engine::color fill = palette::button);
+                          const std::string& argument = "", engine::color fill = palette::button);
 
 engine::slider& ui_slider(engine::world& w, engine::game_object& parent, const std::string& name,
                           engine::rect area);

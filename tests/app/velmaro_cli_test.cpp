@@ -108,3 +108,24 @@ TEST_F(velmaro_cli, VersionAndHelpExitZero) {
 }
 
 } // namespace
+
+// The autopilot drives the first level to its end; the save tool shows the unlock and the pay.
+TEST_F(velmaro_cli, AutopilotCompletesLevel0AndTheSaveShowsIt) {
+    const fs::path script =
+        write_script("wait-for Tap_ToContinue 300\npress Tap_ToContinue\nwait 6000\nquit\n");
+    const run_result r =
+        run("--headless --scene Level0 --autopilot --events --script " + script.string());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"event\":\"state\",\"status\":\"Game_Complete\""), std::string::npos);
+    EXPECT_NE(r.out.find("\"event\":\"lap\",\"car\":\"player\",\"lap\":1"), std::string::npos);
+    EXPECT_NE(r.out.find("\"event\":\"cash\""), std::string::npos);
+
+    const fs::path tool = fs::path(VELMARO_BINARY_DIR) / "app" / "velmaro-save";
+    const fs::path shown = dir_ / "shown.json";
+    const std::string show =
+        tool.string() + " show " + (dir_ / "data" / "Velmaro.dat").string() + " >" + shown.string();
+    ASSERT_EQ(std::system(show.c_str()), 0);
+    const std::string json = read_text(shown);
+    EXPECT_NE(json.find("\"lev\":[1,1,0,0,0,0,0,0,0,0]"), std::string::npos) << json;
+    EXPECT_EQ(json.find("\"t_C\":0,"), std::string::npos) << "the drift total is paid: " << json;
+}

@@ -1,0 +1,173 @@
+#include "content/level_scene.hpp"
+
+#include "content/car_catalog.hpp"
+#include "content/chase_camera.hpp"
+#include "content/level_ui.hpp"
+#include "content/scene_sound.hpp"
+#include "content/track_world.hpp"
+#include "content/vehicle_binding.hpp"
+#include "engine/camera.hpp"
+#include "game/cameras/camera_manager.hpp"
+#include "game/laps/lap_system.hpp"
+#include "game/level_play/game_manager.hpp"
+#include "game/level_play/vehicle_report_bridge.hpp"
+#include "vehicle/autopilot.hpp"
+#include "vehicle/car_prefab.hpp"
+#include "vehicle/opponent_driver.hpp"
+#include "vehicle/player_driver.hpp"
+
+#include <memory>
+
+namespace content {
+
+namespace {
+
+constexpr float main_view_half_height = 26;
+constexpr float overhead_view_half_height = 60;
+constexpr float close_view_half_height = 14;
+constexpr float camera_height = -10;
+// Opponents grow quicker and pick faster cars level by level.
+constexpr float opponent_base_skill = 0.78f;
+constexpr float opponent_skill_per_level = 0.015f;
+
+int level_number(const track& t) {
+    return std::stoi(t.data.scene.substr(5));
+}
+
+std::vector<engine::vec2> centre_points(const track& t) {
+    std::vector<engine::vec2> points;
+    for (const auto& s : t.geometry.line.samples()) {
+        points.push_back(to_engine(s.point));
+    }
+    return points;
+}
+
+// A camera of the car's list: disabled until the switcher picks it.
+engine::handle<engine::camera> car_camera(engine::game_object& car, const char* name,
+                                          float half_height, engine::vec3 offset) {
+    auto& obj = car.world().create(name, &car);
+    obj.set_local_position(offset);
+    auto& cam = obj.add<engine::camera>();
+    cam.half_height = half_height;
+    cam.depth = 1;
+    cam.set_enabled(false);
+    return &cam;
+}
+
+// Where a revive puts the car: on the last checkpoint it passed in order, facing the way the
+// track runs (the start point before the first).
+std::function<vehicle::rest_pose(const vehicle::vehicle_controller&)>
+rest_point_for(std::shared_ptr<const track> t) {
+    return [t](const vehicle::vehicle_controller& car) {
+        const auto* laps = car.object().get<velmaro::Lap_System>();
+        const int passed = laps != nullptr ? laps->last_checkpoint_passed() : 0;
+        if (passed <= 0 || passed > static_cast<int>(t->geometry.checkpoints.size())) {
+            const start_pose& start = t->geometry.player_start;
+            return vehicle::rest_pose{to_engine(start.position),
+                                      rotation_for_heading(start.heading_deg)};
+        }
+        const auto& gate = t->geometry.checkpoints[static_cast<std::size_t>(passed - 1)];
+        return vehicle::rest_pose{to_engine(gate.box.centre),
+                                  rotation_for_heading(t->geometry.line.heading_deg_at(gate.s))};
+    };
+}
+
+// Every car of a level reports to the level play controller and offers it its surface.
+void bind_to_level(engine::game_object& car) {
+    car.add<controller_surface>();
+    car.get<vehicle::vehicle_controller>()->set_listener(&velmaro::vehicle_report_bridge::shared());
+}
+
+engine::prefab player_car(const vehicle::car_spec& spec, std::shared_ptr<const track> t,
+                          std::shared_ptr<const std::vector<engine::vec2>> line) {
+    const float width = static_cast<float>(2 * t->geometry.half_width);
+    return vehicle::car_prefab(spec, [t, line, width](engine::game_object& car) {
+        auto& controller = *car.get<vehicle::vehicle_controller>();
+        controller.set_player(true);
+        controller.set_rest_point(rest_point_for(t));
+        auto& pilot = car.add<vehicle::autopilot>(*line, width);
+        auto& player = car.add<vehicle::player_driver>();
+        player.set_stand_in(&pilot);
+        controller.set_driver(&player);
+        bind_to_level(car);
+        car.add<velmaro::Lap_System>().isPlayer = true;
+        auto& cameras = car.add<velmaro::Camera_Manager>();
+        cameras.player_Cameras = {
+            {},
+            car_camera(car, "overhead camera", overhead_view_half_height, {0, 0, camera_height}),
+            car_camera(car, "close camera", close_view_half_height, {0, 4, camera_height}),
+        };
+    });
+}
+
+engine::game_object& place_opponent(engine::world& w, const track& t,
+                                    const std::vector<vehicle::car_spec>& cars,
+                                    std::shared_ptr<const std::vector<engine::vec2>> line) {
+    const int level = level_number(t);
+    const vehicle::car_spec& spec = cars[static_cast<std::size_t>(level / 2) % cars.size()];
+    const float width = static_cast<float>(2 * t.geometry.half_width);
+    const float skill = opponent_base_skill + opponent_skill_per_level * static_cast<float>(level);
+    const engine::prefab opponent =
+        vehicle::car_prefab(spec, [line, width, skill](engine::game_object& car) {
+            auto& driver = car.add<vehicle::opponent_driver>(*line, width);
+            driver.skill = skill;
+            car.get<vehicle::vehicle_controller>()->set_driver(&driver);
+            bind_to_level(car);
+            car.add<velmaro::Lap_System>().isPlayer = false;
+        });
+    const start_pose& start = *t.geometry.opponent_start;
+    auto& car = w.instantiate(
+        opponent, {static_cast<float>(start.position.x), static_cast<float>(start.position.y), 0},
+        rotation_for_heading(start.heading_deg));
+    car.set_name("opponent");
+    return car;
+}
+
+void configure(velmaro::Game_Manager& gm, const track& t) {
+    const level_settings& level = t.data.level;
+    gm.current_Level_Type = static_cast<velmaro::LevelType>(level.current_Level_Type);
+    gm.target_Skid_Points = level.target_Skid_Points;
+    gm.total_Laps = level.total_Laps;
+    gm.total_Positions = level.total_Positions;
+    gm.reset_chance = level.reset_chance;
+}
+
+} // namespace
+
+void build_level_scene(engine::world& w, const track& t) {
+    auto shared = std::make_shared<const track>(t);
+    auto line = std::make_shared<const std::vector<engine::vec2>>(centre_points(t));
+    const track_objects objects = build_track_world(w, t);
+
+    auto& main_camera = w.create("Main Camera");
+    main_camera.set_tag("MainCamera");
+    const engine::vec3 start = objects.player_start->position();
+    main_camera.set_position({start.x, start.y, camera_height});
+    main_camera.add<engine::camera>().half_height = main_view_half_height;
+    main_camera.add<chase_camera>();
+    build_scene_sound(w, main_camera);
+
+    auto& gm_object = w.create("Game_Manager");
+    auto& gm = gm_object.add<velmaro::Game_Manager>();
+    configure(gm, t);
+    gm.instantiate_point = objects.player_start;
+    gm.instantiateOpp_point = objects.opponent_start;
+    const std::vector<vehicle::car_spec> cars = load_cars(cars_file());
+    for (const vehicle::car_spec& spec : cars) {
+        gm.all_vehicles.push_back(player_car(spec, shared, line));
+    }
+    if (objects.opponent_start != nullptr) {
+        gm.oppo_vehicles1 = &place_opponent(w, t, cars, line);
+    }
+    build_level_ui(w, gm, t);
+}
+
+void register_level_scenes(engine::world& w) {
+    for (int level = 0; level < track_count; ++level) {
+        const std::string scene = track_scene_name(level);
+        w.scenes().add(
+            scene, [scene](engine::world& world) { build_level_scene(world, load_track(scene)); });
+    }
+}
+
+} // namespace content

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "content/track.hpp"
+#include "engine/world.hpp"
+
+namespace content {
+
+// A level scene from its track: the track world, the main camera, the sound player, the level
+// play controller with the six car templates, the opponent, and the screens.
+void build_level_scene(engine::world& w, const track& t);
+
+// "Level0".."Level9", in level order, after whatever the build list holds already.
+void register_level_scenes(engine::world& w);
+
+} // namespace content

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "content/track.hpp"
+#include "engine/world.hpp"
+#include "game/level_play/game_manager.hpp"
+
+namespace content {
+
+// The level's screens on the layout, wired to the controller: the driving HUD (drift counter,
+// combo caption, drift backdrop, total, flag counter, wrong-way warning, mini-map and the
+// pause, camera and respawn buttons), the objective panel, the pause, complete, failed and
+// respawn dialogues with their buttons and result marks, and the loading panel.
+void build_level_ui(engine::world& w, velmaro::Game_Manager& gm, const track& t);
+
+} // namespace content

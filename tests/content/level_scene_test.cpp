@@ -1,0 +1,144 @@
+#include "content/level_run.hpp"
+#include "content/level_scene.hpp"
+#include "game/platform/vehicle_surface.hpp"
+#include "game/progress/data_utility.hpp"
+#include "game/progress/player_data_reader.hpp"
+#include "game/progress/save_file.hpp"
+
+#include <gtest/gtest.h>
+
+namespace content {
+namespace {
+
+using test::level_run;
+using velmaro::Data_Utility;
+using velmaro::GameStatus;
+
+// A whole level takes a few thousand frames; this bounds a run that never ends.
+constexpr int level_frame_limit = 60 * 60 * 4;
+
+velmaro::player_data saved(const level_run& run) {
+    return velmaro::decode_player_data(
+        velmaro::read_file(run.data_dir() / "Velmaro.dat", velmaro::max_save_file_bytes));
+}
+
+std::string text_of(const velmaro::Game_Manager::text_ref& t) {
+    return t ? t->value : "<none>";
+}
+
+TEST(LevelScenes, AutopilotCompletesLevel0AndIsPaid) {
+    level_run run("level0");
+    run.start_level("Level0");
+    ASSERT_TRUE(run.run_until([&] { return run.level().completeDialogue->active_self(); },
+                              level_frame_limit));
+    auto& gm = run.level();
+    const int total = gm.drift_total();
+    EXPECT_GE(total, gm.target_Skid_Points);
+    EXPECT_EQ(text_of(gm.Current_Skid_Points), std::to_string(total));
+    EXPECT_EQ(text_of(gm.Total_Skid_Points), std::to_string(total));
+    const auto progress = saved(run);
+    EXPECT_EQ(progress.lev[1], 1) << "level 1 unlocked";
+    EXPECT_EQ(progress.t_C, total) << "the level's drift total is paid as cash";
+    EXPECT_TRUE(velmaro::Game_Manager::isLoadingADShow);
+    EXPECT_EQ(run.world().log().count_errors(), 1) << "only the first start's missing save file";
+}
+
+TEST(LevelScenes, Level7PaysNothingButSavesTheUnlock) {
+    level_run run("level7");
+    run.start_level("Level7");
+    // This test is about the reward, not the race: the opponent's engine is stopped once it
+    // runs, so the player finishes first.
+    auto& opponent = run.level().oppo_vehicles1->get<velmaro::vehicle_surface>()->object();
+    ASSERT_TRUE(run.run_until(
+        [&] { return opponent.get<velmaro::vehicle_surface>()->engine_running(); }, 120));
+    opponent.get<velmaro::vehicle_surface>()->toggle_engine();
+    ASSERT_TRUE(run.run_until([&] { return run.level().completeDialogue->active_self(); },
+                              level_frame_limit));
+    const auto progress = saved(run);
+    EXPECT_EQ(progress.t_C, 0);
+    EXPECT_EQ(progress.lev[8], 1);
+    EXPECT_EQ(text_of(run.level().Total_Skid_Points), "0");
+}
+
+TEST(LevelScenes, OpponentWithABigHeadStartWins) {
+    level_run run("head_start");
+    run.start_level("Level1");
+    // The player's car waits twenty seconds at the start before the autopilot takes over.
+    run.autopilot = false;
+    run.run_until([] { return false; }, 60 * 20);
+    run.autopilot = true;
+    ASSERT_TRUE(run.run_until([&] { return run.ended(); }, level_frame_limit));
+    run.frame();
+    EXPECT_EQ(run.level().winNumber, 2);
+    EXPECT_TRUE(run.level().failedDialogue->active_self());
+    EXPECT_TRUE(run.level().position_cross->active_self());
+}
+
+TEST(LevelScenes, FlagLevelRecordsFlagsPickedUp) {
+    level_run run("flags");
+    run.start_level("Level2");
+    ASSERT_TRUE(run.run_until([&] { return run.ended(); }, level_frame_limit));
+    EXPECT_GT(run.level().flagCollected, 0);
+    const engine::game_object* counter = nullptr;
+    for (const auto& obj : run.world().objects()) {
+        if (obj->name() == "Totalflagtext") {
+            counter = obj.get();
+        }
+    }
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->get<engine::text>()->value, std::to_string(run.level().flagCollected));
+}
+
+TEST(LevelScenes, PauseAndResumeWithTheBackKeyAndTheButtons) {
+    level_run run("pause");
+    run.start_level("Level0");
+    run.run_until([] { return false; }, 120);
+    auto& gm = run.level();
+    run.back_key();
+    run.frame();
+    EXPECT_EQ(gm.current_Status, GameStatus::Game_Pause);
+    EXPECT_TRUE(gm.pauseDialogue->active_self());
+    EXPECT_EQ(run.world().time_scale(), 0);
+    const auto frozen_at = gm.current_car->position();
+    run.run_until([] { return false; }, 30);
+    EXPECT_EQ(gm.current_car->position(), frozen_at);
+    run.back_key();
+    run.frame();
+    EXPECT_EQ(gm.current_Status, GameStatus::Game_Play);
+    EXPECT_FALSE(gm.pauseDialogue->active_self());
+    EXPECT_EQ(run.world().time_scale(), 1);
+    run.press("onPauseClick");
+    run.frame();
+    EXPECT_TRUE(gm.pauseDialogue->active_self());
+    EXPECT_EQ(run.world().time_scale(), 0);
+    run.press("onResumeClick");
+    run.frame();
+    EXPECT_FALSE(gm.pauseDialogue->active_self());
+    EXPECT_EQ(run.world().time_scale(), 1);
+    run.run_until([] { return false; }, 30);
+    EXPECT_NE(gm.current_car->position(), frozen_at) << "the car drives on";
+}
+
+TEST(LevelScenes, RestartInPlaceAfterAFailureDrivesTheLevelAgain) {
+    level_run run("restart");
+    run.start_level("Level0");
+    // The player does not drive: the opponent-less drift level fails only at the laps' end,
+    // so a refused respawn fails it at once instead.
+    run.level().reset_chance = 2;
+    run.press("respawn_vehicle");
+    run.frame();
+    run.frame();
+    ASSERT_TRUE(run.level().failedDialogue->active_self());
+    run.press("onRestartClick");
+    run.frame();
+    auto& gm = run.level();
+    EXPECT_FALSE(gm.failedDialogue->active_self());
+    EXPECT_TRUE(gm.gamePlayDialogue->active_self());
+    ASSERT_TRUE(
+        run.run_until([&] { return gm.completeDialogue->active_self(); }, level_frame_limit))
+        << "a whole level is driven again to its end";
+    EXPECT_GE(gm.drift_total(), gm.target_Skid_Points);
+}
+
+} // namespace
+} // namespace content
