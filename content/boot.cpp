@@ -1,7 +1,9 @@
 #include "content/boot.hpp"
 
 #include "game/ads/ads_facade_object.hpp"
+#include "game/leaderboard/leaderboard_manager.hpp"
 #include "game/progress/data_utility.hpp"
+#include "sdk/game_services_stand_in.hpp"
 #include "sdk/ad_stand_ins.hpp"
 
 namespace content {
@@ -10,6 +12,10 @@ void boot(engine::world& w) {
     sdk::ad_stand_ins& networks = sdk::create_ad_stand_ins(w);
     velmaro::create_ads_facade(w, networks.networks());
     w.create("Data_Utility").add<velmaro::Data_Utility>();
+    sdk::create_game_services_stand_in(w);
+    auto& leaderboard = w.create("LeaderboardManager");
+    leaderboard.keep_across_scene_loads();
+    leaderboard.add<velmaro::LeaderboardManager>();
 }
 
 } // namespace content

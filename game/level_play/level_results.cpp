@@ -3,6 +3,7 @@
 #include "game/cameras/camera_manager.hpp"
 #include "game/level_play/car_parts.hpp"
 #include "game/level_play/game_manager.hpp"
+#include "game/leaderboard/post_level_score.hpp"
 #include "game/progress/data_utility.hpp"
 
 #include <array>
@@ -87,6 +88,8 @@ void Game_Manager::level_reward() {
     if (Total_Skid_Points) {
         Total_Skid_Points->value = std::to_string(Data_Utility::Total_Cash);
     }
+    // A completed level's drift total goes to the leaderboard when it is the player's best.
+    post_level_score(world(), Totalskid_points);
 }
 
 void Game_Manager::show_failure() {

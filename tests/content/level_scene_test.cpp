@@ -40,6 +40,8 @@ TEST(LevelScenes, AutopilotCompletesLevel0AndIsPaid) {
     EXPECT_EQ(progress.lev[1], 1) << "level 1 unlocked";
     EXPECT_EQ(progress.t_C, total) << "the level's drift total is paid as cash";
     EXPECT_TRUE(velmaro::Game_Manager::isLoadingADShow);
+    EXPECT_EQ(run.world().preferences().get_int("ScoreToPost"), total)
+        << "the best drift total waits for the leaderboard";
     EXPECT_EQ(run.world().log().count_errors(), 1) << "only the first start's missing save file";
 }
 
