@@ -24,6 +24,7 @@ constexpr float wall_margin = 3.0f; // m from the wall at which a drift is given
 constexpr float wanted_slip = 0.13f;
 constexpr float strong_slip = 0.22f;
 constexpr float weak_slip = 0.06f;
+constexpr float settled_slip = 0.05f;
 // Share of the steering lock the slide may take before the driver stops feeding it.
 constexpr float counter_share = 0.8f;
 constexpr float wide_margin = 2.0f; // m outside the line
@@ -76,8 +77,11 @@ driver_inputs autopilot::drive(const vehicle_controller& car) {
         cooldown_ -= step_seconds;
         out.steer = steer;
         hold_speed(s, target, out);
+        // A new drift starts only once the last one has settled: swinging straight from one
+        // slide into the next (an S-bend) would spin the car.
+        const bool settled = std::abs(car.rear_right_sideways_slip()) < settled_slip;
         if (cooldown_ <= 0 && std::abs(bend) > drift_curvature && s.speed > min_drift_speed &&
-            clear_of_walls) {
+            clear_of_walls && settled) {
             phase_ = phase::hold;
             phase_time_ = 0;
             dabbed_ = false;

@@ -29,9 +29,18 @@ constexpr float speed_gain = 0.5f;   // throttle per m/s short of the target
 constexpr float brake_gain = 0.5f;   // brake per m/s over the target
 constexpr float brake_margin = 1.0f; // m/s over the target before braking
 constexpr float speed_lead_seconds = 0.35f;
-constexpr float stuck_speed = 1.5f; // m/s
+constexpr float wall_room = 2.0f;        // m from the wall that counts as close
+constexpr float near_wall_share = 0.75f; // of the planned speed, close to a wall
+constexpr float stuck_speed = 1.5f;      // m/s
 constexpr float stuck_seconds = 1.0f;
-constexpr float reverse_seconds = 1.3f;
+constexpr float min_turn_seconds = 0.6f; // each leg of a turn round lasts at least this
+constexpr float max_turn_seconds = 2.5f;
+constexpr float blocked_speed = 0.3f; // m/s: a leg that stalls has met a wall
+constexpr float turn_speed = 3.0f;    // m/s: turning round is slow
+constexpr float turn_throttle = 0.6f;
+constexpr float aligned = 45.0f;          // degrees off the line's direction: drive on
+constexpr float wrong_way_angle = 110.0f; // degrees off the line's direction
+constexpr float wrong_way_speed = 8.0f;   // m/s
 constexpr float pedal_pressed = 0.3f;
 
 float angle_of(vec2 v) {
@@ -128,7 +137,10 @@ float line_driver::planned_speed(const vehicle_controller& car, float station) c
 }
 
 float line_driver::target_speed(const vehicle_controller& car, const car_state& s) const {
-    return planned_speed(car, place_.station + s.speed * speed_lead_seconds);
+    const float planned = planned_speed(car, place_.station + s.speed * speed_lead_seconds);
+    // Close to a wall the car slows down to find the room to turn away from it.
+    const float room = line_->width() * 0.5f - std::abs(place_.offset);
+    return room < wall_room ? planned * near_wall_share : planned;
 }
 
 void line_driver::hold_speed(const car_state& s, float target, driver_inputs& out) const {
@@ -137,21 +149,45 @@ void line_driver::hold_speed(const car_state& s, float target, driver_inputs& ou
     out.brake = short_by < -brake_margin ? std::clamp(-short_by * brake_gain, 0.0f, 1.0f) : 0.0f;
 }
 
+// Backing out and turning round: a many-point turn, reversing with the wheels turned one way
+// and pulling forward with them turned the other, until the car faces along the line.
 bool line_driver::recovering(const car_state& s, const vehicle_controller& car,
                              driver_inputs& out) {
-    if (reversing_for_ > 0) {
-        reversing_for_ -= step_seconds;
-        // Backwards the steering works the other way round: turn the nose towards the line.
-        const float error =
-            wrap_degrees(angle_of(line_->direction_at(place_.station)) - angle_of(car.heading()));
-        out = {0, error > 0 ? 1.0f : -1.0f, 1, 0};
+    const float error =
+        wrap_degrees(angle_of(line_->direction_at(place_.station)) - angle_of(car.heading()));
+    // Counter-clockwise needs the wheels right while reversing, left while driving forward.
+    const float turn = error > 0 ? 1.0f : -1.0f;
+    if (turning_ != turn_phase::none) {
+        turn_time_ += step_seconds;
+        const bool settled = turn_time_ > min_turn_seconds;
+        if (settled && std::abs(error) < aligned) {
+            turning_ = turn_phase::none;
+            return false;
+        }
+        const bool blocked = settled && s.speed < blocked_speed;
+        if (blocked || turn_time_ > max_turn_seconds) {
+            turning_ = turning_ == turn_phase::back ? turn_phase::forward : turn_phase::back;
+            turn_time_ = 0;
+        }
+        const float pedal = s.speed < turn_speed ? 1.0f : 0.0f;
+        if (turning_ == turn_phase::back) {
+            out = {0, turn, pedal, 0};
+        } else {
+            out = {pedal * turn_throttle, -turn, 0, 0};
+        }
         return true;
     }
     const bool pushing = car.inputs().throttle > pedal_pressed && car.engine_running();
     stuck_for_ = pushing && s.speed < stuck_speed ? stuck_for_ + step_seconds : 0.0f;
-    if (stuck_for_ > stuck_seconds) {
+    // Facing back along the line at low speed: turn round rather than a wide U-turn.
+    const bool wrong_way =
+        std::abs(error) > wrong_way_angle && s.speed < wrong_way_speed && car.engine_running();
+    if (stuck_for_ > stuck_seconds || wrong_way) {
         stuck_for_ = 0;
-        reversing_for_ = reverse_seconds;
+        turning_ = turn_phase::back;
+        turn_time_ = 0;
+        out = {0, turn, 1, 0};
+        return true;
     }
     return false;
 }

@@ -67,7 +67,9 @@ private:
     float last_error_ = 0;
     float last_slide_ = 0;
     float stuck_for_ = 0;
-    float reversing_for_ = 0;
+    enum class turn_phase { none, back, forward };
+    turn_phase turning_ = turn_phase::none;
+    float turn_time_ = 0;
     float waited_ = 0;
 };
 

@@ -1,0 +1,105 @@
+#include "content/car_catalog.hpp"
+#include "content/track.hpp"
+#include "content/track_world.hpp"
+#include "vehicle/autopilot.hpp"
+#include "vehicle/loop_race.hpp"
+#include "vehicle/opponent_driver.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int two_lap_steps = 20000; // six and a half minutes of driving
+
+// A shipped track's world with cars the AI drives along its centre line.
+struct track_race {
+    engine::world w{{::testing::TempDir(), true, 0, false}};
+    content::track t;
+    content::track_objects objects;
+    std::shared_ptr<const vehicle::race_line> line;
+
+    explicit track_race(int level) : t(content::load_track(content::track_scene_name(level))) {
+        engine::install_box2d_physics(w);
+        objects = content::build_track_world(w, t);
+        std::vector<engine::vec2> centre;
+        for (const auto& s : t.geometry.line.samples()) {
+            centre.push_back(content::to_engine(s.point));
+        }
+        line = std::make_shared<const vehicle::race_line>(centre, static_cast<float>(t.data.width));
+    }
+    void step() { w.run_frame(engine::fixed_step_seconds); }
+
+    template <class Driver>
+    vehicle::vehicle_controller& add_car(const engine::game_object& start, int car) {
+        const auto spec = content::load_cars(content::cars_file()).at(car);
+        auto& obj =
+            w.instantiate(vehicle::car_prefab(
+                              spec, [this](engine::game_object& root) { root.add<Driver>(line); }),
+                          start.position(), start.rotation());
+        return *obj.template get<vehicle::vehicle_controller>();
+    }
+};
+
+template <class Driver>
+vehicle_test::drive_result drive(track_race& race, vehicle::vehicle_controller& car) {
+    vehicle_test::recording_listener listener;
+    car.set_listener(&listener);
+    auto& driver = *car.object().get<Driver>();
+    vehicle_test::drive_result r;
+    float best = 0;
+    float stalled = 0;
+    for (; r.steps < two_lap_steps && driver.laps() < 2; ++r.steps) {
+        race.step();
+        if (driver.progress() > best + 1) {
+            best = driver.progress();
+            stalled = 0;
+        } else {
+            stalled += engine::fixed_step_seconds;
+            r.longest_stall = std::max(r.longest_stall, stalled);
+        }
+    }
+    r.laps = driver.laps();
+    r.drift_steps = listener.drift_steps;
+    r.crashes = static_cast<int>(listener.hits.size());
+    car.set_listener(nullptr);
+    return r;
+}
+
+class EveryTrack : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryTrack, ::testing::Range(0, content::track_count));
+
+// The slowest car on the base steering of 10 degrees drifts two laps of every track.
+TEST_P(EveryTrack, AutopilotDrivesTwoLapsDrifting) {
+    track_race race(GetParam());
+    auto& car = race.add_car<vehicle::autopilot>(*race.objects.player_start, 0);
+    car.set_player(true);
+    car.set_steer_angles(10, 10);
+    car.toggle_engine();
+    const auto r = drive<vehicle::autopilot>(race, car);
+    EXPECT_GE(r.laps, 2.0f);
+    EXPECT_LT(r.longest_stall, 3.0f);
+    EXPECT_GT(static_cast<float>(r.drift_steps) / static_cast<float>(r.steps), 0.2f);
+    EXPECT_LE(r.crashes, 6);
+    RecordProperty("drift_share",
+                   std::to_string(static_cast<float>(r.drift_steps) / static_cast<float>(r.steps)));
+    RecordProperty("crashes", r.crashes);
+    RecordProperty("seconds", std::to_string(static_cast<float>(r.steps) * 0.02f));
+}
+
+TEST_P(EveryTrack, OpponentRacesTwoLaps) {
+    track_race race(GetParam());
+    if (race.objects.opponent_start == nullptr) {
+        GTEST_SKIP() << "no opponent on this track";
+    }
+    auto& car = race.add_car<vehicle::opponent_driver>(*race.objects.opponent_start, 3);
+    car.toggle_engine();
+    const auto r = drive<vehicle::opponent_driver>(race, car);
+    EXPECT_GE(r.laps, 2.0f);
+    EXPECT_LT(r.longest_stall, 3.0f);
+    EXPECT_LE(r.crashes, 2);
+}
+
+} // namespace
