@@ -1,10 +1,12 @@
 #include "content/boot.hpp"
 
+#include "content/track_pictures.hpp"
+#include "engine/picture_book.hpp"
 #include "game/ads/ads_facade_object.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
 #include "game/progress/data_utility.hpp"
-#include "sdk/game_services_stand_in.hpp"
 #include "sdk/ad_stand_ins.hpp"
+#include "sdk/game_services_stand_in.hpp"
 
 namespace content {
 
@@ -16,6 +18,9 @@ void boot(engine::world& w) {
     auto& leaderboard = w.create("LeaderboardManager");
     leaderboard.keep_across_scene_loads();
     leaderboard.add<velmaro::LeaderboardManager>();
+    auto& pictures = w.create("Pictures");
+    pictures.keep_across_scene_loads();
+    add_track_pictures(pictures.add<engine::picture_book>());
 }
 
 } // namespace content

@@ -1,5 +1,6 @@
 #include "content/level_ui.hpp"
 
+#include "content/minimap_marker.hpp"
 #include "content/ui_kit.hpp"
 #include "game/flow/loading_level.hpp"
 #include "game/level_play/level_operations.hpp"
@@ -24,6 +25,8 @@ constexpr float title_size = 64;
 constexpr float figure_size = 52;
 constexpr float drift_size = 96;
 constexpr float mark_size = 56;
+constexpr float minimap_size = 320;
+constexpr float minimap_dot = 22;
 
 // Shows its target once the level play controller has placed the player's car and holds it
 // behind the objective panel (its "count_down" runs): a tap any sooner would leave the car to
@@ -94,7 +97,8 @@ void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, 
     hud.add<engine::ui_rect>(rect{0, 0, engine::layout_width, engine::layout_height});
     gm.gamePlayDialogue = &hud;
 
-    auto& total_box = ui_panel(w, hud, "total box", {40, 40, 420, 150});
+    // Below the top-left banner the ads place during play.
+    auto& total_box = ui_panel(w, hud, "total box", {40, 150, 420, 150});
     ui_label(w, total_box, "total caption", {0, 10, 420, 50}, "DRIFT TOTAL", 34,
              engine::text_align::center, palette::muted);
     gm.Totalskid_text = &ui_label(w, total_box, "Totalskid_text", {0, 60, 420, 80}, "0", 64);
@@ -134,9 +138,17 @@ void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, 
     picture.set_enabled(false);
     blink.set_enabled(false);
 
-    auto& minimap =
-        ui_panel(w, hud, "map", {1560, 720, 320, 320}, {0, 0, 0, 0.45f}, "track:" + t.data.scene);
+    auto& minimap = ui_panel(w, hud, "map", {1560, 720, minimap_size, minimap_size},
+                             {0, 0, 0, 0.45f}, "track:" + t.data.scene);
     gm.map = &minimap;
+    const map_projection projection(t);
+    if (gm.oppo_vehicles1) {
+        auto& opponent_dot = ui_panel(w, minimap, "opponent dot", {}, palette::bad, "circle");
+        opponent_dot.add<minimap_marker>(projection, minimap_size, minimap_dot).car =
+            gm.oppo_vehicles1;
+    }
+    auto& player_dot = ui_panel(w, minimap, "player dot", {}, palette::button, "circle");
+    player_dot.add<minimap_marker>(projection, minimap_size, minimap_dot);
 }
 
 void build_objective(engine::world& w, engine::game_object& canvas, Game_Manager& gm,

@@ -1,6 +1,7 @@
 #include "engine/render/ui_painter.hpp"
 
 #include "engine/game_object.hpp"
+#include "engine/picture_book.hpp"
 #include "engine/render/sprites.hpp"
 #include "engine/world.hpp"
 
@@ -47,6 +48,8 @@ void ui_painter::paint(world& w, brush& b, const quality_preset& preset, const u
     preset_ = &preset;
     pointer_ = &pointer;
     seconds_ = seconds;
+    const auto books = w.find_components<picture_book>();
+    book_ = books.empty() ? nullptr : books.front();
     for (const auto& obj : w.objects()) {
         if (obj->parent() == nullptr) {
             paint_object(*obj, 1);
@@ -72,6 +75,24 @@ void ui_painter::paint_object(const game_object& obj, float alpha) {
     }
 }
 
+void ui_painter::paint_line_picture(const line_picture& drawing, rect area, float alpha) {
+    const float side = std::min(area.width, area.height);
+    auto place = [&](vec2 p) {
+        return vec2{area.x + p.x * area.width, area.y + p.y * area.height};
+    };
+    std::vector<vec2> points;
+    for (const auto& stroke : drawing.strokes) {
+        points.clear();
+        for (vec2 p : stroke) {
+            points.push_back(place(p));
+        }
+        brush_->stroke(points, drawing.width * side, drawing.closed, faded(drawing.color, alpha));
+    }
+    for (vec2 dot : drawing.dots) {
+        brush_->fill_circle(place(dot), drawing.dot_radius * side, faded(drawing.dot_color, alpha));
+    }
+}
+
 void ui_painter::paint_widgets(const game_object& obj, rect area, float alpha) {
     brush& b = *brush_;
     auto* pic = obj.get<image>();
@@ -79,6 +100,10 @@ void ui_painter::paint_widgets(const game_object& obj, rect area, float alpha) {
         const color tint = faded(pic->color, alpha);
         if (pic->sprite.empty() || !draw_sprite(b, pic->sprite, area, tint)) {
             b.fill_rect(area, tint);
+            if (const line_picture* drawing =
+                    book_ != nullptr ? book_->find(pic->sprite) : nullptr) {
+                paint_line_picture(*drawing, area, alpha);
+            }
         }
     }
     if (auto* btn = obj.get<button>(); btn != nullptr && btn->enabled()) {

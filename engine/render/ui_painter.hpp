@@ -9,6 +9,11 @@ class world;
 class game_object;
 } // namespace engine
 
+namespace engine {
+class picture_book;
+struct line_picture;
+} // namespace engine
+
 namespace engine::render {
 
 // Draws the user interface over the world: every active object with a layout rectangle and its
@@ -22,6 +27,7 @@ public:
 private:
     void paint_object(const game_object& obj, float alpha);
     void paint_widgets(const game_object& obj, rect area, float alpha);
+    void paint_line_picture(const line_picture& drawing, rect area, float alpha);
     void paint_text(const game_object& obj, rect area, float alpha);
     void paint_open_list(const dropdown& d);
 
@@ -29,6 +35,7 @@ private:
     const quality_preset* preset_ = nullptr;
     const ui_pointer* pointer_ = nullptr;
     double seconds_ = 0;
+    const picture_book* book_ = nullptr;
 };
 
 // The blink animation's opacity at a time: a smooth pulse between faint and full.
