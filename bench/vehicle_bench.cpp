@@ -1,5 +1,6 @@
 #include "bench/alloc_counter.hpp"
 #include "content/car_catalog.hpp"
+#include "content/game_registry.hpp"
 #include "content/track.hpp"
 #include "content/track_world.hpp"
 #include "engine/physics/box2d_physics.hpp"
@@ -103,8 +104,46 @@ void two_cars_on_level3(benchmark::State& state) {
     measure(state, w);
 }
 
+// The whole game's "Level3" scene, the autopilot driving the player's car against the
+// opponent: level play, lap trackers, cameras, HUD and all. The drive is measured while both
+// cars race, before the level ends and time slows down.
+constexpr int level_start_frames = 300;
+constexpr int level_measured_frames = 2400;
+
+void whole_level3_scene(benchmark::State& state) {
+    const auto dir = data_dir() / "level";
+    std::filesystem::remove_all(dir);
+    engine::world w({dir, true, 1, false});
+    content::register_game(w);
+    w.load_scene_now("Level3");
+    engine::frame_input in;
+    in.autopilot = true;
+    for (int i = 0; i < level_start_frames; ++i) {
+        if (i == level_start_frames / 2) {
+            engine::frame_input tap = in;
+            tap.named_presses.push_back("Tap_ToContinue");
+            w.run_frame(tap);
+            continue;
+        }
+        w.run_frame(in);
+    }
+    const std::uint64_t before = bench::allocation_count();
+    for (auto _ : state) {
+        w.run_frame(in);
+    }
+    const std::uint64_t allocations = bench::allocation_count() - before;
+    state.counters["frames_per_s"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
 BENCHMARK(two_cars_on_the_test_loop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(two_cars_on_level3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(whole_level3_scene)
+    ->Iterations(level_measured_frames)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -157,3 +157,25 @@ TEST(RaceLine, RefusesLinesItCannotFollow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Autopilot, FindsItselfAgainAfterTheCarIsPutElsewhere) {
+    loop_race race;
+    auto& car = race.add_car<vehicle::autopilot>(race.loop.start(), test_loop::start_rotation);
+    car.toggle_engine();
+    race.step(300);
+    auto& driver = *car.object().get<vehicle::autopilot>();
+    // Onto the far straight, facing its way (-x).
+    car.object().set_position({0, race.loop.radius, 0});
+    car.object().set_rotation(90);
+    car.set_speed(0);
+    race.step(2);
+    const float expected = race.line->locate({0, race.loop.radius}, 0, true).station;
+    EXPECT_NEAR(driver.place().station, expected, 3);
+    const float from = driver.progress();
+    race.step(300);
+    EXPECT_GT(driver.progress(), from + 50) << "drives on from there";
+}
+
+} // namespace
