@@ -21,6 +21,8 @@ constexpr float moved_degrees = 1e-3f;
 constexpr float min_body_mass = 1e-3f;
 // Inertia per kilogram of a body without shapes (a point mass would spin freely).
 constexpr float bare_inertia_per_kg = 1;
+// Room for the touches and events of a busy step, so steady play allocates nothing.
+constexpr std::size_t expected_contacts = 64;
 
 b2Vec2 to_b2(vec2 v) {
     return {v.x, v.y};
@@ -57,6 +59,9 @@ bool within(const game_object& obj, const game_object& ancestor) {
 box2d_world::box2d_world(world& w)
     : world_(w), b2_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(*this) {
     b2_->SetContactListener(&listener_);
+    touches_.reserve(expected_contacts);
+    events_.reserve(expected_contacts);
+    dispatching_.reserve(expected_contacts);
 }
 
 box2d_world::~box2d_world() {
