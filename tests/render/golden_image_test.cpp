@@ -147,4 +147,26 @@ TEST_F(GoldenImage, TestAdsOverTheGame) {
     expect_matches_golden(frame.draw(w), "ads_rewarded");
 }
 
+// A straight road of many short segments: the software renderer must leave no seam between
+// them (it once filled each segment as a rectangle with its own rounding, one pixel apart).
+TEST_F(GoldenImage, StraightRoadHasNoSeams) {
+    auto& road = w.create("road");
+    auto& s = render_scenes::add_shape(road, engine::shape_kind::polyline,
+                                       {0.3f, 0.3f, 0.33f, 1}, 0);
+    constexpr int points = 80;
+    constexpr float spacing = 1.00018f;
+    for (int i = 0; i < points; ++i) {
+        s.points.push_back({static_cast<float>(i) * spacing, 0});
+    }
+    s.line_width = 18;
+    render_scenes::add_camera(w, {20, 0, 0}, 25);
+    run_frames(1);
+    const auto p = frame.draw(w);
+    const std::size_t row = static_cast<std::size_t>(golden_height / 2) * golden_width;
+    // The road starts a fifth of the canvas in from the left and runs off the right edge.
+    for (std::size_t x = golden_width / 3; x < golden_width; ++x) {
+        EXPECT_EQ(p.rgba[(row + x) * 4], 77) << "column " << x << " of the road";
+    }
+}
+
 } // namespace

@@ -12,15 +12,17 @@ namespace engine::sdl {
 // Paints a draw list on an SDL renderer: black bars, then the canvas clipped to its box.
 class sdl_painter {
 public:
-    explicit sdl_painter(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {}
+    explicit sdl_painter(SDL_Renderer* renderer);
 
     void paint(const render::draw_list& list, const letterbox& box, int width, int height);
     bool fonts_ok() const { return texts_.fonts_ok(); }
 
 private:
     SDL_Renderer* renderer_;
+    bool software_ = false;
     text_cache texts_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_Vertex> broken_;
 };
 
 } // namespace engine::sdl
