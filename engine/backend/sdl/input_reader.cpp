@@ -53,10 +53,13 @@ vec2 window_to_layout(const window_geometry& g, float x, float y) {
     return g.box.to_layout({x * g.pixels_per_point_x, y * g.pixels_per_point_y});
 }
 
-input_reader::~input_reader() {
+input_reader::~input_reader() { close_controllers(); }
+
+void input_reader::close_controllers() {
     for (auto& [id, pad] : pads_) {
         SDL_GameControllerClose(pad);
     }
+    pads_.clear();
 }
 
 void input_reader::key_event(const SDL_KeyboardEvent& k) {
@@ -93,17 +96,15 @@ void input_reader::key_event(const SDL_KeyboardEvent& k) {
     }
 }
 
-void input_reader::press(world& w, vec2 layout, render::ui_pointer& pointer, bool by_touch) {
-    if (!on_canvas(layout)) {
-        return;
-    }
-    if (pointer.press(w, layout)) {
-        return;
+bool input_reader::press(world& w, vec2 layout, render::ui_pointer& pointer, bool by_touch) {
+    if (!on_canvas(layout) || pointer.press(w, layout)) {
+        return false;
     }
     if (by_touch && on_touch_pad(layout) && !button_at(w, layout)) {
-        return; // a finger on a driving pad drives
+        return true;
     }
     frame_.pointer_presses.push_back(layout);
+    return false;
 }
 
 void input_reader::handle(const SDL_Event& e, world& w, const window_geometry& g,
@@ -146,10 +147,16 @@ void input_reader::handle(const SDL_Event& e, world& w, const window_geometry& g
         touch_mode_ = true;
         const vec2 p = window_to_layout(g, e.tfinger.x * static_cast<float>(g.width_points),
                                         e.tfinger.y * static_cast<float>(g.height_points));
-        fingers_[e.tfinger.fingerId] = p;
-        if (e.type == SDL_FINGERDOWN) {
-            pointer.pointer = {true, p, true};
-            press(w, p, pointer, true);
+        if (e.type == SDL_FINGERMOTION) {
+            // A finger that came down on a driving pad keeps driving as it slides.
+            if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
+                it->second = p;
+            }
+            break;
+        }
+        pointer.pointer = {true, p, true};
+        if (press(w, p, pointer, true)) {
+            fingers_[e.tfinger.fingerId] = p;
         }
         break;
     }

@@ -54,10 +54,13 @@ public:
     bool touch_mode() const { return touch_mode_; }
     std::vector<vec2> fingers() const;
     std::size_t controllers() const { return pads_.size(); }
+    // Before SDL's controller support shuts down.
+    void close_controllers();
 
 private:
     void key_event(const SDL_KeyboardEvent& k);
-    void press(world& w, vec2 layout, render::ui_pointer& pointer, bool by_touch);
+    // Returns true when the press lands on a driving pad, where it drives instead.
+    bool press(world& w, vec2 layout, render::ui_pointer& pointer, bool by_touch);
     driving_axes axes() const;
 
     key_bindings keys_;

@@ -105,6 +105,7 @@ window_app::~window_app() {
         SDL_DestroyWindow(window_);
     }
     SDL_EnableScreenSaver();
+    input_.close_controllers();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
