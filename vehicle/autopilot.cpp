@@ -14,7 +14,7 @@ constexpr float drift_curvature = 1.0f / 70.0f;    // bends tighter than this ra
 constexpr float release_curvature = 1.0f / 140.0f; // the drift ends where the bend opens
 constexpr float min_drift_speed = 12.0f;           // m/s
 constexpr float bend_lead_seconds = 0.3f;          // the bend is looked for this far ahead
-constexpr float flick_throttle = 0.4f;
+constexpr float dab_throttle = 0.4f;
 constexpr float dab_seconds = 0.06f;
 constexpr float dab_after_seconds = 0.4f;
 constexpr float min_hold_seconds = 0.8f;
@@ -110,7 +110,7 @@ driver_inputs autopilot::hold_drift(const car_state& s, const vehicle_controller
     if (dab_left_ > 0) {
         dab_left_ -= step_seconds;
         out.handbrake = 1;
-        out.throttle = flick_throttle;
+        out.throttle = dab_throttle;
         return out;
     }
     hold_speed(s, target * drift_speed_share, out);

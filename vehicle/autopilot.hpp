@@ -10,7 +10,7 @@ namespace vehicle {
 // and gives it up near the walls or when the steering could not catch it any more.
 class autopilot : public line_driver {
 public:
-    autopilot(std::shared_ptr<const race_line> line);
+    explicit autopilot(std::shared_ptr<const race_line> line);
     autopilot(const std::vector<engine::vec2>& centre, float width);
     driver_inputs drive(const vehicle_controller& car) override;
 
