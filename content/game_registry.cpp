@@ -1,6 +1,7 @@
 #include "content/game_registry.hpp"
 
 #include "content/boot.hpp"
+#include "content/front_scenes.hpp"
 #include "content/level_scene.hpp"
 #include "engine/physics/box2d_physics.hpp"
 
@@ -9,6 +10,7 @@ namespace content {
 void register_game(engine::world& w) {
     engine::install_box2d_physics(w);
     w.set_boot_step(boot);
+    register_front_scenes(w);
     register_level_scenes(w);
 }
 

@@ -1,0 +1,13 @@
+#include "content/front_scenes.hpp"
+
+#include "content/splash_scene.hpp"
+#include "content/store_scene.hpp"
+
+namespace content {
+
+void register_front_scenes(engine::world& w) {
+    w.scenes().add(splash_scene_name, build_splash_scene);
+    w.scenes().add(store_scene_name, build_store_scene);
+}
+
+} // namespace content

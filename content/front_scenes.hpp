@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/world.hpp"
+
+namespace content {
+
+// Adds the splash scene ("Splash") and then "Store" to the build list.
+void register_front_scenes(engine::world& w);
+
+} // namespace content

@@ -1,0 +1,166 @@
+#include "content/store_level_select.hpp"
+
+#include "content/front_widgets.hpp"
+#include "game/flow/splash.hpp"
+#include "game/level_select/level_names.hpp"
+#include "game/level_select/level_screen.hpp"
+#include "game/level_select/level_screen_simple.hpp"
+
+namespace content {
+
+namespace {
+
+constexpr engine::color lock_cover{0, 0, 0, 0.6f};
+constexpr engine::color level_shade{0.02f, 0.03f, 0.05f, 0.85f};
+// Behind the track maps' light lines.
+constexpr engine::color picture_ground{0.11f, 0.2f, 0.19f, 1};
+
+constexpr float objective_size = 46;
+constexpr float notice_size = 40;
+constexpr float play_caption_size = 64;
+constexpr float tile_caption_size = 34;
+
+constexpr engine::rect notice_area{0, 985, engine::layout_width, 60};
+constexpr const char* more_levels = "More levels are on their way!";
+
+// The card.
+constexpr engine::rect card_area{540, 160, 840, 640};
+constexpr engine::rect picture_area{30, 30, 780, 440};
+constexpr float card_lock_side = 150;
+constexpr engine::rect objective_area{30, 500, 780, 90};
+constexpr engine::rect previous_area{360, 395, 130, 180};
+constexpr engine::rect next_area{1430, 395, 130, 180};
+constexpr engine::rect play_area{710, 835, 500, 130};
+
+// The grid: five a row.
+constexpr int grid_columns = 5;
+constexpr float tile_width = 330;
+constexpr float tile_height = 280;
+constexpr float tile_gap = 30;
+constexpr float grid_left = 75;
+constexpr float grid_top = 190;
+constexpr float tile_row_gap = 50;
+constexpr float tile_margin = 15;
+constexpr float tile_picture_height = 186;
+constexpr float tile_lock_side = 90;
+
+engine::game_object& build_panel(engine::world& w, engine::game_object& canvas) {
+    engine::game_object& panel = ui_panel(w, canvas, "Level Panel", full_screen, level_shade);
+    panel.set_active(false);
+    ui_top_bar(w, panel, "Level Bar", "SELECT LEVEL");
+    return panel;
+}
+
+// The lock marker over a picture: a dark cover with the lock in its middle.
+engine::game_object& lock_marker(engine::world& w, engine::game_object& parent,
+                                 const std::string& name, engine::rect area, float side) {
+    engine::game_object& lock = ui_panel(w, parent, name, area, lock_cover);
+    ui_panel(w, lock, name + " Icon",
+             {(area.width - side) / 2, (area.height - side) / 2, side, side}, palette::text,
+             "lock");
+    return lock;
+}
+
+engine::game_object& more_levels_notice(engine::world& w, engine::game_object& panel) {
+    auto& notice = ui_label(w, panel, "More Levels Notice", notice_area, more_levels, notice_size,
+                            engine::text_align::center, palette::accent);
+    notice.bold = true;
+    notice.object().set_active(false);
+    return notice.object();
+}
+
+// The loading panel over the level select; its bar loads the scene the screen names.
+engine::game_object& loading_panel(engine::world& w, engine::game_object& panel) {
+    engine::slider* bar = nullptr;
+    engine::game_object& cover = ui_loading_cover(w, panel, "Level Loading", "LOADING TRACK", bar);
+    cover.set_active(false);
+    auto& splash = cover.add<velmaro::Splash>();
+    splash.loadingSlider = bar;
+    splash.isGameLevel = true;
+    return cover;
+}
+
+} // namespace
+
+engine::game_object& build_level_card(engine::world& w, engine::game_object& canvas,
+                                      engine::game_object& garage_panel, int levels) {
+    engine::game_object& panel = build_panel(w, canvas);
+    auto& screen = panel.add<velmaro::Level_Screen>();
+    const engine::handle<velmaro::Level_Screen> ls(&screen);
+    screen.store_Panel = &garage_panel;
+    ui_button(
+        w, panel, "Level Back", top_bar_back, "BACK", "Back_To_Store",
+        [ls] { ls->Back_To_Store(); }, "", palette::button_alt);
+
+    engine::game_object& card = ui_panel(w, panel, "Level Card", card_area);
+    engine::game_object& picture = ui_panel(w, card, "Level Picture", picture_area, picture_ground,
+                                            velmaro::level_picture_sprite(0));
+    screen.level_Image = picture.get<engine::image>();
+    for (int level = 0; level < levels; ++level) {
+        screen.levels_Sprites.push_back(velmaro::level_picture_sprite(level));
+    }
+    screen.locked_Image = &lock_marker(w, card, "Level Lock", picture_area, card_lock_side);
+    screen.locked_Image->set_active(false);
+    auto& objective = ui_label(w, card, "Level Objective", objective_area, "", objective_size);
+    objective.bold = true;
+    screen.level_Objective_Text = &objective;
+
+    screen.Previous_Btn = &ui_arrow_button(w, panel, "Previous Level", previous_area, "arrow_left",
+                                           "Previous_Level", [ls] { ls->Previous_Level(); })
+                               .object();
+    screen.Next_Btn =
+        &ui_arrow_button(w, panel, "Next Level", next_area, "arrow_right", "Next_Level", [ls] {
+             ls->Next_Level();
+         }).object();
+    auto& play = ui_button(
+        w, panel, "Play Level", play_area, "PLAY", "Load_level", [ls] { ls->Load_level(); }, "",
+        palette::good);
+    play.is_default = true;
+    caption_of(play).font_size = play_caption_size;
+
+    screen.more_levels_text = &more_levels_notice(w, panel);
+    screen.loadingPanel = &loading_panel(w, panel);
+    return panel;
+}
+
+engine::game_object& build_level_grid(engine::world& w, engine::game_object& canvas,
+                                      engine::game_object& garage_panel, int levels) {
+    engine::game_object& panel = build_panel(w, canvas);
+    auto& screen = panel.add<velmaro::Level_ScreenSimple>();
+    const engine::handle<velmaro::Level_ScreenSimple> ls(&screen);
+    screen.store_Panel = &garage_panel;
+    ui_button(
+        w, panel, "Level Back", top_bar_back, "BACK", "Back_To_Store",
+        [ls] { ls->Back_To_Store(); }, "", palette::button_alt);
+
+    for (int level = 0; level < levels; ++level) {
+        const int column = level % grid_columns;
+        const int row = level / grid_columns;
+        const engine::rect area{grid_left + (tile_width + tile_gap) * static_cast<float>(column),
+                                grid_top + (tile_height + tile_row_gap) * static_cast<float>(row),
+                                tile_width, tile_height};
+        const std::string n = std::to_string(level);
+        auto& tile = ui_button(
+            w, panel, "Level " + n, area, "", "Load_Level", [ls, level] { ls->Load_Level(level); },
+            n);
+        const engine::rect picture{tile_margin, tile_margin, tile_width - 2 * tile_margin,
+                                   tile_picture_height};
+        ui_panel(w, tile.object(), "Level " + n + " Picture", picture, picture_ground,
+                 velmaro::level_picture_sprite(level));
+        ui_label(w, tile.object(), "Level " + n + " Caption",
+                 {0, tile_margin + tile_picture_height, tile_width,
+                  tile_height - tile_picture_height - tile_margin},
+                 "LEVEL " + std::to_string(level + 1), tile_caption_size)
+            .bold = true;
+        // The screen switches the current level's outline on once it has drawn the grid.
+        tile.object().add<engine::outline>().set_enabled(false);
+        screen.Levels_Images.emplace_back(&tile.object());
+        screen.locked_Images.emplace_back(
+            &lock_marker(w, tile.object(), "Level " + n + " Lock", picture, tile_lock_side));
+    }
+    screen.morelevels_text = &more_levels_notice(w, panel);
+    screen.loadingPanel = &loading_panel(w, panel);
+    return panel;
+}
+
+} // namespace content

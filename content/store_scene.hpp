@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/world.hpp"
+
+namespace content {
+
+inline constexpr const char* store_scene_name = "Store";
+// Preference: 1 puts the level grid in the "Store" scene instead of the level card.
+inline constexpr const char* level_select_grid_key = "level_select_grid";
+inline constexpr int level_select_grid_on = 1;
+
+// The "Store" scene: the menu with its dialogues, the garage with its six cars on show, the
+// level select with its loading panel, the leaderboard, the menu and garage cameras. The cars
+// come from the cars file and their prices from the garage file.
+void build_store_scene(engine::world& w);
+
+} // namespace content
