@@ -50,12 +50,20 @@ void banner(engine::render::brush& b, const velmaro::banner_request& r, bool nat
         const float icon = std::min(a.height * 0.7f, a.width * 0.3f);
         engine::render::draw_sprite(
             b, "car", {a.x + margin / 2, a.y + (a.height - icon) / 2, icon, icon}, accent);
-        b.list().add_text({"Native ad: " + r.instance_name,
+        const float text_x = a.x + icon + margin;
+        const float text_width = a.width - icon - margin * 1.5f;
+        b.list().add_text({"Native ad",
                            ink,
                            text_size,
                            engine::text_align::left,
                            true,
-                           {a.x + icon + margin, a.y, a.width - icon - margin * 1.5f, a.height}});
+                           {text_x, a.y + a.height * 0.2f, text_width, a.height * 0.3f}});
+        b.list().add_text({r.instance_name,
+                           ink,
+                           text_size * 0.6f,
+                           engine::text_align::left,
+                           false,
+                           {text_x, a.y + a.height * 0.5f, text_width, a.height * 0.3f}});
         return;
     }
     b.list().add_text({"Banner " + r.unit_id,
