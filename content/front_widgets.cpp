@@ -30,6 +30,7 @@ constexpr engine::rect loading_frame{460, 560, 1000, 48};
 engine::game_object& ui_dialogue(engine::world& w, engine::game_object& parent,
                                  const std::string& name, engine::rect panel_area) {
     engine::game_object& cover = ui_panel(w, parent, name, full_screen, palette::dim);
+    cover.get<engine::image>()->blocks_pointer = true;
     engine::game_object& edge = ui_panel(
         w, cover, name + " Frame",
         {panel_area.x - dialogue_edge_width, panel_area.y - dialogue_edge_width,
@@ -86,6 +87,7 @@ engine::game_object& ui_loading_cover(engine::world& w, engine::game_object& par
                                       const std::string& name, const std::string& caption,
                                       engine::slider*& bar) {
     engine::game_object& cover = ui_panel(w, parent, name, full_screen, loading_backdrop);
+    cover.get<engine::image>()->blocks_pointer = true;
     auto& t = ui_label(w, cover, name + " Caption", loading_caption, caption, loading_caption_size,
                        engine::text_align::center, palette::accent);
     t.bold = true;

@@ -54,6 +54,9 @@ class image : public component {
 public:
     std::string sprite;
     engine::color color = color::white();
+    // Takes the pointer presses on its rectangle, so a dialogue's cover keeps them from the
+    // buttons drawn under it.
+    bool blocks_pointer = false;
 
     image() = default;
     explicit image(engine::color c, std::string s = "") : sprite(std::move(s)), color(c) {}

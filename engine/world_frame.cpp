@@ -52,14 +52,18 @@ void world::press_default() {
 }
 
 void world::press_at(vec2 point) {
-    // The topmost button is the one drawn last: the latest in creation order.
+    // The topmost button is the one drawn last: the latest in creation order. A blocking image
+    // drawn over it takes the press.
     button* top = nullptr;
     for (component* c : components_) {
         auto* b = dynamic_cast<button*>(c);
-        if (b == nullptr || !b->is_active_and_enabled() || !b->interactable) {
+        auto* cover = b == nullptr ? dynamic_cast<image*>(c) : nullptr;
+        const bool blocks = cover != nullptr && cover->blocks_pointer;
+        if ((b == nullptr && !blocks) || !c->is_active_and_enabled() ||
+            (b != nullptr && !b->interactable)) {
             continue;
         }
-        auto* r = b->get<ui_rect>();
+        auto* r = c->get<ui_rect>();
         if (r != nullptr && r->absolute().contains(point)) {
             top = b;
         }

@@ -53,6 +53,12 @@ public:
         presses_.push_back(button);
         frame();
     }
+    // A pointer press at a point of the layout in the next frame.
+    void tap(engine::vec2 point) {
+        engine::frame_input in;
+        in.pointer_presses.push_back(point);
+        world_->run_frame(in);
+    }
     void back_key() {
         keys_.push_back(engine::key::back);
         frame();

@@ -326,6 +326,24 @@ TEST(FrontScenes, BackKeyGoesBackOneScreenAPress) {
     EXPECT_FALSE(shown(menu.quitDialogue));
 }
 
+// The quit dialogue stands over the play button: a tap on the dialogue beside its buttons
+// must not start the game behind it.
+TEST(FrontScenes, DialoguesKeepTapsFromTheScreenUnderThem) {
+    front_run run("dialogue_taps");
+    run.world().load_scene_now("Store");
+    run.frame();
+    auto& menu = velmaro::Menu_Manager::instance.require();
+    const engine::vec2 beside_yes_and_no{1000, 740};
+    run.back_key();
+    ASSERT_TRUE(shown(menu.quitDialogue));
+    run.tap(beside_yes_and_no);
+    EXPECT_TRUE(shown(menu.menu));
+    EXPECT_FALSE(shown(menu.Store_Panel));
+    run.press("noButton");
+    run.tap(beside_yes_and_no);
+    EXPECT_TRUE(shown(menu.Store_Panel)) << "with the dialogue closed the tap plays";
+}
+
 TEST(FrontScenes, GarageCameraFramesTheCarShown) {
     front_run run("garage_camera");
     engine::world& w = run.world();

@@ -100,6 +100,35 @@ TEST_F(buttons, PointerPressGoesToTheTopmostButtonUnderIt) {
     EXPECT_EQ(take(), std::vector<std::string>{});
 }
 
+TEST_F(buttons, ABlockingCoverKeepsPressesFromTheButtonsUnderIt) {
+    add_button("behind", "play", "", {0, 0, 1920, 1080});
+    auto& cover = w_.create("quitDialogue");
+    cover.add<engine::ui_rect>(engine::rect{0, 0, 1920, 540});
+    auto& dim = cover.add<engine::image>();
+    dim.blocks_pointer = true;
+    add_button("yes", "yesButton", "", {100, 100, 100, 100}, &cover);
+    struct row {
+        engine::vec2 point;
+        const char* pressed; // nullptr: nothing
+    };
+    for (const row r :
+         {row{{150, 150}, "yes"}, row{{400, 300}, nullptr}, row{{400, 800}, "behind"}}) {
+        tap(r.point);
+        EXPECT_EQ(take(),
+                  r.pressed ? std::vector<std::string>{r.pressed} : std::vector<std::string>{})
+            << r.point.x << "," << r.point.y;
+    }
+    cover.set_active(false);
+    tap({400, 300});
+    EXPECT_EQ(take(), std::vector<std::string>{"behind"}) << "a hidden cover blocks nothing";
+    cover.set_active(true);
+    dim.blocks_pointer = false;
+    tap({400, 300});
+    EXPECT_EQ(take(), std::vector<std::string>{"behind"}) << "a plain image blocks nothing";
+    press("play");
+    EXPECT_EQ(take(), std::vector<std::string>{"behind"}) << "presses by name are not covered";
+}
+
 TEST_F(buttons, ThrowingButtonIsLoggedAndTheFrameGoesOn) {
     auto& obj = w_.create("NextButton");
     obj.add<engine::button>("onNextClick", [] { throw std::runtime_error("no next level"); });
