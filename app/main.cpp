@@ -1,6 +1,7 @@
 #include "app/headless_demo.hpp"
 #include "app/options.hpp"
 #include "content/game_registry.hpp"
+#include "content/path_trace.hpp"
 #include "engine/backend/headless/headless_runner.hpp"
 #if VELMARO_HAS_WINDOW
 #include "app/window_launch.hpp"
@@ -40,7 +41,20 @@ int run_headless(const app::options& o) {
         w.load_scene_now(w.scenes().name_of(0));
     }
     engine::headless_runner runner(w, std::move(r));
-    return runner.run();
+    content::path_trace trace;
+    if (!o.trace.empty()) {
+        runner.after_each_frame([&](engine::world& world) { trace.record(world); });
+    }
+    const int code = runner.run();
+    if (!o.trace.empty()) {
+        try {
+            trace.write_picture(o.trace);
+        } catch (const std::exception& e) {
+            std::cerr << "velmaro: " << e.what() << '\n';
+            return code != 0 ? code : 1;
+        }
+    }
+    return code;
 }
 
 } // namespace

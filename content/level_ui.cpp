@@ -49,6 +49,23 @@ private:
     engine::handle<engine::game_object> target_;
 };
 
+// Keeps a caption shown exactly while the picture under it is: the lap tracker switches the
+// wrong-way warning's picture and animator, and its words go with them.
+class caption_follows_image : public engine::component {
+public:
+    explicit caption_follows_image(engine::handle<engine::image> picture)
+        : picture_(std::move(picture)) {}
+
+    void late_update() override {
+        if (auto* caption = get<engine::text>()) {
+            caption->set_enabled(picture_ && picture_->enabled());
+        }
+    }
+
+private:
+    engine::handle<engine::image> picture_;
+};
+
 engine::game_object& dialogue(engine::world& w, engine::game_object& canvas,
                               const std::string& name, const std::string& title,
                               engine::color title_colour) {
@@ -127,16 +144,21 @@ void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, 
     ui_button(w, hud, "pause", {1780, 40, small_button, small_button}, "II", "onPauseClick",
               velmaro::level_operation(gm, "onPauseClick"), "", palette::button_alt);
     ui_button(w, hud, "camera", {1780, 180, small_button, small_button}, "CAM", "switch_Camera",
-              velmaro::level_operation(gm, "switch_Camera"), "", palette::button_alt);
+              velmaro::level_operation(gm, "switch_Camera"), "", palette::button_alt)
+        .shortcut = engine::key::camera;
     ui_button(w, hud, "respawn", {1780, 320, small_button, small_button}, "R", "respawn_vehicle",
-              velmaro::level_operation(gm, "respawn_vehicle"), "", palette::button_alt);
+              velmaro::level_operation(gm, "respawn_vehicle"), "", palette::button_alt)
+        .shortcut = engine::key::respawn;
 
     auto& warning = w.create("wrongway", &hud);
     warning.add<engine::ui_rect>(rect{660, 420, 600, 180});
-    auto& picture = warning.add<engine::image>(palette::bad, "wrong_way");
+    auto& picture = warning.add<engine::image>(palette::bad, "rounded");
     auto& blink = warning.add<engine::animator>();
     picture.set_enabled(false);
     blink.set_enabled(false);
+    auto& caption = ui_label(w, warning, "wrongway caption", {0, 0, 600, 180}, "WRONG WAY", 84);
+    caption.bold = true;
+    caption.object().add<caption_follows_image>(&picture);
 
     auto& minimap = ui_panel(w, hud, "map", {1560, 720, minimap_size, minimap_size},
                              {0, 0, 0, 0.45f}, "track:" + t.data.scene);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/component.hpp"
+#include "engine/input.hpp"
 #include "engine/math.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,12 +114,15 @@ public:
     bool interactable = true;
     // Pressed by the confirm key when its dialogue is the topmost one.
     bool is_default = false;
+    // A key that presses it too while it is shown (the HUD's camera and respawn buttons).
+    std::optional<key> shortcut;
 
     button() = default;
     button(std::string op, std::function<void()> call, std::string arg = "")
         : operation(std::move(op)), argument(std::move(arg)), on_click(std::move(call)) {}
 
     bool answers_to(std::string_view name) const;
+    bool answers_to(key k) const { return (is_default && k == key::confirm) || shortcut == k; }
     std::string label() const;
     void click();
     int presses() const { return presses_; }

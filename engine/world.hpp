@@ -172,7 +172,7 @@ private:
     void end_phase();
     void press_at(vec2 point);
     void press_named(std::string_view name);
-    void press_default();
+    void press_by_key(key k);
 
     world_config config_;
     engine::log log_;

@@ -32,17 +32,17 @@ void world::input_phase(const frame_input& in) {
     for (const std::string& name : in.named_presses) {
         press_named(name);
     }
-    if (input_.key_down(key::confirm)) {
-        press_default();
+    for (key k : in.keys_down) {
+        press_by_key(k);
     }
 }
 
-void world::press_default() {
-    // The topmost dialogue's default button: the latest in creation order, as for pointers.
+void world::press_by_key(key k) {
+    // The topmost button the key stands for: the latest in creation order, as for pointers.
     button* top = nullptr;
     for (component* c : components_) {
         auto* b = dynamic_cast<button*>(c);
-        if (b != nullptr && b->is_default && b->is_active_and_enabled() && b->interactable) {
+        if (b != nullptr && b->answers_to(k) && b->is_active_and_enabled() && b->interactable) {
             top = b;
         }
     }

@@ -129,3 +129,15 @@ TEST_F(velmaro_cli, AutopilotCompletesLevel0AndTheSaveShowsIt) {
     EXPECT_NE(json.find("\"lev\":[1,1,0,0,0,0,0,0,0,0]"), std::string::npos) << json;
     EXPECT_EQ(json.find("\"t_C\":0,"), std::string::npos) << "the drift total is paid: " << json;
 }
+
+TEST_F(velmaro_cli, TraceWritesAPictureOfTheDrivenPath) {
+    const fs::path script =
+        write_script("wait-for Tap_ToContinue 300\npress Tap_ToContinue\nwait 500\n");
+    const fs::path picture = dir_ / "run.png";
+    const run_result r = run("--headless --scene Level3 --autopilot --script " + script.string() +
+                             " --trace " + picture.string());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string png = read_text(picture);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}

@@ -129,6 +129,32 @@ TEST_F(buttons, ABlockingCoverKeepsPressesFromTheButtonsUnderIt) {
     EXPECT_EQ(take(), std::vector<std::string>{"behind"}) << "presses by name are not covered";
 }
 
+// Enter presses the topmost dialogue's default button, a shortcut key its button while shown.
+TEST_F(buttons, KeysPressTheTopmostButtonTheyStandFor) {
+    auto& hud_camera = add_button("camera", "switch_Camera");
+    hud_camera.shortcut = engine::key::camera;
+    auto& first = add_button("Tap_ToContinue", "Tap_ToContinue");
+    first.is_default = true;
+    auto& dialogue = add_button("Revive", "Revive_chance");
+    dialogue.is_default = true;
+    auto key_down = [this](engine::key k) {
+        engine::frame_input in;
+        in.keys_down.push_back(k);
+        w_.run_frame(in);
+    };
+    key_down(engine::key::camera);
+    EXPECT_EQ(take(), std::vector<std::string>{"camera"});
+    key_down(engine::key::confirm);
+    EXPECT_EQ(take(), std::vector<std::string>{"Revive"}) << "the latest dialogue is on top";
+    dialogue.object().set_active(false);
+    key_down(engine::key::confirm);
+    EXPECT_EQ(take(), std::vector<std::string>{"Tap_ToContinue"});
+    hud_camera.object().set_active(false);
+    key_down(engine::key::camera);
+    key_down(engine::key::respawn);
+    EXPECT_EQ(take(), std::vector<std::string>{}) << "a hidden button's key does nothing";
+}
+
 TEST_F(buttons, ThrowingButtonIsLoggedAndTheFrameGoesOn) {
     auto& obj = w_.create("NextButton");
     obj.add<engine::button>("onNextClick", [] { throw std::runtime_error("no next level"); });
