@@ -1,7 +1,8 @@
 #include "content/store_garage.hpp"
 
-#include "content/car_name_label.hpp"
 #include "content/front_widgets.hpp"
+#include "content/live_label.hpp"
+#include "game/progress/data_utility.hpp"
 
 namespace content {
 
@@ -200,8 +201,12 @@ velmaro::Store_Manager& build_garage_screen(engine::world& w, engine::game_objec
     build_top_bar(w, garage, s);
     auto& name = ui_label(w, garage, "Car Name", car_name_area, "", car_name_size);
     name.bold = true;
-    auto& plate = name.object().add<car_name_label>();
-    plate.names = car_names;
+    auto& plate = name.object().add<live_label>();
+    plate.source = [car_names] {
+        const int car = velmaro::Data_Utility::Current_Player;
+        const bool known = car >= 0 && static_cast<std::size_t>(car) < car_names.size();
+        return known ? car_names[static_cast<std::size_t>(car)] : std::string();
+    };
     plate.label = &name;
 
     s.Previous_Btn = &ui_arrow_button(w, garage, "Previous Car", previous_area, "arrow_left",

@@ -1,10 +1,12 @@
 #include "content/store_level_select.hpp"
 
 #include "content/front_widgets.hpp"
+#include "content/live_label.hpp"
 #include "game/flow/splash.hpp"
 #include "game/level_select/level_names.hpp"
 #include "game/level_select/level_screen.hpp"
 #include "game/level_select/level_screen_simple.hpp"
+#include "game/progress/data_utility.hpp"
 
 namespace content {
 
@@ -15,7 +17,8 @@ constexpr engine::color level_shade{0.02f, 0.03f, 0.05f, 0.85f};
 // Behind the track maps' light lines.
 constexpr engine::color picture_ground{0.11f, 0.2f, 0.19f, 1};
 
-constexpr float objective_size = 46;
+constexpr float objective_size = 40;
+constexpr float level_title_size = 52;
 constexpr float notice_size = 40;
 constexpr float play_caption_size = 64;
 constexpr float tile_caption_size = 34;
@@ -27,7 +30,8 @@ constexpr const char* more_levels = "More levels are on their way!";
 constexpr engine::rect card_area{540, 160, 840, 640};
 constexpr engine::rect picture_area{30, 30, 780, 440};
 constexpr float card_lock_side = 150;
-constexpr engine::rect objective_area{30, 500, 780, 90};
+constexpr engine::rect level_title_area{30, 485, 780, 70};
+constexpr engine::rect objective_area{30, 555, 780, 60};
 constexpr engine::rect previous_area{360, 395, 130, 180};
 constexpr engine::rect next_area{1430, 395, 130, 180};
 constexpr engine::rect play_area{710, 835, 500, 130};
@@ -38,7 +42,7 @@ constexpr float tile_width = 330;
 constexpr float tile_height = 280;
 constexpr float tile_gap = 30;
 constexpr float grid_left = 75;
-constexpr float grid_top = 190;
+constexpr float grid_top = 240;
 constexpr float tile_row_gap = 50;
 constexpr float tile_margin = 15;
 constexpr float tile_picture_height = 186;
@@ -101,9 +105,16 @@ engine::game_object& build_level_card(engine::world& w, engine::game_object& can
     }
     screen.locked_Image = &lock_marker(w, card, "Level Lock", picture_area, card_lock_side);
     screen.locked_Image->set_active(false);
-    auto& objective = ui_label(w, card, "Level Objective", objective_area, "", objective_size);
-    objective.bold = true;
-    screen.level_Objective_Text = &objective;
+    auto& title = ui_label(w, card, "Level Title", level_title_area, "", level_title_size);
+    title.bold = true;
+    auto& number = title.object().add<live_label>();
+    number.source = [] {
+        return "LEVEL " + std::to_string(velmaro::Data_Utility::_Current_Level + 1);
+    };
+    number.label = &title;
+    screen.level_Objective_Text =
+        &ui_label(w, card, "Level Objective", objective_area, "", objective_size,
+                  engine::text_align::center, palette::muted);
 
     screen.Previous_Btn = &ui_arrow_button(w, panel, "Previous Level", previous_area, "arrow_left",
                                            "Previous_Level", [ls] { ls->Previous_Level(); })
