@@ -112,6 +112,23 @@ garage_prices load_garage_prices(const std::filesystem::path& file) {
     return parse_garage_prices(text.str(), file.string());
 }
 
+void check_prices_fit(const garage_prices& prices, const std::vector<std::string>& car_names,
+                      const std::string& file_name) {
+    if (prices.cars.size() != car_names.size()) {
+        throw data_error(file_name, "cars",
+                         std::to_string(prices.cars.size()) +
+                             " cars priced, but the cars file has " +
+                             std::to_string(car_names.size()));
+    }
+    for (std::size_t i = 0; i < car_names.size(); ++i) {
+        if (prices.cars[i] != car_names[i]) {
+            throw data_error(file_name, "cars[" + std::to_string(i) + "].car",
+                             "\"" + prices.cars[i] + "\" is not the cars file's car " +
+                                 std::to_string(i) + ", \"" + car_names[i] + "\"");
+        }
+    }
+}
+
 std::filesystem::path garage_prices_file() {
     return std::filesystem::path(VELMARO_DATA_DIR) / "garage.json";
 }

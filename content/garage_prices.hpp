@@ -24,6 +24,11 @@ struct garage_prices {
 garage_prices parse_garage_prices(std::string_view text, const std::string& file_name);
 garage_prices load_garage_prices(const std::filesystem::path& file);
 
+// Refuses prices that are not for these cars, in this order (the cars file's), naming the
+// price file, the field and the car.
+void check_prices_fit(const garage_prices& prices, const std::vector<std::string>& car_names,
+                      const std::string& file_name);
+
 // The price file shipped with the game.
 std::filesystem::path garage_prices_file();
 

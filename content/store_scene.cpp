@@ -1,7 +1,6 @@
 #include "content/store_scene.hpp"
 
 #include "content/car_catalog.hpp"
-#include "content/data_error.hpp"
 #include "content/garage_prices.hpp"
 #include "content/scene_sound.hpp"
 #include "content/showroom.hpp"
@@ -14,31 +13,14 @@
 
 namespace content {
 
-namespace {
-
-// The price file must list the cars of the cars file, in the same order.
-void check_prices_fit(const garage_prices& prices, const std::vector<vehicle::car_spec>& cars) {
-    const std::string file = garage_prices_file().string();
-    if (prices.cars.size() != cars.size()) {
-        throw data_error(file, "cars",
-                         std::to_string(prices.cars.size()) +
-                             " cars priced, but the cars file has " + std::to_string(cars.size()));
-    }
-    for (std::size_t i = 0; i < cars.size(); ++i) {
-        if (prices.cars[i] != cars[i].name) {
-            throw data_error(file, "cars[" + std::to_string(i) + "].car",
-                             "\"" + prices.cars[i] + "\" is not the cars file's car " +
-                                 std::to_string(i) + ", \"" + cars[i].name + "\"");
-        }
-    }
-}
-
-} // namespace
-
 void build_store_scene(engine::world& w) {
     const std::vector<vehicle::car_spec> cars = load_cars(cars_file());
     const garage_prices prices = load_garage_prices(garage_prices_file());
-    check_prices_fit(prices, cars);
+    std::vector<std::string> names;
+    for (const auto& car : cars) {
+        names.push_back(car.name);
+    }
+    check_prices_fit(prices, names, garage_prices_file().string());
 
     const showroom room = build_showroom(w, cars, velmaro::Data_Utility::Current_Player);
     build_scene_sound(w, *room.menu_camera_object);

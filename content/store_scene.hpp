@@ -10,8 +10,8 @@ inline constexpr const char* level_select_grid_key = "level_select_grid";
 inline constexpr int level_select_grid_on = 1;
 
 // The "Store" scene: the menu with its dialogues, the garage with its six cars on show, the
-// level select with its loading panel, the leaderboard, the menu and garage cameras. The cars
-// come from the cars file and their prices from the garage file.
+// level select with its loading panel, the menu and garage cameras and the sound player. The
+// cars come from the cars file and their prices from the garage file.
 void build_store_scene(engine::world& w);
 
 } // namespace content

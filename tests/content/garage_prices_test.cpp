@@ -78,6 +78,29 @@ TEST(GaragePrices, RefusesFaultyDataNamingFileFieldAndValue) {
     }
 }
 
+TEST(GaragePrices, PricesForOtherCarsThanTheCarsFileAreRefused) {
+    const auto p = parse_garage_prices(
+        R"({"cars": [{"car": "A", "price": 0, "drift_prices": [1, 2]},
+                     {"car": "B", "price": 5, "drift_prices": [3, 4]}]})",
+        file_name);
+    EXPECT_NO_THROW(check_prices_fit(p, {"A", "B"}, file_name));
+    struct row {
+        std::vector<std::string> cars;
+        const char* field;
+        const char* named;
+    };
+    for (const row& r : {row{{"A"}, "cars", "2 cars priced"}, row{{"A", "B", "C"}, "cars", "has 3"},
+                         row{{"B", "A"}, "cars[0].car", "\"A\" is not the cars file's car 0"}}) {
+        try {
+            check_prices_fit(p, r.cars, file_name);
+            ADD_FAILURE() << r.named << ": accepted";
+        } catch (const data_error& e) {
+            EXPECT_EQ(e.field(), r.field);
+            EXPECT_NE(std::string(e.what()).find(r.named), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(GaragePrices, AMissingFileIsNamed) {
     try {
         load_garage_prices("/nonexistent/garage.json");
