@@ -3,7 +3,7 @@
 #include "content/game_registry.hpp"
 #include "engine/backend/sdl/frame_screenshots.hpp"
 #include "engine/backend/sdl/window_app.hpp"
-#include "sdk/ad_overlay.hpp"
+#include "sdk/leaderboard_overlay.hpp"
 
 #include <iostream>
 
@@ -18,8 +18,8 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     if (!window) {
         return std::nullopt;
     }
-    window->scene().set_overlay(sdk::draw_world_ads);
-    window->scene().pointer().set_press_hook(sdk::world_ads_take_press);
+    window->scene().set_overlay(sdk::draw_world_overlays);
+    window->scene().pointer().set_press_hook(sdk::world_overlays_take_press);
     content::register_game(w);
     if (!o.scene.empty()) {
         if (!w.scenes().index_of(o.scene)) {
@@ -42,7 +42,7 @@ std::unique_ptr<engine::frame_renderer> screenshot_renderer(const options& o) {
         shots[r.frame] = r.file;
     }
     auto renderer = std::make_unique<engine::sdl::frame_screenshots>(std::move(shots));
-    renderer->scene().set_overlay(sdk::draw_world_ads);
+    renderer->scene().set_overlay(sdk::draw_world_overlays);
     return renderer;
 }
 
