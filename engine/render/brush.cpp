@@ -57,7 +57,30 @@ std::vector<vec2> offset_line(const std::vector<vec2>& points, float distance, b
     return out;
 }
 
+bool brush::outside(vec2 lo, vec2 hi) const {
+    const rect& r = settings_.bounds;
+    return settings_.cull &&
+           (hi.x < r.x || hi.y < r.y || lo.x > r.x + r.width || lo.y > r.y + r.height);
+}
+
+void brush::triangle(vertex a, vertex b, vertex c) {
+    const vec2 lo{std::min({a.position.x, b.position.x, c.position.x}),
+                  std::min({a.position.y, b.position.y, c.position.y})};
+    const vec2 hi{std::max({a.position.x, b.position.x, c.position.x}),
+                  std::max({a.position.y, b.position.y, c.position.y})};
+    if (!outside(lo, hi)) {
+        list_->add_triangle(a, b, c);
+    }
+}
+
 void brush::quad(vertex a, vertex b, vertex c, vertex d) {
+    const vec2 lo{std::min({a.position.x, b.position.x, c.position.x, d.position.x}),
+                  std::min({a.position.y, b.position.y, c.position.y, d.position.y})};
+    const vec2 hi{std::max({a.position.x, b.position.x, c.position.x, d.position.x}),
+                  std::max({a.position.y, b.position.y, c.position.y, d.position.y})};
+    if (outside(lo, hi)) {
+        return;
+    }
     list_->add_triangle(a, b, c);
     list_->add_triangle(a, c, d);
 }
@@ -83,8 +106,8 @@ void brush::fill_polygon(const std::vector<vec2>& points, const std::vector<int>
         return;
     }
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        list_->add_triangle({points[triangles[i]], tint}, {points[triangles[i + 1]], tint},
-                            {points[triangles[i + 2]], tint});
+        triangle({points[triangles[i]], tint}, {points[triangles[i + 1]], tint},
+                 {points[triangles[i + 2]], tint});
     }
     if (settings_.feather > 0) {
         // A positive area is a clockwise turn on the y-down canvas: outward is then to the left.
@@ -120,6 +143,10 @@ int brush::circle_segments(float radius) const {
 }
 
 void brush::fill_circle(vec2 centre, float radius, color tint) {
+    const float reach = radius + settings_.feather;
+    if (outside({centre.x - reach, centre.y - reach}, {centre.x + reach, centre.y + reach})) {
+        return;
+    }
     const int segments = circle_segments(radius);
     std::vector<vec2> ring(static_cast<std::size_t>(segments));
     for (int i = 0; i < segments; ++i) {
@@ -142,6 +169,9 @@ void brush::fill_circle(vec2 centre, float radius, color tint) {
 }
 
 void brush::soft_circle(vec2 centre, float radius, color tint) {
+    if (outside({centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius})) {
+        return;
+    }
     const int segments = circle_segments(radius);
     const color rim = transparent(tint);
     vec2 previous{centre.x + radius, centre.y};

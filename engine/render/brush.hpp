@@ -12,6 +12,9 @@ struct brush_settings {
     float feather = 0;
     float pixel = 1;
     int max_circle_segments = 48;
+    // Triangles wholly outside these bounds are left out (the world beyond the screen).
+    bool cull = false;
+    rect bounds{};
 };
 
 // Turns outlines in layout units into triangles of a draw list. With a feather, every edge gets
@@ -41,6 +44,8 @@ public:
     int circle_segments(float radius) const;
 
 private:
+    bool outside(vec2 lo, vec2 hi) const;
+    void triangle(vertex a, vertex b, vertex c);
     void fringe(const std::vector<vec2>& inner, const std::vector<vec2>& outer, bool closed,
                 color tint);
 

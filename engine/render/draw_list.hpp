@@ -38,6 +38,7 @@ public:
     // Empties the list; the canvas starts out filled with the background colour.
     void clear(color background = color::black());
     color background() const { return background_; }
+    void set_background(color c) { background_ = c; }
     void add_triangle(vertex a, vertex b, vertex c);
     void add_text(text_item t);
 

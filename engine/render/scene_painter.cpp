@@ -44,7 +44,13 @@ void scene_painter::paint(world& w, draw_list& out, const frame_context& ctx) {
     const bool has_camera = world_painter::rendering_camera(w) != nullptr;
     out.clear(has_camera ? ground : empty_canvas);
     const quality_preset preset = preset_for(w.platform().quality_level());
-    brush b(out, {preset.antialias ? ctx.pixel : 0, ctx.pixel, preset.max_circle_segments});
+    // Two pixels of margin keep the fringes of shapes just off the edge.
+    const float margin = 2 * ctx.pixel;
+    brush b(out, {preset.antialias ? ctx.pixel : 0,
+                  ctx.pixel,
+                  preset.max_circle_segments,
+                  true,
+                  {-margin, -margin, layout_width + 2 * margin, layout_height + 2 * margin}});
     world_.paint(w, b, preset);
     ui_.paint(w, b, preset, pointer_, clock_);
     if (ctx.touch_controls) {

@@ -76,6 +76,37 @@ void world_painter::paint_shape(const shape& s, const world_view& view, brush& b
     }
 }
 
+bool world_painter::paint_as_background(const shape& s, const world_view& view, brush& b) {
+    if (s.kind != shape_kind::rectangle || s.fill.a < 1 || !b.list().vertices().empty()) {
+        return false;
+    }
+    const vec3 at = s.object().position();
+    const float turn = s.object().rotation();
+    const vec2 h = s.size * 0.5f;
+    const vec2 corners[] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+    vec2 quad[4];
+    for (int i = 0; i < 4; ++i) {
+        quad[i] = view.to_layout(at.xy() + rotate(corners[i], turn));
+    }
+    const vec2 canvas[] = {
+        {0, 0}, {layout_width, 0}, {layout_width, layout_height}, {0, layout_height}};
+    for (const vec2 p : canvas) {
+        int sign = 0;
+        for (int i = 0; i < 4; ++i) {
+            const vec2 a = quad[i];
+            const vec2 e = quad[(i + 1) % 4] - a;
+            const float side = e.x * (p.y - a.y) - e.y * (p.x - a.x);
+            const int this_sign = side > 0 ? 1 : (side < 0 ? -1 : 0);
+            if (this_sign == 0 || (sign != 0 && this_sign != sign)) {
+                return false;
+            }
+            sign = this_sign;
+        }
+    }
+    b.list().set_background(s.fill);
+    return true;
+}
+
 void world_painter::paint_trail(const trail& t, const world_view& view, brush& b, double now,
                                 const quality_preset& preset) {
     const trail_marks* m = marks_.marks_of(t);
@@ -157,7 +188,9 @@ bool world_painter::paint(world& w, brush& b, const quality_preset& preset) {
                      [](const drawable& a, const drawable& b2) { return a.layer < b2.layer; });
     for (const drawable& d : order) {
         if (d.as_shape != nullptr) {
-            paint_shape(*d.as_shape, view, b);
+            if (!paint_as_background(*d.as_shape, view, b)) {
+                paint_shape(*d.as_shape, view, b);
+            }
         } else if (d.as_trail != nullptr) {
             paint_trail(*d.as_trail, view, b, w.time(), preset);
         } else {

@@ -35,6 +35,9 @@ private:
     };
     const std::vector<int>& triangles_of(const shape& s);
     void paint_shape(const shape& s, const world_view& view, brush& b);
+    // An opaque rectangle under everything that covers the whole canvas becomes the canvas's
+    // background colour: one full-screen fill saved.
+    bool paint_as_background(const shape& s, const world_view& view, brush& b);
     void paint_trail(const trail& t, const world_view& view, brush& b, double now,
                      const quality_preset& preset);
     void paint_smoke(const particle_emitter& e, const world_view& view, brush& b);

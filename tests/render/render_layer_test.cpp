@@ -40,8 +40,10 @@ TEST(Triangulate, CoversConcaveOutlinesOfEitherWinding) {
 TEST(Brush, FeatherAddsAFadingFringeOnlyWhenAntialiased) {
     engine::render::draw_list hard;
     engine::render::draw_list soft;
-    engine::render::brush(hard, {0, 1, 16}).fill_rect({10, 10, 100, 50}, engine::color::white());
-    engine::render::brush(soft, {1, 1, 16}).fill_rect({10, 10, 100, 50}, engine::color::white());
+    engine::render::brush(hard, {.feather = 0, .pixel = 1, .max_circle_segments = 16})
+        .fill_rect({10, 10, 100, 50}, engine::color::white());
+    engine::render::brush(soft, {.feather = 1, .pixel = 1, .max_circle_segments = 16})
+        .fill_rect({10, 10, 100, 50}, engine::color::white());
     EXPECT_EQ(hard.vertices().size(), 6u);
     ASSERT_GT(soft.vertices().size(), 6u);
     float min_x = 1e9f;
@@ -51,6 +53,24 @@ TEST(Brush, FeatherAddsAFadingFringeOnlyWhenAntialiased) {
         }
     }
     EXPECT_FLOAT_EQ(min_x, 9) << "the fringe lies outside the edge";
+}
+
+TEST(Brush, CullsWhatLiesWhollyOutsideItsBounds) {
+    engine::render::draw_list list;
+    engine::render::brush b(list, {.cull = true, .bounds = {0, 0, 100, 100}});
+    b.fill_rect({200, 10, 50, 50}, engine::color::white());
+    b.fill_circle({-30, 50}, 20, engine::color::white());
+    EXPECT_TRUE(list.vertices().empty());
+    b.fill_rect({90, 90, 50, 50}, engine::color::white()); // overlaps a corner
+    EXPECT_EQ(list.vertices().size(), 6u);
+    list.clear();
+    // A long road across the bounds keeps only the segments that cross them.
+    std::vector<engine::vec2> road;
+    for (int x = -500; x <= 500; x += 10) {
+        road.push_back({static_cast<float>(x), 50});
+    }
+    b.stroke(road, 10, false, engine::color::white());
+    EXPECT_EQ(list.vertices().size(), 12u * 6u);
 }
 
 TEST(Quality, EachLevelSpendsAtLeastAsMuchAsTheOneBelow) {
@@ -175,6 +195,28 @@ TEST(ScenePainter, DrawsTheHighestEnabledCameraAndHonoursShapeQuality) {
         EXPECT_NEAR(std::fabs(p.x - 960), 54, 1.01f);
         EXPECT_NEAR(std::fabs(p.y - 540), 54, 1.01f);
     }
+}
+
+TEST(ScenePainter, GroundCoveringTheCanvasBecomesItsBackground) {
+    engine::world w({::testing::TempDir(), true, 0, false});
+    render_scenes::add_camera(w, {0, 0, 0}, 10);
+    const engine::color grass{0.2f, 0.5f, 0.2f, 1};
+    auto& ground =
+        render_scenes::add_shape(w.create("ground"), engine::shape_kind::rectangle, grass, -100);
+    ground.size = {100, 100};
+    auto& patch = render_scenes::add_shape(w.create("patch"), engine::shape_kind::rectangle,
+                                           engine::color::red(), -50);
+    patch.size = {5, 5};
+    w.run_frame();
+    engine::render::scene_painter painter;
+    engine::render::draw_list list;
+    painter.paint(w, list, {});
+    EXPECT_EQ(list.background(), grass);
+    EXPECT_EQ(list.vertices().size(), 6u) << "the ground is not drawn, the patch is";
+    ground.size = {30, 30}; // the canvas is 35.6 x 20 world units: its corners now show
+    painter.paint(w, list, {});
+    EXPECT_NE(list.background(), grass);
+    EXPECT_EQ(list.vertices().size(), 12u);
 }
 
 } // namespace
