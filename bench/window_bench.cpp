@@ -1,10 +1,14 @@
-// The window's frame time and start-up time: two cars drifting round an oval with skid marks and
-// smoke at quality 5 in a 1280x720 window, frames unpaced so their cost shows. Run it under
-// `xvfb-run -a` where there is no display; an argument picks another quality level. Prints the
-// median frame time over the frames after the first second, and the time from start to the
-// first frame on the screen.
+// The window's frame time and start-up time at 1280x720, frames unpaced so their cost shows.
+//   window_bench [QUALITY] [SCENE]
+// Without a scene: two cars drifting round an oval with skid marks and smoke. With one (say
+// Level3): the game's level, its objective dialogue tapped away and the autopilot driving
+// against the opponent. Quality 5 unless given. Run it under `xvfb-run -a` where there is no
+// display. Prints the median frame time over the frames after the first second, and the time
+// from start to the first frame on the screen.
 
+#include "content/game_registry.hpp"
 #include "engine/backend/sdl/window_app.hpp"
+#include "engine/ui.hpp"
 #include "tests/render/test_scenes.hpp"
 
 #include <algorithm>
@@ -52,6 +56,45 @@ private:
     float angle_;
 };
 
+void build_oval(engine::world& w) {
+    render_scenes::build_track(w);
+    render_scenes::add_camera(w, {0, 0, 0}, 24);
+    const engine::color paints[] = {{0.9f, 0.15f, 0.1f, 1}, {0.1f, 0.35f, 0.9f, 1}};
+    for (int i = 0; i < 2; ++i) {
+        auto parts = render_scenes::build_car(w, {0, 0, 0}, 0, paints[i]);
+        parts.root->add<oval_driver>(parts, 0.4f * static_cast<float>(i));
+    }
+}
+
+// Clicks the button answering to name, once, where it shows in the window.
+void click_once(engine::world& w, SDL_Window* window, const char* name, bool& done) {
+    if (done) {
+        return;
+    }
+    for (engine::button* b : w.find_components<engine::button>()) {
+        auto* r = b->get<engine::ui_rect>();
+        if (r == nullptr || !b->answers_to(name)) {
+            continue;
+        }
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        const engine::rect a = r->absolute();
+        const engine::vec2 at = engine::sdl::letterbox::fit(width, height)
+                                    .to_pixels({a.x + a.width / 2, a.y + a.height / 2});
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = static_cast<int>(at.y);
+            SDL_PushEvent(&e);
+        }
+        done = true;
+        return;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -60,24 +103,40 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::world w(
         {std::filesystem::temp_directory_path() / "velmaro_window_bench", false, 0, false});
-    w.platform().set_quality_level(argc > 1 ? std::atoi(argv[1]) : engine::max_quality_level);
-    render_scenes::build_track(w);
-    render_scenes::add_camera(w, {0, 0, 0}, 24);
-    const engine::color paints[] = {{0.9f, 0.15f, 0.1f, 1}, {0.1f, 0.35f, 0.9f, 1}};
-    for (int i = 0; i < 2; ++i) {
-        auto parts = render_scenes::build_car(w, {0, 0, 0}, 0, paints[i]);
-        parts.root->add<oval_driver>(parts, 0.4f * static_cast<float>(i));
-    }
+    const int quality = argc > 1 ? std::atoi(argv[1]) : engine::max_quality_level;
+    const char* scene = argc > 2 ? argv[2] : nullptr;
     engine::sdl::window_settings s;
     s.width = window_width;
     s.height = window_height;
     s.frames = measured_frames;
     s.paced = false;
+    s.autopilot = true;
+    SDL_Window* window = nullptr;
+    bool tapped = false;
+    s.before_frame = [&](engine::world& world, unsigned long long) {
+        // The game applies its own quality setting; the measurement holds the one asked for.
+        world.platform().set_quality_level(quality);
+        if (scene != nullptr) {
+            click_once(world, window, "Tap_ToContinue", tapped);
+        }
+    };
     std::string why;
     auto app = engine::sdl::window_app::open(w, s, why);
     if (!app) {
         std::cerr << "window_bench: no window (" << why << "); run it under xvfb-run -a\n";
         return 1;
+    }
+    window = app->window();
+    w.platform().set_quality_level(quality);
+    if (scene != nullptr) {
+        content::register_game(w);
+        if (!w.scenes().index_of(scene)) {
+            std::cerr << "window_bench: no scene " << scene << "\n";
+            return 1;
+        }
+        w.load_scene_now(scene);
+    } else {
+        build_oval(w);
     }
     const double setup_ms =
         std::chrono::duration<double, std::milli>(app->opened_at() - started).count();
@@ -93,8 +152,8 @@ int main(int argc, char** argv) {
     const double p95 = frames[frames.size() * 95 / 100];
     std::cout << "renderer: " << app->renderer_name() << "\n"
               << "median frame time at " << window_width << "x" << window_height << ", quality "
-              << w.platform().quality_level() << ", two cars: " << median << " ms (95th percentile "
-              << p95 << " ms, " << frames.size() << " frames)\n"
+              << quality << ", " << (scene != nullptr ? scene : "oval") << ": " << median
+              << " ms (95th percentile " << p95 << " ms, " << frames.size() << " frames)\n"
               << "start-up to the first drawn frame: " << setup_ms + app->stats().startup_ms
               << " ms\n";
     return 0;

@@ -3,6 +3,7 @@
 #include "engine/backend/sdl/mixer.hpp"
 #include "engine/backend/sdl/software_frame.hpp"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -191,6 +192,8 @@ void window_app::render(world& w) {
     if (!drawn_once_) {
         drawn_once_ = true;
         stats_.startup_ms = ms_since(opened_);
+        w.log().message("First frame drawn " + std::to_string(std::lround(stats_.startup_ms)) +
+                        " ms after the window was asked for");
     }
 }
 
