@@ -198,9 +198,4 @@ void brush::stroke_rect(rect r, float thickness, color tint) {
            thickness, true, tint);
 }
 
-void brush::gradient_rect(rect r, color top, color bottom) {
-    quad({{r.x, r.y}, top}, {{r.x + r.width, r.y}, top}, {{r.x + r.width, r.y + r.height}, bottom},
-         {{r.x, r.y + r.height}, bottom});
-}
-
 } // namespace engine::render

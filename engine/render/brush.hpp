@@ -23,7 +23,6 @@ class brush {
 public:
     brush(draw_list& list, brush_settings settings) : list_(&list), settings_(settings) {}
 
-    const brush_settings& settings() const { return settings_; }
     draw_list& list() { return *list_; }
 
     void fill_polygon(const std::vector<vec2>& points, color tint);
@@ -36,8 +35,6 @@ public:
     void soft_circle(vec2 centre, float radius, color tint);
     void fill_rect(rect r, color tint);
     void stroke_rect(rect r, float thickness, color tint);
-    // A quad with one colour at its top edge and another at its bottom edge.
-    void gradient_rect(rect r, color top, color bottom);
 
     void quad(vertex a, vertex b, vertex c, vertex d);
 

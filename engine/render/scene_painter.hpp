@@ -28,7 +28,6 @@ public:
     void paint(world& w, draw_list& out, const frame_context& ctx);
 
     ui_pointer& pointer() { return pointer_; }
-    const world_painter& world_layer() const { return world_; }
     void set_overlay(std::function<void(world&, brush&)> overlay) { overlay_ = std::move(overlay); }
 
 private:

@@ -34,7 +34,6 @@ public:
     // Something drawn over the whole interface (the ad stand-ins) gets each press first; it
     // returns true to keep it.
     void set_press_hook(std::function<bool(world&, vec2)> hook) { hook_ = std::move(hook); }
-    void close() { open_.reset(); }
 
     pointer_state pointer;
 

@@ -25,7 +25,6 @@ public:
 
     // The enabled camera with the highest depth, or none.
     static const camera* rendering_camera(const world& w);
-    const marks& left_marks() const { return marks_; }
 
 private:
     struct cached_triangles {

@@ -134,8 +134,8 @@ TEST_F(GoldenImage, TestAdsOverTheGame) {
     render_scenes::add_camera(w, {0, 0, 0}, 25);
     sdk::ad_display shown;
     shown.banners["banner"] = {"unit-1", {320, 50}, velmaro::ad_position::top_left, 0, "banner"};
-    shown.native_banners["native"] = {"unit-2", {300, 150}, velmaro::ad_position::bottom_right, 10,
-                                      "native"};
+    shown.native_banners["native"] = {
+        "unit-2", {300, 150}, velmaro::ad_position::bottom_right, 10, "native"};
     frame.scene().set_overlay(
         [&](engine::world&, engine::render::brush& b) { sdk::draw_ads(shown, {}, b); });
     run_frames(1);
@@ -151,8 +151,8 @@ TEST_F(GoldenImage, TestAdsOverTheGame) {
 // them (it once filled each segment as a rectangle with its own rounding, one pixel apart).
 TEST_F(GoldenImage, StraightRoadHasNoSeams) {
     auto& road = w.create("road");
-    auto& s = render_scenes::add_shape(road, engine::shape_kind::polyline,
-                                       {0.3f, 0.3f, 0.33f, 1}, 0);
+    auto& s =
+        render_scenes::add_shape(road, engine::shape_kind::polyline, {0.3f, 0.3f, 0.33f, 1}, 0);
     constexpr int points = 80;
     constexpr float spacing = 1.00018f;
     for (int i = 0; i < points; ++i) {

@@ -22,7 +22,6 @@ public:
     frame_screenshots& operator=(const frame_screenshots&) = delete;
 
     void render(world& w) override;
-    std::size_t pending() const { return shots_.size(); }
     render::scene_painter& scene() { return frame_.scene(); }
 
 private:

@@ -53,7 +53,9 @@ vec2 window_to_layout(const window_geometry& g, float x, float y) {
     return g.box.to_layout({x * g.pixels_per_point_x, y * g.pixels_per_point_y});
 }
 
-input_reader::~input_reader() { close_controllers(); }
+input_reader::~input_reader() {
+    close_controllers();
+}
 
 void input_reader::close_controllers() {
     for (auto& [id, pad] : pads_) {

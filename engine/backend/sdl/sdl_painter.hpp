@@ -15,7 +15,6 @@ public:
     explicit sdl_painter(SDL_Renderer* renderer);
 
     void paint(const render::draw_list& list, const letterbox& box, int width, int height);
-    bool fonts_ok() const { return texts_.fonts_ok(); }
 
 private:
     SDL_Renderer* renderer_;

@@ -27,8 +27,6 @@ public:
     void draw(const render::text_item& t, float scale, vec2 offset);
     // Drops what was not drawn since the last call.
     void end_frame();
-    // False when a font file could not be opened (texts are then skipped, logged once).
-    bool fonts_ok() const { return fonts_ok_; }
 
 private:
     struct entry {
