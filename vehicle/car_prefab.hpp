@@ -8,7 +8,7 @@
 
 namespace vehicle {
 
-// The running gear that makes a car of the spec: geometry from its size, gearing for its top
+// The running gear that makes a car from its car_spec: geometry from its size, gearing for its top
 // speed and acceleration, drag that lets it just reach the top speed.
 vehicle_params params_for(const car_spec& spec);
 

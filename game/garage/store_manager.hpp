@@ -12,7 +12,7 @@
 
 namespace velmaro {
 
-// The garage screen of the "Store" scene: browsing and buying cars, the spec bars, the drift
+// The garage screen of the "Store" scene: browsing and buying cars, its spec bars, the drift
 // upgrade panel and the rewarded-cash dialogue. The fields are the scene's references; the
 // operations without arguments are bound to the screen's buttons.
 class Store_Manager : public engine::component {
