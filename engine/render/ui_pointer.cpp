@@ -33,10 +33,16 @@ bool ui_pointer::press(world& w, vec2 point) {
         }
         return true; // a press beside the open list closes it
     }
-    // The topmost dropdown is the one drawn last: the latest in creation order.
+    // The topmost dropdown is the one drawn last: the latest in creation order. A blocking
+    // image drawn over it takes the press, as it does from buttons.
     dropdown* top = nullptr;
-    for (dropdown* d : w.find_components<dropdown>()) {
-        auto* r = d->get<ui_rect>();
+    for (component* c : w.find_components<component>()) {
+        auto* d = dynamic_cast<dropdown*>(c);
+        auto* cover = d == nullptr ? dynamic_cast<image*>(c) : nullptr;
+        if (d == nullptr && (cover == nullptr || !cover->blocks_pointer)) {
+            continue;
+        }
+        auto* r = c->get<ui_rect>();
         if (r != nullptr && r->absolute().contains(point)) {
             top = d;
         }

@@ -174,6 +174,13 @@ TEST(UiPointer, DropdownOpensChoosesAndClosesBesideTheList) {
     EXPECT_TRUE(p.press(w, {1500, 900})) << "a press beside the open list only closes it";
     EXPECT_EQ(d.value(), 2);
     EXPECT_EQ(p.open_dropdown(), nullptr);
+
+    // A dialogue's cover over the dropdown keeps it shut.
+    auto& cover = render_scenes::ui_object(w, "cover", {0, 0, 1920, 1080});
+    cover.add<engine::image>(engine::color{0, 0, 0, 0.5f}).blocks_pointer = true;
+    w.run_frame();
+    EXPECT_FALSE(p.press(w, {200, 120}));
+    EXPECT_EQ(p.open_dropdown(), nullptr);
 }
 
 TEST(UiPainter, BlinkPulsesBetweenFaintAndFull) {

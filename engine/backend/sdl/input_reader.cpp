@@ -31,10 +31,15 @@ bool on_canvas(vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < layout_width && p.y < layout_height;
 }
 
+// A button, or a cover that keeps presses from what lies under it.
 bool button_at(const world& w, vec2 p) {
-    for (button* b : w.find_components<button>()) {
-        auto* r = b->get<ui_rect>();
-        if (b->interactable && r != nullptr && r->absolute().contains(p)) {
+    for (component* c : w.find_components<component>()) {
+        auto* b = dynamic_cast<button*>(c);
+        auto* cover = b == nullptr ? dynamic_cast<image*>(c) : nullptr;
+        const bool takes =
+            b != nullptr ? b->interactable : cover != nullptr && cover->blocks_pointer;
+        auto* r = takes ? c->get<ui_rect>() : nullptr;
+        if (r != nullptr && r->absolute().contains(p)) {
             return true;
         }
     }
