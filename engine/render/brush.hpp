@@ -24,6 +24,8 @@ public:
     brush(draw_list& list, brush_settings settings) : list_(&list), settings_(settings) {}
 
     draw_list& list() { return *list_; }
+    // Layout units per device pixel.
+    float pixel() const { return settings_.pixel; }
 
     void fill_polygon(const std::vector<vec2>& points, color tint);
     // Same, with a triangulation already made (three indices a triangle).

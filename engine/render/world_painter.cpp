@@ -1,6 +1,7 @@
 #include "engine/render/world_painter.hpp"
 
 #include "engine/render/draw_list.hpp"
+#include "engine/render/simplify.hpp"
 #include "engine/render/triangulate.hpp"
 #include "engine/world.hpp"
 
@@ -13,6 +14,8 @@ namespace {
 
 // Smoke grows to this many times its first size over its life.
 constexpr float puff_growth = 3.5f;
+// Polyline points closer than this to the line through their neighbours are not drawn.
+constexpr float simplify_tolerance_pixels = 0.3f;
 // Forget triangulations of destroyed shapes once the cache holds this many.
 constexpr std::size_t triangle_cache_sweep = 512;
 
@@ -72,7 +75,8 @@ void world_painter::paint_shape(const shape& s, const world_view& view, brush& b
     if (s.kind == shape_kind::polygon) {
         b.fill_polygon(scratch_, triangles_of(s), s.fill);
     } else {
-        b.stroke(scratch_, s.line_width * view.scale(), s.closed, s.fill);
+        simplify_polyline(scratch_, b.pixel() * simplify_tolerance_pixels, s.closed, simplified_);
+        b.stroke(simplified_, s.line_width * view.scale(), s.closed, s.fill);
     }
 }
 

@@ -44,6 +44,7 @@ private:
     marks marks_;
     std::unordered_map<const shape*, cached_triangles> triangles_;
     std::vector<vec2> scratch_;
+    std::vector<vec2> simplified_;
 };
 
 } // namespace engine::render

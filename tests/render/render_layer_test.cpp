@@ -2,6 +2,7 @@
 #include "engine/render/brush.hpp"
 #include "engine/render/quality.hpp"
 #include "engine/render/scene_painter.hpp"
+#include "engine/render/simplify.hpp"
 #include "engine/render/sprites.hpp"
 #include "engine/render/touch_controls.hpp"
 #include "engine/render/triangulate.hpp"
@@ -92,6 +93,36 @@ TEST(Sprites, EveryBuiltInPictureDrawsInsideItsRectangleAndUnknownNamesDoNot) {
     EXPECT_TRUE(engine::render::draw_sprite(b, "STAR", box, engine::color::white()))
         << "names ignore letter case";
     EXPECT_FALSE(engine::render::draw_sprite(b, "level_card_3", box, engine::color::white()));
+}
+
+TEST(Simplify, StraightsCollapseAndCurvesStayWithinTolerance) {
+    std::vector<engine::vec2> line;
+    for (int i = 0; i <= 100; ++i) {
+        line.push_back({static_cast<float>(i), 0.001f * static_cast<float>(i % 2)});
+    }
+    std::vector<engine::vec2> out;
+    engine::render::simplify_polyline(line, 0.25f, false, out);
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_LE(out.size(), 3u) << "a long straight needs no more than its reach limit allows";
+    EXPECT_EQ(out.front(), line.front());
+    EXPECT_EQ(out.back(), line.back());
+
+    std::vector<engine::vec2> ring;
+    constexpr int samples = 360;
+    constexpr float radius = 200;
+    for (int i = 0; i < samples; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / samples;
+        ring.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    engine::render::simplify_polyline(ring, 0.25f, true, out);
+    EXPECT_LT(out.size(), ring.size() / 3) << "a gentle curve needs fewer points";
+    EXPECT_GT(out.size(), 20u);
+    EXPECT_EQ(out.front(), ring.front());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        // Every kept chord stays within the tolerance of the circle.
+        const engine::vec2 mid = (out[i] + out[(i + 1) % out.size()]) * 0.5f;
+        EXPECT_GT(mid.length(), radius - 0.3f) << "chord " << i;
+    }
 }
 
 TEST(Quality, EachLevelSpendsAtLeastAsMuchAsTheOneBelow) {

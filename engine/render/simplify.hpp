@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/math.hpp"
+
+#include <vector>
+
+namespace engine::render {
+
+// Drops the points of a polyline that lie within tolerance of the straight line through their
+// kept neighbours, so a road sampled every metre draws its straights as single segments. The
+// first and last points always stay; a closed line's closing segment is checked too.
+void simplify_polyline(const std::vector<vec2>& in, float tolerance, bool closed,
+                       std::vector<vec2>& out);
+
+} // namespace engine::render
