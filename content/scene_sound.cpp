@@ -1,5 +1,7 @@
 #include "content/scene_sound.hpp"
 
+#include "game/menu/my_audio_settings.hpp"
+
 #include <memory>
 
 namespace content {
@@ -25,6 +27,8 @@ velmaro::PlaySound& build_scene_sound(engine::world& w, engine::game_object& mai
     player.LetsGoClip = clip("start", 0.8f);
     player.main_camera = &main_camera;
     player.awakeAudioSources = {&music};
+    // Keeps the "SFX" and "BackgroundSound" preferences, made on the first start.
+    player_object.add<velmaro::MyAudioSettings>();
     return player;
 }
 

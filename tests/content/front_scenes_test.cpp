@@ -187,6 +187,22 @@ TEST(FrontScenes, SplashBarLoadsStoreAt110StepsLeavingOneRootObject) {
     EXPECT_TRUE(velmaro::AutoLoad::Instance);
 }
 
+TEST(FrontScenes, FirstStartCreatesTheSoundSettingsKeysBesideTheSoundPlayer) {
+    front_run run("sound_keys");
+    engine::world& w = run.world();
+    ASSERT_FALSE(w.preferences().has_key("SFX"));
+    w.load_scene_now("Splash");
+    EXPECT_EQ(w.preferences().get_int("SFX", -1), 1);
+    EXPECT_EQ(w.preferences().get_int("BackgroundSound", -1), 1);
+
+    // A later scene keeps what is stored.
+    w.preferences().set_int("SFX", 0);
+    run.frames(splash_frames);
+    ASSERT_TRUE(run.in_scene("Store"));
+    EXPECT_EQ(w.preferences().get_int("SFX", -1), 0);
+    EXPECT_EQ(w.audio().listener_volume(), 1.0f);
+}
+
 TEST(FrontScenes, StoreWithTheCardSelectWiresEveryButtonAndReference) {
     front_run run("wiring_card");
     run.world().load_scene_now("Store");
