@@ -5,10 +5,10 @@
 
 namespace velmaro {
 
-// The screen that pays for a watched rewarded video. The garage's Store_Manager derives from
-// it and, when its screen starts and becomes `st_manager`, also sets `current` to itself;
-// the ad facade's GiveRewardAll calls Grant_Rewarded on whatever `current` holds. The handle
-// reads as missing once the garage is destroyed, and then no reward is granted.
+// What pays for a watched rewarded video. The garage's reward account derives from it: made
+// when the first garage starts, kept for the run, and set as `current` by every garage that
+// starts. The ad facade's GiveRewardAll calls Grant_Rewarded on whatever `current` holds;
+// while it holds nothing (no garage has started yet) no reward is granted.
 class reward_target : public engine::component {
 public:
     virtual void Grant_Rewarded() = 0;
