@@ -379,6 +379,14 @@ void vehicle_controller::update_sounds(float brake) {
     set_sound(brake_sound_, brake_volume > 0, brake_volume, 1);
 }
 
+void vehicle_controller::update() {
+    // While time stands still (the pause) no physics step runs; the listener's silence for
+    // the brake holds all the same.
+    if (listener_ != nullptr && listener_->brake_sound_muted(*this)) {
+        set_sound(brake_sound_, false, 0, brake_sound_.pitch);
+    }
+}
+
 void vehicle_controller::on_collision_enter(const engine::collision& hit) {
     if (listener_ != nullptr && hit.contact_count >= 1 &&
         hit.relative_speed >= params_.min_collision_force) {

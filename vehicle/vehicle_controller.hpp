@@ -109,6 +109,7 @@ public:
 
     void awake() override;
     void fixed_update() override;
+    void update() override;
     void on_collision_enter(const engine::collision& hit) override;
 
 private:

@@ -29,6 +29,7 @@ public:
     void frame() {
         engine::frame_input in;
         in.autopilot = autopilot;
+        in.axes = axes;
         in.keys_down.swap(keys_);
         in.named_presses.swap(presses_);
         world_->run_frame(in);
@@ -67,6 +68,8 @@ public:
     }
 
     bool autopilot = true;
+    // The player's pedals and steering when the autopilot is off.
+    engine::driving_axes axes;
 
 private:
     std::filesystem::path dir_;

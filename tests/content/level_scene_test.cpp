@@ -1,5 +1,6 @@
 #include "content/level_run.hpp"
 #include "content/level_scene.hpp"
+#include "engine/audio.hpp"
 #include "game/platform/vehicle_surface.hpp"
 #include "game/progress/data_utility.hpp"
 #include "game/progress/player_data_reader.hpp"
@@ -119,6 +120,30 @@ TEST(LevelScenes, PauseAndResumeWithTheBackKeyAndTheButtons) {
     EXPECT_EQ(run.world().time_scale(), 1);
     run.run_until([] { return false; }, 30);
     EXPECT_NE(gm.current_car->position(), frozen_at) << "the car drives on";
+}
+
+TEST(LevelScenes, TheBrakeFallsSilentBehindThePauseDialogue) {
+    level_run run("brake");
+    run.autopilot = false;
+    run.start_level("Level0");
+    run.axes.throttle = 1;
+    run.run_until([] { return false; }, 90);
+    run.axes = {.brake = 1};
+    run.run_until([] { return false; }, 3);
+    engine::audio_source* brake = nullptr;
+    for (auto* source : run.level().current_car->get_all<engine::audio_source>()) {
+        if (source->clip->name == "brake") {
+            brake = source;
+        }
+    }
+    ASSERT_NE(brake, nullptr);
+    ASSERT_TRUE(brake->is_playing());
+    ASSERT_GT(run.level().current_car->get<velmaro::vehicle_surface>()->current_gear(), 0);
+    run.press("onPauseClick");
+    run.frame();
+    EXPECT_EQ(run.world().time_scale(), 0);
+    EXPECT_FALSE(brake->is_playing());
+    EXPECT_EQ(brake->volume, 0);
 }
 
 TEST(LevelScenes, RestartInPlaceAfterAFailureDrivesTheLevelAgain) {

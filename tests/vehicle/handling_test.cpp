@@ -292,6 +292,30 @@ TEST(Reports, BrakeSoundFollowsTheBrakeUnlessTheListenerMutesIt) {
     EXPECT_EQ(brake->volume, 0);
 }
 
+TEST(Reports, BrakeSoundIsMutedWhileTimeStandsStill) {
+    // A pause stops time, so no physics step comes; the brake must fall silent all the same.
+    flat_track t;
+    t.start_engine();
+    t.reach(60);
+    engine::audio_source* brake = nullptr;
+    for (auto* s : t.car->get_all<engine::audio_source>()) {
+        if (s->clip->name == "brake") {
+            brake = s;
+        }
+    }
+    ASSERT_NE(brake, nullptr);
+    t.driver->next = {0, 0, 0.8f, 0};
+    t.step(3);
+    ASSERT_TRUE(brake->is_playing());
+    t.w.set_time_scale(0.0f);
+    t.step();
+    EXPECT_TRUE(brake->is_playing()) << "nothing asks for silence yet";
+    t.listener.mute_brakes = true;
+    t.step();
+    EXPECT_EQ(brake->volume, 0);
+    EXPECT_FALSE(brake->is_playing());
+}
+
 TEST(Routines, RestPositionPutsTheCarBackAtRest) {
     flat_track t;
     t.start_engine();
