@@ -2,9 +2,9 @@
 //   velmaro-save show FILE   prints every member as one JSON object on one line
 //   velmaro-save check FILE  prints "ok" for a file the game can load, else the reason
 
+#include "engine/files.hpp"
 #include "game/progress/player_data.hpp"
 #include "game/progress/player_data_reader.hpp"
-#include "game/progress/save_file.hpp"
 
 #include <cstdlib>
 #include <exception>
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     }
     try {
         const velmaro::player_data data =
-            velmaro::decode_player_data(velmaro::read_file(path, velmaro::max_save_file_bytes));
+            velmaro::decode_player_data(engine::read_file(path, velmaro::max_save_file_bytes));
         std::cout << (command == "show" ? to_json(data) : "ok") << '\n';
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {

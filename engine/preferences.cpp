@@ -1,6 +1,6 @@
 #include "engine/preferences.hpp"
 
-#include "engine/atomic_file.hpp"
+#include "engine/files.hpp"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "sdk/leaderboard_file.hpp"
 
-#include "engine/atomic_file.hpp"
+#include "engine/files.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -1,12 +1,11 @@
 #include "game/progress/data_utility.hpp"
 
-#include "engine/atomic_file.hpp"
+#include "engine/files.hpp"
 #include "engine/game_object.hpp"
 #include "engine/world.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "game/progress/nrbf_writer.hpp"
 #include "game/progress/player_data_reader.hpp"
-#include "game/progress/save_file.hpp"
 
 #include <array>
 #include <filesystem>
@@ -95,7 +94,7 @@ void Data_Utility::Load_Data() {
     }
     player_data saved;
     try {
-        saved = decode_player_data(read_file(path, max_save_file_bytes));
+        saved = decode_player_data(engine::read_file(path, max_save_file_bytes));
     } catch (const std::exception& e) {
         // Nothing is copied, and the operation that wanted the progress ends here.
         throw save_load_error(path.string() + " cannot be loaded: " + e.what());

@@ -2,10 +2,14 @@
 
 #include "game/progress/player_data.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace velmaro {
+
+// A save holds a few hundred bytes; anything far beyond that is not a save file.
+inline constexpr std::size_t max_save_file_bytes = std::size_t{1} << 20;
 
 // Decodes a save stream into the record. Any stream a BinaryFormatter reader takes is accepted
 // as long as its root object is a Data_Utility+playerData holding every member by name (in any

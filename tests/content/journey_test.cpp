@@ -1,9 +1,9 @@
 #include "content/game_registry.hpp"
+#include "engine/files.hpp"
 #include "game/flow/loading_level.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/platform/vehicle_surface.hpp"
 #include "game/progress/player_data_reader.hpp"
-#include "game/progress/save_file.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -60,7 +60,7 @@ protected:
     }
     velmaro::player_data save() const {
         return velmaro::decode_player_data(
-            velmaro::read_file(dir_ / "Velmaro.dat", velmaro::max_save_file_bytes));
+            engine::read_file(dir_ / "Velmaro.dat", velmaro::max_save_file_bytes));
     }
     const std::string& scene() const { return world_->active_scene_name(); }
 

@@ -1,10 +1,10 @@
 #include "content/level_run.hpp"
 #include "content/level_scene.hpp"
 #include "engine/audio.hpp"
+#include "engine/files.hpp"
 #include "game/platform/vehicle_surface.hpp"
 #include "game/progress/data_utility.hpp"
 #include "game/progress/player_data_reader.hpp"
-#include "game/progress/save_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ constexpr int level_frame_limit = 60 * 60 * 4;
 
 velmaro::player_data saved(const level_run& run) {
     return velmaro::decode_player_data(
-        velmaro::read_file(run.data_dir() / "Velmaro.dat", velmaro::max_save_file_bytes));
+        engine::read_file(run.data_dir() / "Velmaro.dat", velmaro::max_save_file_bytes));
 }
 
 std::string text_of(const velmaro::Game_Manager::text_ref& t) {

@@ -1,5 +1,5 @@
+#include "engine/files.hpp"
 #include "game/progress/player_data_reader.hpp"
-#include "game/progress/save_file.hpp"
 #include "level_scene.hpp"
 
 #include <gtest/gtest.h>
@@ -145,7 +145,7 @@ TEST(LevelResults, TheFirstSevenLevelsPayTheirDriftTotalAsCashAndEveryLevelIsSav
             EXPECT_EQ(cash[0].fields.at("total"), std::to_string(cash_after));
         }
         const velmaro::player_data saved = velmaro::decode_player_data(
-            velmaro::read_file(s.store->save_path(), velmaro::max_save_file_bytes));
+            engine::read_file(s.store->save_path(), velmaro::max_save_file_bytes));
         EXPECT_EQ(saved.t_C, cash_after) << r.scene;
         ASSERT_GT(saved.lev.size(), r.unlocked);
         EXPECT_EQ(saved.lev[r.unlocked], 1) << r.scene;

@@ -1,7 +1,6 @@
-#include "engine/atomic_file.hpp"
+#include "engine/files.hpp"
 #include "game/progress/nrbf_writer.hpp"
 #include "game/progress/player_data_reader.hpp"
-#include "game/progress/save_file.hpp"
 #include "progress/save_streams.hpp"
 
 #include <chrono>
@@ -52,9 +51,9 @@ TEST_F(SaveFileTest, WritesAndReplacesLeavingNoTemporaryFile) {
     const std::vector<std::uint8_t> first{1, 2, 3};
     const std::vector<std::uint8_t> second(1000, 7);
     engine::write_file_atomically(target, first);
-    EXPECT_EQ(read_file(target, max_save_file_bytes), first);
+    EXPECT_EQ(engine::read_file(target, max_save_file_bytes), first);
     engine::write_file_atomically(target, second);
-    EXPECT_EQ(read_file(target, max_save_file_bytes), second);
+    EXPECT_EQ(engine::read_file(target, max_save_file_bytes), second);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
@@ -71,7 +70,7 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndNamesThePath) {
     fs::permissions(dir_, fs::perms::owner_all);
     EXPECT_NE(message.find((dir_ / "Velmaro.dat.tmp").string()), std::string::npos) << message;
     EXPECT_NE(message.find("Permission denied"), std::string::npos) << message;
-    EXPECT_EQ(read_file(target, max_save_file_bytes), old_bytes);
+    EXPECT_EQ(engine::read_file(target, max_save_file_bytes), old_bytes);
 }
 
 TEST_F(SaveFileTest, UncreatableTemporaryFileKeepsTheOldFile) {
@@ -84,7 +83,7 @@ TEST_F(SaveFileTest, UncreatableTemporaryFileKeepsTheOldFile) {
     EXPECT_NE(message.find("cannot create " + (dir_ / "Velmaro.dat.tmp").string()),
               std::string::npos)
         << message;
-    EXPECT_EQ(read_file(target, max_save_file_bytes), old_bytes);
+    EXPECT_EQ(engine::read_file(target, max_save_file_bytes), old_bytes);
 }
 
 TEST_F(SaveFileTest, FailedRenameRemovesTheTemporaryFile) {
@@ -100,10 +99,10 @@ TEST_F(SaveFileTest, FailedRenameRemovesTheTemporaryFile) {
 TEST_F(SaveFileTest, ReadIsBoundedAndNamesThePath) {
     const fs::path target = dir_ / "big.dat";
     engine::write_file_atomically(target, std::vector<std::uint8_t>(5000, 1));
-    EXPECT_EQ(read_file(target, 5000).size(), 5000u);
-    EXPECT_NE(message_of([&] { read_file(target, 4999); }).find("more than 4999 bytes"),
+    EXPECT_EQ(engine::read_file(target, 5000).size(), 5000u);
+    EXPECT_NE(message_of([&] { engine::read_file(target, 4999); }).find("more than 4999 bytes"),
               std::string::npos);
-    const std::string missing = message_of([&] { read_file(dir_ / "none.dat", 10); });
+    const std::string missing = message_of([&] { engine::read_file(dir_ / "none.dat", 10); });
     EXPECT_NE(missing.find((dir_ / "none.dat").string()), std::string::npos) << missing;
     EXPECT_NE(missing.find("No such file or directory"), std::string::npos) << missing;
 }
@@ -138,7 +137,8 @@ TEST_F(SaveFileTest, KilledSavesAlwaysLeaveALoadableFile) {
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
-        const player_data loaded = decode_player_data(read_file(target, max_save_file_bytes));
+        const player_data loaded =
+            decode_player_data(engine::read_file(target, max_save_file_bytes));
         EXPECT_TRUE(loaded == old_record || loaded == new_record) << "round " << round;
     }
 }

@@ -1,6 +1,5 @@
-#include "engine/atomic_file.hpp"
+#include "engine/files.hpp"
 #include "game/progress/nrbf_writer.hpp"
-#include "game/progress/save_file.hpp"
 #include "progress/save_streams.hpp"
 
 #include <cstdlib>

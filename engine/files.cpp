@@ -1,4 +1,4 @@
-#include "engine/atomic_file.hpp"
+#include "engine/files.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 constexpr mode_t save_file_mode = 0644;
+constexpr std::size_t read_chunk_bytes = 4096;
 
 [[noreturn]] void fail(int error, const std::string& action, const std::filesystem::path& path) {
     throw std::system_error(error, std::generic_category(), action + " " + path.string());
@@ -107,9 +108,36 @@ void write_file_atomically(const std::filesystem::path& target,
 }
 
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
-    write_file_atomically(target, std::span<const std::uint8_t>(
-                                      reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                      bytes.size()));
+    write_file_atomically(
+        target, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                              bytes.size()));
+}
+
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path, std::size_t max_bytes) {
+    file_descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        fail(errno, "cannot open", path);
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[read_chunk_bytes];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), chunk, sizeof(chunk));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail(errno, "cannot read", path);
+        }
+        if (count == 0) {
+            return bytes;
+        }
+        if (bytes.size() + static_cast<std::size_t>(count) > max_bytes) {
+            throw std::system_error(std::make_error_code(std::errc::file_too_large),
+                                    "cannot read " + path.string() + " (more than " +
+                                        std::to_string(max_bytes) + " bytes)");
+        }
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    }
 }
 
 } // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -14,5 +16,9 @@ namespace engine {
 void write_file_atomically(const std::filesystem::path& target,
                            std::span<const std::uint8_t> bytes);
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Reads the whole file; throws std::system_error naming the path when it cannot be read or is
+// larger than max_bytes.
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path, std::size_t max_bytes);
 
 } // namespace engine
