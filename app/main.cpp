@@ -1,5 +1,6 @@
 #include "app/headless_demo.hpp"
 #include "app/options.hpp"
+#include "app/start_scene.hpp"
 #include "content/game_registry.hpp"
 #include "content/path_trace.hpp"
 #include "engine/backend/headless/headless_runner.hpp"
@@ -31,14 +32,8 @@ int run_headless(const app::options& o) {
         std::cerr << e.what() << '\n';
         return 2;
     }
-    if (!o.scene.empty()) {
-        if (!w.scenes().index_of(o.scene)) {
-            std::cerr << "velmaro: scene \"" << o.scene << "\" is not in the build list\n";
-            return 2;
-        }
-        w.load_scene_now(o.scene);
-    } else if (w.scenes().size() > 0) {
-        w.load_scene_now(w.scenes().name_of(0));
+    if (!app::load_start_scene(w, o.scene)) {
+        return 2;
     }
     engine::headless_runner runner(w, std::move(r));
     content::path_trace trace;

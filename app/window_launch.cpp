@@ -1,11 +1,10 @@
 #include "app/window_launch.hpp"
 
+#include "app/start_scene.hpp"
 #include "content/game_registry.hpp"
 #include "engine/backend/sdl/frame_screenshots.hpp"
 #include "engine/backend/sdl/window_app.hpp"
 #include "sdk/leaderboard_overlay.hpp"
-
-#include <iostream>
 
 namespace app {
 
@@ -21,14 +20,8 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     window->scene().set_overlay(sdk::draw_world_overlays);
     window->scene().pointer().set_press_hook(sdk::world_overlays_take_press);
     content::register_game(w);
-    if (!o.scene.empty()) {
-        if (!w.scenes().index_of(o.scene)) {
-            std::cerr << "velmaro: scene \"" << o.scene << "\" is not in the build list\n";
-            return 2;
-        }
-        w.load_scene_now(o.scene);
-    } else if (w.scenes().size() > 0) {
-        w.load_scene_now(w.scenes().name_of(0));
+    if (!load_start_scene(w, o.scene)) {
+        return 2;
     }
     return window->run();
 }
