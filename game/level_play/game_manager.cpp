@@ -43,23 +43,23 @@ void Game_Manager::handle_back_key() {
         stop_routine("time_Scale1");
         set_status(GameStatus::Game_Pause);
         world().set_time_scale(0.0f);
-        pauseDialogue->set_active(true);
-        gamePlayDialogue->set_active(false);
-        completeDialogue->set_active(false);
-        failedDialogue->set_active(false);
-        object_status(map, false);
+        show_pause_dialogue(true);
         popUpAd_pause();
         world().set_time_scale(0.0f);
     } else {
         set_status(GameStatus::Game_Play);
         world().set_time_scale(1.0f);
-        pauseDialogue->set_active(false);
-        gamePlayDialogue->set_active(true);
-        completeDialogue->set_active(false);
-        failedDialogue->set_active(false);
-        object_status(map, true);
+        show_pause_dialogue(false);
     }
     play_button_sound();
+}
+
+void Game_Manager::show_pause_dialogue(bool paused) {
+    pauseDialogue->set_active(paused);
+    gamePlayDialogue->set_active(!paused);
+    completeDialogue->set_active(false);
+    failedDialogue->set_active(false);
+    object_status(map, !paused);
 }
 
 } // namespace velmaro

@@ -179,6 +179,8 @@ private:
     engine::routine loadingVideo_text();
 
     void handle_back_key();
+    // Paused: the pause dialogue alone, the mini-map hidden; else the play HUD and the map.
+    void show_pause_dialogue(bool paused);
     void start_completion();
     void show_failure();
     void emit_drift_commit(std::int32_t points, std::int32_t multiplier);

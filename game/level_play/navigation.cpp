@@ -21,11 +21,7 @@ void Game_Manager::onPauseClick() {
     if (isPause) {
         // A resume shortly before would otherwise set time running behind the dialogue.
         stop_routine("time_Scale1");
-        pauseDialogue->set_active(true);
-        gamePlayDialogue->set_active(false);
-        completeDialogue->set_active(false);
-        failedDialogue->set_active(false);
-        object_status(map, false);
+        show_pause_dialogue(true);
         popUpAd_pause();
         world().set_time_scale(0.0f);
     }
@@ -37,11 +33,7 @@ void Game_Manager::onResumeClick() {
     world().set_time_scale(1.0f);
     start_routine("time_Scale1", time_Scale1());
     isPause = false;
-    pauseDialogue->set_active(false);
-    gamePlayDialogue->set_active(true);
-    completeDialogue->set_active(false);
-    failedDialogue->set_active(false);
-    object_status(map, true);
+    show_pause_dialogue(false);
     play_button_sound();
     AdsIntegration::RemoveAdmobNative();
     AdsIntegration::ShowAdmobBannerTopLeft();
