@@ -44,27 +44,7 @@ struct track_race {
 
 template <class Driver>
 vehicle_test::drive_result drive(track_race& race, vehicle::vehicle_controller& car) {
-    vehicle_test::recording_listener listener;
-    car.set_listener(&listener);
-    auto& driver = *car.object().get<Driver>();
-    vehicle_test::drive_result r;
-    float best = 0;
-    float stalled = 0;
-    for (; r.steps < two_lap_steps && driver.laps() < 2; ++r.steps) {
-        race.step();
-        if (driver.progress() > best + 1) {
-            best = driver.progress();
-            stalled = 0;
-        } else {
-            stalled += engine::fixed_step_seconds;
-            r.longest_stall = std::max(r.longest_stall, stalled);
-        }
-    }
-    r.laps = driver.laps();
-    r.drift_steps = listener.drift_steps;
-    r.crashes = static_cast<int>(listener.hits.size());
-    car.set_listener(nullptr);
-    return r;
+    return vehicle_test::drive_laps<Driver>(race, car, 2, two_lap_steps);
 }
 
 class EveryTrack : public ::testing::TestWithParam<int> {};

@@ -45,9 +45,9 @@ struct drive_result {
     float longest_stall = 0; // seconds without a metre of progress
 };
 
-template <class Driver>
-drive_result drive_laps(loop_race& race, vehicle::vehicle_controller& car, float laps,
-                        int max_steps) {
+// Race is a loop_race or any other world with a step() of one physics step.
+template <class Driver, class Race>
+drive_result drive_laps(Race& race, vehicle::vehicle_controller& car, float laps, int max_steps) {
     recording_listener listener;
     car.set_listener(&listener);
     auto& driver = *car.object().template get<Driver>();
