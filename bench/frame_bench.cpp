@@ -1,4 +1,4 @@
-#include "bench/alloc_counter.hpp"
+#include "bench/frame_timing.hpp"
 #include "engine/world.hpp"
 
 #include <benchmark/benchmark.h>
@@ -36,24 +36,13 @@ void one_frame(benchmark::State& state) {
     for (std::int64_t i = 0; i < objects; ++i) {
         w.create("car" + std::to_string(i)).add<busy>();
     }
-    for (int i = 0; i < warm_up_frames; ++i) {
-        w.run_frame();
-    }
-    const std::uint64_t before = bench::allocation_count();
-    if (before == 0) {
-        state.SkipWithError("the allocation counter is not linked in");
+    if (!bench::time_frames(state, warm_up_frames, [&w] { w.run_frame(); })) {
         return;
     }
-    for (auto _ : state) {
-        w.run_frame();
-    }
-    const std::uint64_t allocations = bench::allocation_count() - before;
     // Time per object per frame; benchmark prints it in seconds with an SI prefix (25ns).
     state.counters["per_object_frame"] = benchmark::Counter(
         static_cast<double>(objects),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(one_frame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,4 @@
-#include "bench/alloc_counter.hpp"
+#include "bench/frame_timing.hpp"
 #include "content/car_catalog.hpp"
 #include "content/game_registry.hpp"
 #include "content/track.hpp"
@@ -52,23 +52,15 @@ void add_cars(engine::world& w, const course& c) {
     rival.get<vehicle::vehicle_controller>()->toggle_engine();
 }
 
-void measure(benchmark::State& state, engine::world& w) {
-    for (int i = 0; i < warm_up_frames; ++i) {
-        w.run_frame();
-    }
-    const std::uint64_t before = bench::allocation_count();
-    if (before == 0) {
-        state.SkipWithError("the allocation counter is not linked in");
-        return;
-    }
-    for (auto _ : state) {
-        w.run_frame();
-    }
-    const std::uint64_t allocations = bench::allocation_count() - before;
+void count_frames_per_second(benchmark::State& state) {
     state.counters["frames_per_s"] =
         benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void measure(benchmark::State& state, engine::world& w) {
+    if (bench::time_frames(state, warm_up_frames, [&w] { w.run_frame(); })) {
+        count_frames_per_second(state);
+    }
 }
 
 std::filesystem::path data_dir() {
@@ -127,15 +119,9 @@ void whole_level3_scene(benchmark::State& state) {
         }
         w.run_frame(in);
     }
-    const std::uint64_t before = bench::allocation_count();
-    for (auto _ : state) {
-        w.run_frame(in);
+    if (bench::time_frames(state, 0, [&w, &in] { w.run_frame(in); })) {
+        count_frames_per_second(state);
     }
-    const std::uint64_t allocations = bench::allocation_count() - before;
-    state.counters["frames_per_s"] =
-        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(two_cars_on_the_test_loop)->Unit(benchmark::kMicrosecond);
