@@ -73,10 +73,13 @@ engine::game_object& more_levels_notice(engine::world& w, engine::game_object& p
     return notice.object();
 }
 
-// The loading panel over the level select; its bar loads the scene the screen names.
-engine::game_object& loading_panel(engine::world& w, engine::game_object& panel) {
+// The loading panel over the level select; its bar loads the scene the screen names. It sits
+// beside the level select panel, not in it: the back key hides that panel, and a bar hidden
+// with it would start again by itself, and load the level, the next time the player opens the
+// level select. Once chosen, a level loads.
+engine::game_object& loading_panel(engine::world& w, engine::game_object& canvas) {
     engine::slider* bar = nullptr;
-    engine::game_object& cover = ui_loading_cover(w, panel, "Level Loading", "LOADING TRACK", bar);
+    engine::game_object& cover = ui_loading_cover(w, canvas, "Level Loading", "LOADING TRACK", bar);
     cover.set_active(false);
     auto& splash = cover.add<velmaro::Splash>();
     splash.loadingSlider = bar;
@@ -130,7 +133,7 @@ engine::game_object& build_level_card(engine::world& w, engine::game_object& can
     caption_of(play).font_size = play_caption_size;
 
     screen.more_levels_text = &more_levels_notice(w, panel);
-    screen.loadingPanel = &loading_panel(w, panel);
+    screen.loadingPanel = &loading_panel(w, canvas);
     return panel;
 }
 
@@ -170,7 +173,7 @@ engine::game_object& build_level_grid(engine::world& w, engine::game_object& can
             &lock_marker(w, tile.object(), "Level " + n + " Lock", picture, tile_lock_side));
     }
     screen.morelevels_text = &more_levels_notice(w, panel);
-    screen.loadingPanel = &loading_panel(w, panel);
+    screen.loadingPanel = &loading_panel(w, canvas);
     return panel;
 }
 

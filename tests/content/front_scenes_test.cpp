@@ -311,6 +311,32 @@ TEST(FrontScenes, GridLoadsAnUnlockedLevelAndIgnoresALockedOne) {
     ASSERT_GE(run.run_until([&] { return run.in_scene("Level0"); }, bar_frames), 0);
 }
 
+// The back key while a chosen level's bar fills returns the level select to the garage under
+// the bar, which goes on and loads the level: a bar hidden with the level select would start
+// again, and load the level unasked, when the player next opened it.
+TEST(FrontScenes, AChosenLevelLoadsThoughTheBackKeyIsPressedWhileItsBarFills) {
+    front_run run("back_while_loading");
+    engine::world& w = run.world();
+    w.load_scene_now("Store");
+    run.frame();
+    auto& menu = velmaro::Menu_Manager::instance.require();
+    run.press("play");
+    ASSERT_GE(run.run_until([&] { return !shown(menu.loading_panel); }, bar_frames), 0);
+    run.press("Start_");
+    run.frames(level_select_opening_frames);
+    auto& card = only<velmaro::Level_Screen>(w);
+    run.press("Load_level");
+    ASSERT_TRUE(shown(card.loadingPanel));
+    const int half_way = splash_frames / 2;
+    run.frames(half_way);
+
+    run.back_key();
+    EXPECT_FALSE(card.object().active_self());
+    EXPECT_TRUE(only<velmaro::Store_Manager>(w).object().active_self());
+    EXPECT_TRUE(shown(card.loadingPanel)) << "the bar goes on filling";
+    EXPECT_GE(run.run_until([&] { return run.in_scene("Level0"); }, splash_frames - half_way), 0);
+}
+
 // Each back key closes one screen: level select, garage, then the menu's quit dialogue.
 TEST(FrontScenes, BackKeyGoesBackOneScreenAPress) {
     front_run run("back_key");
