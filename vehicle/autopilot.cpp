@@ -55,17 +55,8 @@ void autopilot::end_drift() {
     cooldown_ = cooldown_seconds;
 }
 
-driver_inputs autopilot::drive(const vehicle_controller& car) {
-    follow(car);
+driver_inputs autopilot::drive_on_line(const car_state& s, const vehicle_controller& car) {
     driver_inputs out;
-    if (waiting(car, out)) {
-        return out;
-    }
-    const car_state s = read(car);
-    if (recovering(s, car, out)) {
-        end_drift();
-        return out;
-    }
     phase_time_ += step_seconds;
     const float steer = steer_to(s, car, lookahead(s.speed), 0);
     const float target = target_speed(car, s);

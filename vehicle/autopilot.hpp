@@ -12,12 +12,14 @@ class autopilot : public line_driver {
 public:
     explicit autopilot(std::shared_ptr<const race_line> line);
     autopilot(const std::vector<engine::vec2>& centre, float width);
-    driver_inputs drive(const vehicle_controller& car) override;
 
     enum class phase { grip, hold };
     phase current_phase() const { return phase_; }
 
 private:
+    driver_inputs drive_on_line(const car_state& s, const vehicle_controller& car) override;
+    // Backing away from a wall ends a drift.
+    void on_recovering() override { end_drift(); }
     driver_inputs hold_drift(const car_state& s, const vehicle_controller& car, float steer,
                              float target);
     void end_drift();

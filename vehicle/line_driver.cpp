@@ -154,6 +154,20 @@ void line_driver::hold_speed(const car_state& s, float target, driver_inputs& ou
     out.brake = short_by < -brake_margin ? std::clamp(-short_by * brake_gain, 0.0f, 1.0f) : 0.0f;
 }
 
+driver_inputs line_driver::drive(const vehicle_controller& car) {
+    follow(car);
+    driver_inputs out;
+    if (waiting(car, out)) {
+        return out;
+    }
+    const car_state s = read(car);
+    if (recovering(s, car, out)) {
+        on_recovering();
+        return out;
+    }
+    return drive_on_line(s, car);
+}
+
 // Backing out and turning round: a many-point turn, reversing with the wheels turned one way
 // and pulling forward with them turned the other, until the car faces along the line.
 bool line_driver::recovering(const car_state& s, const vehicle_controller& car,

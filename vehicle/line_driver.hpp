@@ -30,6 +30,10 @@ public:
 
     void start() override;
 
+    // Every step: follows the line, holds the car through the start delay and backs it away
+    // from walls; the rest of the step is the driver's own.
+    driver_inputs drive(const vehicle_controller& car) final;
+
 protected:
     struct car_state {
         engine::vec2 velocity;
@@ -38,9 +42,12 @@ protected:
         float travel = 0;      // degrees, direction of travel
         float steer_limit = 1; // degrees
     };
+    // A step of a car under way and clear of walls.
+    virtual driver_inputs drive_on_line(const car_state& s, const vehicle_controller& car) = 0;
+    // A step spent backing away from a wall instead.
+    virtual void on_recovering() {}
+
     car_state read(const vehicle_controller& car) const;
-    // Locates the car on the line and counts its progress.
-    void follow(const vehicle_controller& car);
     // Steering input towards the line lookahead metres ahead, offset metres right of it.
     float steer_to(const car_state& s, const vehicle_controller& car, float lookahead,
                    float offset);
@@ -49,13 +56,15 @@ protected:
     float planned_speed(const vehicle_controller& car, float station) const;
     // The planned speed a little ahead of the car, where it will be by the time it reacts.
     float target_speed(const vehicle_controller& car, const car_state& s) const;
+    float lookahead(float speed) const;
+
+private:
+    // Locates the car on the line and counts its progress.
+    void follow(const vehicle_controller& car);
     // True while backing away from a wall; fills out then.
     bool recovering(const car_state& s, const vehicle_controller& car, driver_inputs& out);
     // True while the start delay holds the car.
     bool waiting(const vehicle_controller& car, driver_inputs& out);
-    float lookahead(float speed) const;
-
-private:
     void replan(const vehicle_controller& car);
 
     std::shared_ptr<const race_line> line_;

@@ -4,16 +4,8 @@
 
 namespace vehicle {
 
-driver_inputs opponent_driver::drive(const vehicle_controller& car) {
-    follow(car);
+driver_inputs opponent_driver::drive_on_line(const car_state& s, const vehicle_controller& car) {
     driver_inputs out;
-    if (waiting(car, out)) {
-        return out;
-    }
-    const car_state s = read(car);
-    if (recovering(s, car, out)) {
-        return out;
-    }
     out.steer = steer_to(s, car, lookahead(s.speed), 0);
     hold_speed(s, target_speed(car, s), out);
     return out;

@@ -8,7 +8,9 @@ namespace vehicle {
 class opponent_driver : public line_driver {
 public:
     using line_driver::line_driver;
-    driver_inputs drive(const vehicle_controller& car) override;
+
+private:
+    driver_inputs drive_on_line(const car_state& s, const vehicle_controller& car) override;
 };
 
 } // namespace vehicle
