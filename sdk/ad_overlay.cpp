@@ -83,6 +83,12 @@ engine::rect skip_area() {
             engine::layout_height - margin - skip_height, skip_width, skip_height};
 }
 
+bool interstitial_closable(const full_screen_view& v, const ad_settings& s) {
+    const float shown =
+        static_cast<float>(s.interstitial_frames - v.frames_left) / frames_per_second;
+    return shown >= closable_after_seconds;
+}
+
 void full_screen(engine::render::brush& b, const full_screen_view& v, const ad_settings& s) {
     const engine::rect canvas{0, 0, engine::layout_width, engine::layout_height};
     b.fill_rect(canvas, backdrop);
@@ -120,7 +126,7 @@ void full_screen(engine::render::brush& b, const full_screen_view& v, const ad_s
     const float shown =
         static_cast<float>(s.interstitial_frames - v.frames_left) / frames_per_second;
     const engine::rect close = close_area();
-    if (shown >= closable_after_seconds) {
+    if (interstitial_closable(v, s)) {
         b.fill_rect(close, button_face);
         engine::render::draw_sprite(b, "cross", close, engine::color::white());
     } else {
@@ -188,6 +194,15 @@ void draw_ads(const ad_display& shown, const ad_settings& settings, engine::rend
     }
 }
 
+full_screen_button full_screen_press(const full_screen_view& v, const ad_settings& s,
+                                     engine::vec2 point) {
+    if (v.kind == "rewarded") {
+        return skip_area().contains(point) ? full_screen_button::skip : full_screen_button::none;
+    }
+    return interstitial_closable(v, s) && close_area().contains(point) ? full_screen_button::close
+                                                                       : full_screen_button::none;
+}
+
 bool ad_takes_press(const ad_display& shown, engine::vec2 point) {
     if (!shown.full_screen.empty()) {
         return true;
@@ -208,7 +223,22 @@ void draw_world_ads(engine::world& w, engine::render::brush& b) {
 
 bool world_ads_take_press(engine::world& w, engine::vec2 point) {
     ad_stand_ins* ads = find_ad_stand_ins(w);
-    return ads != nullptr && ad_takes_press(ads->display(), point);
+    if (ads == nullptr || !ad_takes_press(ads->display(), point)) {
+        return false;
+    }
+    if (!ads->display().full_screen.empty()) {
+        switch (full_screen_press(ads->display().full_screen.back(), ads->settings(), point)) {
+        case full_screen_button::close:
+            ads->screen().close_top(true);
+            break;
+        case full_screen_button::skip:
+            ads->screen().close_top(false);
+            break;
+        case full_screen_button::none:
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace sdk

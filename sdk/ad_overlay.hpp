@@ -15,6 +15,11 @@ namespace sdk {
 // passed) and rewarded videos (a countdown and a skip button).
 void draw_ads(const ad_display& shown, const ad_settings& settings, engine::render::brush& b);
 
+enum class full_screen_button { none, close, skip };
+// Which button of a full-screen ad a press hits: an interstitial's close once it has shown for
+// two seconds, a rewarded video's skip.
+full_screen_button full_screen_press(const full_screen_view& v, const ad_settings& s,
+                                     engine::vec2 point);
 // A press on the canvas while ads show: true when an ad takes it. A full-screen ad takes every
 // press, as it covers the game.
 bool ad_takes_press(const ad_display& shown, engine::vec2 point);

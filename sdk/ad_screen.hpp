@@ -18,9 +18,16 @@ public:
     // Records a shown ad as an `ad` event and a log line.
     void record_show(const std::string& network, const std::string& kind,
                      const std::string& detail);
+    // What a full-screen ad does once it is gone: watched_to_end is false when the viewer
+    // skipped it.
+    using closed_call = std::function<void(bool watched_to_end)>;
+
     // Shows a full-screen ad for `frames` ticks (at least one); then on_closed runs.
     void present(const std::string& network, const std::string& kind, int frames,
-                 std::function<void()> on_closed);
+                 closed_call on_closed);
+    // Closes the topmost full-screen ad now, as its close or skip button does; its on_closed
+    // runs at the next tick. False when none shows.
+    bool close_top(bool watched_to_end);
     // Runs the call at the next tick.
     void post(std::function<void()> call);
     void log(const std::string& text);
@@ -34,7 +41,7 @@ public:
 private:
     struct showing {
         int frames_left;
-        std::function<void()> on_closed;
+        closed_call on_closed;
     };
 
     engine::world* world_;

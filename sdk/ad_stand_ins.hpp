@@ -25,6 +25,8 @@ public:
     // Changes take effect from the next request or result on.
     ad_settings& settings() { return settings_; }
     const ad_display& display() const { return screen_.display(); }
+    // The shared screen, for the window's close and skip buttons.
+    ad_screen& screen() { return screen_; }
 
     admob_stand_in& admob() { return admob_; }
     chartboost_stand_in& chartboost() { return chartboost_; }

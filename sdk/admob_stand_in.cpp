@@ -84,12 +84,13 @@ void admob_stand_in::show_rewarded_video() {
         return;
     }
     rewarded_.clear();
-    screen_->present(network_name, "rewarded", settings_->video_frames, [this] {
-        if (settings_->admob_rewarded_completes) {
-            raise(rewarded_listeners_, "onRewardedVideoCompleted", rewarded_unit_);
-        }
-        raise(rewarded_listeners_, "onAdClosed", rewarded_unit_);
-    });
+    screen_->present(network_name, "rewarded", settings_->video_frames,
+                     [this](bool watched_to_end) {
+                         if (watched_to_end && settings_->admob_rewarded_completes) {
+                             raise(rewarded_listeners_, "onRewardedVideoCompleted", rewarded_unit_);
+                         }
+                         raise(rewarded_listeners_, "onAdClosed", rewarded_unit_);
+                     });
 }
 
 void admob_stand_in::subscribe_rewarded_video_events(velmaro::admob_event_listener listener) {

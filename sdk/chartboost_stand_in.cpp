@@ -43,7 +43,7 @@ void chartboost_stand_in::show_interstitial(const std::string& location) {
     }
     interstitials_[location].clear();
     screen_->present(network_name, "interstitial", settings_->interstitial_frames,
-                     [this, location] {
+                     [this, location](bool) {
                          if (settings_->chartboost_auto_cache) {
                              cache(interstitials_, location, "interstitial");
                          }
@@ -64,15 +64,16 @@ void chartboost_stand_in::show_rewarded_video(const std::string& location) {
         return;
     }
     rewarded_[location].clear();
-    screen_->present(network_name, "rewarded", settings_->video_frames,
-                     [this, location] { completed(location); });
+    screen_->present(
+        network_name, "rewarded", settings_->video_frames,
+        [this, location](bool watched_to_end) { completed(location, watched_to_end); });
 }
 
-void chartboost_stand_in::completed(const std::string& location) {
+void chartboost_stand_in::completed(const std::string& location, bool watched_to_end) {
     if (settings_->chartboost_auto_cache) {
         cache(rewarded_, location, "rewarded video");
     }
-    if (!settings_->chartboost_rewarded_completes) {
+    if (!watched_to_end || !settings_->chartboost_rewarded_completes) {
         screen_->log("chartboost rewarded video closed before the end");
         return;
     }

@@ -33,7 +33,7 @@ private:
     void cache(std::map<std::string, ad_slot>& slots, const std::string& location,
                const char* kind);
     static bool has(const std::map<std::string, ad_slot>& slots, const std::string& location);
-    void completed(const std::string& location);
+    void completed(const std::string& location, bool watched_to_end);
 
     ad_screen* screen_;
     const ad_settings* settings_;

@@ -44,10 +44,11 @@ void vantra_stand_in::show(const std::optional<std::string>& placement,
     const bool rewarded = placement.has_value();
     screen_->present(network_name, rewarded ? "rewarded" : "interstitial",
                      rewarded ? settings_->video_frames : settings_->interstitial_frames,
-                     [this, name, listener] {
+                     [this, name, listener](bool watched_to_end) {
                          slot_for(name);
                          if (listener) {
-                             listener(settings_->vantra_result);
+                             listener(watched_to_end ? settings_->vantra_result
+                                                     : velmaro::vantra_show_result::skipped);
                          }
                      });
 }

@@ -1,7 +1,9 @@
 #include "ads/fake_ad_networks.hpp"
+#include "engine/ui.hpp"
 #include "engine/world.hpp"
 #include "game/ads/ads_facade_object.hpp"
 #include "game/ads/ads_integration.hpp"
+#include "sdk/ad_overlay.hpp"
 #include "sdk/ad_stand_ins.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -124,6 +126,33 @@ TEST_F(StandIns, RewardedVideoPaysOnceWhenTheVideoEndsNotWhenItStarts) {
     EXPECT_EQ(world_->log().count("The ad was successfully shown."), 1);
     frames(sdk::default_video_frames);
     EXPECT_EQ(garage.grants, 1);
+}
+
+// The window's close and skip buttons: a skipped video pays nothing, an interstitial closes
+// only once it has shown for two seconds.
+TEST_F(StandIns, SkippedVideoPaysNothingAndInterstitialsCloseAfterTwoSeconds) {
+    constexpr int long_interstitial = 600;
+    write_preferences(dir_, {{"sdk.ads.interstitial_frames", long_interstitial}});
+    boot();
+    auto& garage = register_garage();
+    frames(sdk::default_load_frames);
+    AdsIntegration::ShowRewardedVideoAdmobVantraChartBoost();
+    const engine::vec2 skip{engine::layout_width - 100, engine::layout_height - 80};
+    EXPECT_TRUE(sdk::world_ads_take_press(*world_, skip));
+    EXPECT_TRUE(sdk::find_ad_stand_ins(*world_)->display().full_screen.empty());
+    frames(2);
+    EXPECT_EQ(garage.grants, 0);
+    EXPECT_EQ(world_->log().count("The ad was skipped before reaching the end."), 1);
+
+    AdsIntegration::ShowAdmobInterstitial();
+    const auto& shown = sdk::find_ad_stand_ins(*world_)->display().full_screen;
+    ASSERT_EQ(shown.size(), 1u);
+    const engine::vec2 close{engine::layout_width - 80, 80};
+    EXPECT_TRUE(sdk::world_ads_take_press(*world_, close)) << "the ad covers the game";
+    EXPECT_EQ(shown.size(), 1u) << "not closable in its first two seconds";
+    frames(120);
+    EXPECT_TRUE(sdk::world_ads_take_press(*world_, close));
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(StandIns, ChartboostRewardedWhenVantraHasNoFill) {
