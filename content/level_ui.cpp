@@ -16,7 +16,10 @@ using velmaro::Game_Manager;
 
 constexpr float dialogue_width = 900;
 constexpr float dialogue_height = 640;
-constexpr float dialogue_x = (engine::layout_width - dialogue_width) / 2;
+// Right of the native ad (700 layout units wide at the bottom left) that the pause and the
+// result dialogues show beside them, so the ad never covers a dialogue's buttons.
+constexpr float native_ad_width = 700;
+constexpr float dialogue_x = native_ad_width + 80;
 constexpr float dialogue_y = (engine::layout_height - dialogue_height) / 2;
 constexpr float button_width = 260;
 constexpr float button_height = 96;
