@@ -1,5 +1,6 @@
 #include "content/game_registry.hpp"
 #include "game/progress/data_utility.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,8 +18,7 @@ struct progress_reader : engine::component {
 
 // Whatever scene a run begins in, the progress store has started and loaded before it.
 TEST(Boot, RunsOnceBeforeTheFirstSceneWhicheverItIs) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "boot_any_scene";
-    fs::remove_all(dir);
+    const fs::path dir = test_support::scratch_dir();
     velmaro::Data_Utility::_Player.clear();
     engine::world w({dir, true, 0, false});
     register_game(w);

@@ -4,6 +4,7 @@
 #include "engine/world.hpp"
 #include "game/flow/loading_level.hpp"
 #include "game/level_play/game_manager.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -18,9 +19,7 @@ namespace content::test {
 
 class front_run {
 public:
-    explicit front_run(const std::string& name)
-        : dir_(std::filesystem::path(::testing::TempDir()) / ("front_run_" + name)) {
-        std::filesystem::remove_all(dir_);
+    explicit front_run(const std::string& name) : dir_(test_support::scratch_dir() / name) {
         // What a fresh process would hold.
         velmaro::Game_Manager::isLoadingADShow = false;
         velmaro::Loading_Level::isInterstitial = true;

@@ -4,6 +4,7 @@
 #include "game/level_play/game_manager.hpp"
 #include "game/platform/vehicle_surface.hpp"
 #include "game/progress/player_data_reader.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -20,8 +21,7 @@ namespace fs = std::filesystem;
 class journey : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / "journey";
-        fs::remove_all(dir_);
+        dir_ = test_support::scratch_dir();
         velmaro::Game_Manager::isLoadingADShow = false;
         velmaro::Loading_Level::isInterstitial = true;
         world_ = std::make_unique<engine::world>(engine::world_config{dir_, true, 1, false});

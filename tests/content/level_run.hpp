@@ -3,6 +3,7 @@
 #include "content/game_registry.hpp"
 #include "engine/world.hpp"
 #include "game/level_play/game_manager.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -16,8 +17,7 @@ namespace content::test {
 class level_run {
 public:
     explicit level_run(const std::string& name) {
-        dir_ = std::filesystem::path(::testing::TempDir()) / ("level_run_" + name);
-        std::filesystem::remove_all(dir_);
+        dir_ = test_support::scratch_dir() / name;
         world_ = std::make_unique<engine::world>(engine::world_config{dir_, true, 1, false});
         register_game(*world_);
     }

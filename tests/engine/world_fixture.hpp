@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/world.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -13,18 +14,7 @@ namespace engine_test {
 
 // A data directory of its own for the running test, emptied first, so tests run in parallel.
 inline std::filesystem::path fresh_data_dir() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-        if (c == '/') {
-            c = '_';
-        }
-    }
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("velmaro_engine_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return test_support::scratch_dir();
 }
 
 // A headless world with a private data directory; frames are stepped by the test.

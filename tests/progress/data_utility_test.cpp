@@ -2,6 +2,7 @@
 #include "game/progress/data_utility.hpp"
 #include "game/progress/player_data_reader.hpp"
 #include "progress/save_streams.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -15,13 +16,7 @@ using test::read_bytes;
 
 class DataUtilityTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("store_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    void SetUp() override { dir_ = test_support::scratch_dir(); }
 
     std::unique_ptr<engine::world> new_world() {
         return std::make_unique<engine::world>(engine::world_config{dir_, true, 0, false});
