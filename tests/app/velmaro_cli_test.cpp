@@ -141,3 +141,19 @@ TEST_F(velmaro_cli, TraceWritesAPictureOfTheDrivenPath) {
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
 }
+
+// Runs depend only on their seed, script and data: two of them print the same events.
+TEST_F(velmaro_cli, TwoRunsWithTheSameSeedAndScriptAreIdentical) {
+    const fs::path script =
+        write_script("wait-for Tap_ToContinue 300\npress Tap_ToContinue\nwait 1500\nquit\n");
+    std::string events[2];
+    for (std::string& out : events) {
+        fs::remove_all(dir_ / "data");
+        const run_result r = run(
+            "--headless --scene Level3 --autopilot --seed 7 --events --script " + script.string());
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        out = r.out;
+    }
+    EXPECT_NE(events[0].find("\"event\":\"drift\""), std::string::npos);
+    EXPECT_EQ(events[0], events[1]);
+}
