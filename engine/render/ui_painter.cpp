@@ -48,8 +48,11 @@ void ui_painter::paint(world& w, brush& b, const quality_preset& preset, const u
     preset_ = &preset;
     pointer_ = &pointer;
     seconds_ = seconds;
-    const auto books = w.find_components<picture_book>();
-    book_ = books.empty() ? nullptr : books.front();
+    // The book lives as long as the run: look it up once, not in every frame.
+    if (!book_) {
+        const auto books = w.find_components<picture_book>();
+        book_ = books.empty() ? nullptr : books.front();
+    }
     for (const auto& obj : w.objects()) {
         if (obj->parent() == nullptr) {
             paint_object(*obj, 1);
@@ -100,8 +103,7 @@ void ui_painter::paint_widgets(const game_object& obj, rect area, float alpha) {
         const color tint = faded(pic->color, alpha);
         if (pic->sprite.empty() || !draw_sprite(b, pic->sprite, area, tint)) {
             b.fill_rect(area, tint);
-            if (const line_picture* drawing =
-                    book_ != nullptr ? book_->find(pic->sprite) : nullptr) {
+            if (const line_picture* drawing = book_ ? book_->find(pic->sprite) : nullptr) {
                 paint_line_picture(*drawing, area, alpha);
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/handle.hpp"
 #include "engine/render/brush.hpp"
 #include "engine/render/quality.hpp"
 #include "engine/render/ui_pointer.hpp"
@@ -35,7 +36,7 @@ private:
     const quality_preset* preset_ = nullptr;
     const ui_pointer* pointer_ = nullptr;
     double seconds_ = 0;
-    const picture_book* book_ = nullptr;
+    handle<picture_book> book_;
 };
 
 // The blink animation's opacity at a time: a smooth pulse between faint and full.
