@@ -95,6 +95,16 @@ void click_once(engine::world& w, SDL_Window* window, const char* name, bool& do
     }
 }
 
+// The median of the values after the warm-up frames.
+double settled_median(std::vector<double> v) {
+    if (v.size() <= warm_up_frames) {
+        return 0;
+    }
+    v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(warm_up_frames));
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +165,10 @@ int main(int argc, char** argv) {
               << quality << ", " << (scene != nullptr ? scene : "oval") << ": " << median
               << " ms (95th percentile " << p95 << " ms, " << frames.size() << " frames)\n"
               << "start-up to the first drawn frame: " << setup_ms + app->stats().startup_ms
-              << " ms\n";
+              << " ms\n"
+              << "of a frame, medians: building the draw list "
+              << settled_median(app->stats().build_ms) << " ms, handing it to the renderer "
+              << settled_median(app->stats().submit_ms) << " ms, presenting "
+              << settled_median(app->stats().present_ms) << " ms\n";
     return 0;
 }

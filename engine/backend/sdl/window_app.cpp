@@ -172,6 +172,7 @@ void window_app::save_screenshot(int width, int height) {
 }
 
 void window_app::render(world& w) {
+    const auto started = clock_type::now();
     scene_.advance(w);
     const window_geometry g = geometry();
     int pw = 0;
@@ -183,12 +184,18 @@ void window_app::render(world& w) {
     ctx.touch_controls = input_.touch_mode();
     ctx.fingers = &fingers;
     scene_.paint(w, list_, ctx);
+    const auto built = clock_type::now();
     painter_->paint(list_, g.box, pw, ph);
     if (screenshot_pending_) {
         screenshot_pending_ = false;
         save_screenshot(pw, ph);
     }
+    const auto submitted = clock_type::now();
     SDL_RenderPresent(renderer_);
+    stats_.build_ms.push_back(std::chrono::duration<double, std::milli>(built - started).count());
+    stats_.submit_ms.push_back(
+        std::chrono::duration<double, std::milli>(submitted - built).count());
+    stats_.present_ms.push_back(ms_since(submitted));
     if (!drawn_once_) {
         drawn_once_ = true;
         stats_.startup_ms = ms_since(opened_);

@@ -36,6 +36,11 @@ struct window_settings {
 struct window_stats {
     double startup_ms = 0; // from open() to the first frame on the screen
     std::vector<double> frame_ms;
+    // Where each drawn frame went: building its draw list, handing it to the renderer, and
+    // presenting it (which waits for the renderer to finish).
+    std::vector<double> build_ms;
+    std::vector<double> submit_ms;
+    std::vector<double> present_ms;
 };
 
 // The game's window: a resizable 16:9 canvas letterboxed into any size, F11 or Alt+Enter for
