@@ -13,16 +13,19 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     engine::sdl::window_settings s;
     s.frames = o.frames;
     s.autopilot = o.autopilot;
+    s.start = [&o](engine::world& world) {
+        content::register_game(world);
+        return load_start_scene(world, o.scene);
+    };
     auto window = engine::sdl::window_app::open(w, s, why_not);
     if (!window) {
         return std::nullopt;
     }
-    window->scene().set_overlay(sdk::draw_world_overlays);
-    window->scene().pointer().set_press_hook(sdk::world_overlays_take_press);
-    content::register_game(w);
-    if (!load_start_scene(w, o.scene)) {
+    if (!window->game_started()) {
         return 2;
     }
+    window->scene().set_overlay(sdk::draw_world_overlays);
+    window->scene().pointer().set_press_hook(sdk::world_overlays_take_press);
     return window->run();
 }
 

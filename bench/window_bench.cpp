@@ -3,19 +3,21 @@
 // Without a scene: two cars drifting round an oval with skid marks and smoke. With one (say
 // Level3): the game's level, its objective dialogue tapped away and the autopilot driving
 // against the opponent. Quality 5 unless given. Run it under `xvfb-run -a` where there is no
-// display. Prints the median frame time over the frames after the first second, and the time
-// from start to the first frame on the screen.
+// display. Prints the median frame time over the frames after the first second, and the game's
+// start-up: the built game started afresh several times, from its spawn to its first frame on
+// the screen.
 
+#include "bench/game_startup.hpp"
 #include "content/game_registry.hpp"
 #include "engine/backend/sdl/window_app.hpp"
 #include "engine/ui.hpp"
 #include "tests/render/test_scenes.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 
 namespace {
 
@@ -27,6 +29,7 @@ constexpr float lap_radians_per_second = 0.5f;
 constexpr float drift_degrees = 25;
 constexpr float radius_x = 38;
 constexpr float radius_y = 20;
+constexpr int startup_runs = 9;
 
 // Drives a car round the oval, sideways, with its marks and smoke on.
 class oval_driver : public engine::component {
@@ -105,11 +108,32 @@ double settled_median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The middle value and the spread, as "median M ms (min A, max B)".
+std::string spread(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return "median " + std::to_string(std::lround(v[v.size() / 2])) + " ms (min " +
+           std::to_string(std::lround(v.front())) + ", max " +
+           std::to_string(std::lround(v.back())) + ")";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    using clock = std::chrono::steady_clock;
-    const auto started = clock::now();
+    // Held to the end: an X server left without clients resets, and a game started meanwhile
+    // finds no display.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "window_bench: no display (" << SDL_GetError()
+                  << "); run it under xvfb-run -a\n";
+        return 1;
+    }
+    // First, with the environment as it was given: the game's start as a player sees it.
+    bench::startup_times startup;
+    try {
+        startup = bench::time_game_startup(bench::game_beside_this_benchmark(), startup_runs);
+    } catch (const std::exception& e) {
+        std::cerr << "window_bench: " << e.what() << "\n";
+        return 1;
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::world w(
         {std::filesystem::temp_directory_path() / "velmaro_window_bench", false, 0, false});
@@ -148,8 +172,6 @@ int main(int argc, char** argv) {
     } else {
         build_oval(w);
     }
-    const double setup_ms =
-        std::chrono::duration<double, std::milli>(app->opened_at() - started).count();
     app->run();
     std::vector<double> frames = app->stats().frame_ms;
     if (frames.size() <= warm_up_frames) {
@@ -164,8 +186,10 @@ int main(int argc, char** argv) {
               << "median frame time at " << window_width << "x" << window_height << ", quality "
               << quality << ", " << (scene != nullptr ? scene : "oval") << ": " << median
               << " ms (95th percentile " << p95 << " ms, " << frames.size() << " frames)\n"
-              << "start-up to the first drawn frame: " << setup_ms + app->stats().startup_ms
-              << " ms\n"
+              << "start-up of the game from its spawn to its first drawn frame, " << startup_runs
+              << " runs with a fresh data directory: " << spread(startup.from_spawn_ms)
+              << "; by the game's own count from the window's request: "
+              << spread(startup.in_game_ms) << "\n"
               << "of a frame, medians: building the draw list "
               << settled_median(app->stats().build_ms) << " ms, handing it to the renderer "
               << settled_median(app->stats().submit_ms) << " ms, presenting "

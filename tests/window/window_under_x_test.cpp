@@ -1,10 +1,15 @@
 #include "engine/backend/sdl/window_app.hpp"
 #include "engine/ui.hpp"
 #include "render/test_scenes.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
 
 // These open a real window: ctest runs them under `xvfb-run -a`; without a display they skip.
 
@@ -25,6 +30,59 @@ public:
     }
     void on_application_quit() override { ++quits; }
 };
+
+// Counts the frames its object saw.
+class frame_counter : public engine::component {
+public:
+    int updates = 0;
+    void update() override { ++updates; }
+};
+
+// A start that registers one scene, whose object counts frames, and loads it.
+bool start_counting_scene(engine::world& w) {
+    w.scenes().add("Counting",
+                   [](engine::world& world) { world.create("counter").add<frame_counter>(); });
+    w.load_scene_now("Counting");
+    w.log().message("counting scene loaded");
+    return true;
+}
+
+engine::sdl::window_settings small_unpaced_window(unsigned long long frames) {
+    engine::sdl::window_settings s;
+    s.width = 640;
+    s.height = 360;
+    s.frames = frames;
+    s.paced = false;
+    return s;
+}
+
+int log_index(const engine::log& log, const std::string& prefix) {
+    const auto& all = log.captured();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].text.rfind(prefix, 0) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+struct game_run {
+    int exit_code = -1;
+    std::string err;
+};
+
+// Runs the built game in a window on the test's display.
+game_run run_game(const std::filesystem::path& data_dir, const std::string& arguments) {
+    const auto game = std::filesystem::path(VELMARO_BINARY_DIR) / "app" / "velmaro";
+    const auto err = data_dir / "err.txt";
+    const std::string command = game.string() + " --data-dir " + (data_dir / "data").string() +
+                                " " + arguments + " 2>" + err.string() + " </dev/null";
+    const int status = std::system(command.c_str());
+    std::ifstream in(err);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
 
 void push_key(SDL_Keycode key, bool down) {
     SDL_Event e{};
@@ -49,6 +107,20 @@ void push_click(int x, int y) {
 
 class WindowUnderX : public ::testing::Test {
 protected:
+    // An X server left without clients resets and refuses the next window for a moment: the
+    // suite keeps a connection of its own open from its first test to its last.
+    static void SetUpTestSuite() {
+        if (std::getenv("DISPLAY") != nullptr) {
+            holds_display_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+    }
+    static void TearDownTestSuite() {
+        if (holds_display_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    static inline bool holds_display_ = false;
+
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no X display (ctest runs this under xvfb-run)";
@@ -132,6 +204,74 @@ TEST_F(WindowUnderX, KeysAndClicksReachTheGameAndClosingQuitsCleanly) {
     EXPECT_GT(app->stats().startup_ms, 0);
     EXPECT_TRUE(std::filesystem::exists(data_dir / "screenshot-2.png"))
         << "F12 saves the frame into the data directory";
+}
+
+TEST_F(WindowUnderX, TheStartLoadsItsSceneBeforeTheFirstFrameAndItsLinesAreLogged) {
+    const auto data_dir = test_support::scratch_dir();
+    engine::world w({data_dir, false, 0, false});
+    engine::sdl::window_settings s = small_unpaced_window(3);
+    s.start = start_counting_scene;
+    std::string why;
+    auto app = engine::sdl::window_app::open(w, s, why);
+    ASSERT_TRUE(app) << why;
+    EXPECT_TRUE(app->game_started());
+    EXPECT_EQ(w.active_scene_name(), "Counting") << "loaded before open returns";
+    EXPECT_EQ(w.log().count("counting scene loaded"), 1);
+    EXPECT_GE(log_index(w.log(), "Window drawn with the \""), 0);
+    EXPECT_EQ(app->run(), 0);
+    ASSERT_NE(w.find("counter"), nullptr);
+    EXPECT_EQ(w.find("counter")->get<frame_counter>()->updates, 3);
+    EXPECT_GT(log_index(w.log(), "First frame drawn "), log_index(w.log(), "Window drawn with"));
+    EXPECT_EQ(w.log().count_errors(), 0);
+}
+
+TEST_F(WindowUnderX, AStartThatCannotStartTheGameIsReportedAndOneThatThrowsThrowsFromOpen) {
+    const auto data_dir = test_support::scratch_dir();
+    {
+        engine::world w({data_dir, false, 0, false});
+        engine::sdl::window_settings s = small_unpaced_window(1);
+        s.start = [](engine::world&) { return false; };
+        std::string why;
+        auto app = engine::sdl::window_app::open(w, s, why);
+        ASSERT_TRUE(app) << why;
+        EXPECT_FALSE(app->game_started());
+    }
+    engine::world w({data_dir, false, 0, false});
+    engine::sdl::window_settings s = small_unpaced_window(1);
+    s.start = [](engine::world&) -> bool { throw std::runtime_error("no such track: Level99"); };
+    std::string why;
+    EXPECT_THROW(
+        {
+            try {
+                engine::sdl::window_app::open(w, s, why);
+            } catch (const std::runtime_error& e) {
+                EXPECT_STREQ(e.what(), "no such track: Level99");
+                throw;
+            }
+        },
+        std::runtime_error);
+    EXPECT_TRUE(w.run_frame()) << "the failed window leaves nothing of it in the world";
+}
+
+// The game itself: its boot runs beside the window's making and its first frame is drawn; an
+// unknown first scene is still refused.
+TEST_F(WindowUnderX, TheGameBootsAndDrawsInItsWindowAndRefusesAnUnknownFirstScene) {
+    const auto dir = test_support::scratch_dir();
+    const game_run played = run_game(dir, "--frames 3");
+    EXPECT_EQ(played.exit_code, 0) << played.err;
+    for (const char* line : {"[sdk] admob initialised with application id velmaro-admob-app",
+                             "[error] File Velmaro.dat Not Found!", "Window drawn with the \"",
+                             "First frame drawn "}) {
+        EXPECT_NE(played.err.find(line), std::string::npos) << line << " in\n" << played.err;
+    }
+    EXPECT_EQ(played.err.find("no display"), std::string::npos) << played.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "Velmaro.dat")) << "the boot saved";
+
+    const game_run refused = run_game(dir, "--frames 3 --scene NoSuchScene");
+    EXPECT_EQ(refused.exit_code, 2) << refused.err;
+    EXPECT_NE(refused.err.find("scene \"NoSuchScene\" is not in the build list"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.err.find("First frame drawn"), std::string::npos) << refused.err;
 }
 
 } // namespace

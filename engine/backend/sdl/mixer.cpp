@@ -58,6 +58,7 @@ mixer::mixer(engine::log& log, bool open_device) : log_(&log) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             silent(log);
         } else {
+            audio_initialised_ = true;
             SDL_AudioSpec want{};
             want.freq = default_rate;
             want.format = AUDIO_F32SYS;
@@ -68,7 +69,6 @@ mixer::mixer(engine::log& log, bool open_device) : log_(&log) {
             device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
             if (device_ == 0) {
                 silent(log);
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
             }
         }
     }
@@ -84,6 +84,8 @@ mixer::mixer(engine::log& log, bool open_device) : log_(&log) {
 mixer::~mixer() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
+    }
+    if (audio_initialised_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     wait_until_ready();

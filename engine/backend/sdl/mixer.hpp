@@ -75,6 +75,9 @@ private:
     const sound* resolve(const std::string& name) const;
 
     engine::log* log_;
+    // Kept up after a failed open too, until the mixer goes: shutting SDL's audio down waits for
+    // its device watcher (a tenth of a second), which would hold up the first frame.
+    bool audio_initialised_ = false;
     SDL_AudioDeviceID device_ = 0;
     int rate_ = default_rate;
     std::map<std::string, sound> sounds_; // written once by the maker thread, then read-only

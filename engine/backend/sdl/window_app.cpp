@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string_view>
 #include <thread>
 
@@ -49,47 +50,75 @@ window_app::window_app(world& w, window_settings settings)
 std::unique_ptr<window_app> window_app::open(world& w, window_settings settings,
                                              std::string& why_not) {
     std::unique_ptr<window_app> app(new window_app(w, std::move(settings)));
+    if (!app->open_video(why_not)) {
+        return nullptr;
+    }
+    // Before the start, so the sounds the first scene plays as it loads reach the mixer.
+    app->open_audio();
+    // The world is the start's alone until it is done: nothing below touches it before the join.
+    std::future<bool> start;
+    if (app->settings_.start) {
+        start = std::async(std::launch::async, app->settings_.start, std::ref(w));
+    }
+    const bool drawn = app->make_renderer(why_not);
+    if (start.valid()) {
+        app->game_started_ = start.get();
+    }
+    if (!drawn) {
+        return nullptr;
+    }
+    w.log().message("Window drawn with the \"" + app->renderer_name() + "\" renderer");
+    w.set_renderer(app.get());
+    return app;
+}
+
+bool window_app::open_video(std::string& why_not) {
     if (no_display_named()) {
         why_not = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-        return nullptr;
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         why_not = SDL_GetError();
-        return nullptr;
+        return false;
     }
     if (offscreen_driver(SDL_GetCurrentVideoDriver())) {
         why_not = std::string("only the \"") +
                   (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
                   "\" video driver is available";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
-        return nullptr;
+        return false;
     }
-    app->window_ =
-        SDL_CreateWindow("Velmaro Drift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         app->settings_.width, app->settings_.height, SDL_WINDOW_RESIZABLE);
-    if (app->window_ == nullptr) {
+    return true;
+}
+
+void window_app::open_audio() {
+    if (!settings_.audio) {
+        return;
+    }
+    mixer_ = std::make_unique<mixer>(world_.log());
+    if (mixer_->running()) {
+        world_.audio().set_output(mixer_.get());
+    }
+}
+
+bool window_app::make_renderer(std::string& why_not) {
+    window_ = SDL_CreateWindow("Velmaro Drift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               settings_.width, settings_.height, SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) {
         why_not = SDL_GetError();
-        return nullptr;
+        return false;
     }
-    SDL_SetWindowMinimumSize(app->window_, min_window_width, min_window_height);
-    app->renderer_ = SDL_CreateRenderer(app->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (app->renderer_ == nullptr) {
-        app->renderer_ = SDL_CreateRenderer(app->window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_SetWindowMinimumSize(window_, min_window_width, min_window_height);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (app->renderer_ == nullptr) {
+    if (renderer_ == nullptr) {
         why_not = SDL_GetError();
-        return nullptr;
+        return false;
     }
-    w.log().message("Window drawn with the \"" + app->renderer_name() + "\" renderer");
-    app->painter_ = std::make_unique<sdl_painter>(app->renderer_);
-    if (app->settings_.audio) {
-        app->mixer_ = std::make_unique<mixer>(w.log());
-        if (app->mixer_->running()) {
-            w.audio().set_output(app->mixer_.get());
-        }
-    }
-    w.set_renderer(app.get());
-    return app;
+    painter_ = std::make_unique<sdl_painter>(renderer_);
+    return true;
 }
 
 window_app::~window_app() {

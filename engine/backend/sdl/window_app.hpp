@@ -30,6 +30,9 @@ struct window_settings {
     // Runs before each frame's events are read, with the number of the coming frame (tests push
     // synthetic events here).
     std::function<void(world&, unsigned long long)> before_frame;
+    // The game's own start (its scenes, the first scene's load): run on a thread of its own while
+    // the window and its renderer are made, which take longer. False when the game cannot start.
+    std::function<bool(world&)> start;
 };
 
 // Frame times of a window run, in milliseconds.
@@ -48,7 +51,8 @@ struct window_stats {
 // screenshot into the data directory, and a clean quit when the window closes.
 class window_app : public frame_renderer {
 public:
-    // Opens the window; nullptr with the reason in why_not when no display can be opened.
+    // Opens the window and starts the game (the settings' start); nullptr with the reason in
+    // why_not when no display can be opened. What the start throws is thrown here.
     static std::unique_ptr<window_app> open(world& w, window_settings settings,
                                             std::string& why_not);
     ~window_app() override;
@@ -61,12 +65,17 @@ public:
 
     render::scene_painter& scene() { return scene_; }
     const window_stats& stats() const { return stats_; }
+    // False when the settings' start said the game cannot start.
+    bool game_started() const { return game_started_; }
     SDL_Window* window() const { return window_; }
-    std::chrono::steady_clock::time_point opened_at() const { return opened_; }
     std::string renderer_name() const;
 
 private:
     window_app(world& w, window_settings settings);
+    // The steps of open(); open_video and make_renderer touch SDL only, never the world.
+    bool open_video(std::string& why_not);
+    void open_audio();
+    bool make_renderer(std::string& why_not);
     window_geometry geometry() const;
     void toggle_fullscreen();
     void honour_sleep_timeout();
@@ -83,6 +92,7 @@ private:
     render::draw_list list_;
     window_stats stats_;
     std::chrono::steady_clock::time_point opened_;
+    bool game_started_ = true;
     bool drawn_once_ = false;
     bool screenshot_pending_ = false;
     std::optional<bool> screen_kept_awake_;
