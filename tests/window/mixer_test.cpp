@@ -99,4 +99,30 @@ TEST_F(Mixer, UnknownClipIsLoggedOnceAndStaysSilent) {
     EXPECT_EQ(w.log().count("No sound is made for the clip \"kazoo\""), 1);
 }
 
+// The window starts making the clips only after its first frame: what the first scene plays as it
+// loads, a loop and a one-shot, waits for them and then sounds from its start.
+TEST(MixerClips, SoundsAskedForBeforeTheClipsAreMadeStartWhenTheyAre) {
+    engine::world w{{::testing::TempDir(), true, 0, false}};
+    engine::sdl::mixer m{w.log(), false};
+    w.audio().set_output(&m);
+    auto& music = w.create("music").add<engine::audio_source>();
+    music.clip = std::make_shared<engine::audio_clip>(engine::audio_clip{"music", 1});
+    music.loop = true;
+    music.play();
+    m.one_shot(engine::audio_clip{"click", 1}, 1, {});
+    std::vector<float> out(block * 2);
+    const auto level = [&] {
+        m.mix(out.data(), block);
+        float sum = 0;
+        for (float x : out) {
+            sum += std::fabs(x);
+        }
+        return sum / static_cast<float>(out.size());
+    };
+    EXPECT_EQ(level(), 0) << "no clips yet";
+    m.wait_until_ready();
+    EXPECT_GT(level(), 0.001f);
+    w.audio().set_output(nullptr);
+}
+
 } // namespace

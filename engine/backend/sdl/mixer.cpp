@@ -71,11 +71,8 @@ mixer::mixer(engine::log& log, bool open_device) : log_(&log) {
                 silent(log);
             }
         }
+        silent_ = device_ == 0;
     }
-    maker_ = std::thread([this] {
-        sounds_ = synthesise_sounds(rate_);
-        ready_.store(true, std::memory_order_release);
-    });
     if (device_ != 0) {
         SDL_PauseAudioDevice(device_, 0);
     }
@@ -88,10 +85,24 @@ mixer::~mixer() {
     if (audio_initialised_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    wait_until_ready();
+    if (maker_.joinable()) {
+        maker_.join();
+    }
+}
+
+void mixer::start_making_clips() {
+    if (clips_started_ || silent_) {
+        return;
+    }
+    clips_started_ = true;
+    maker_ = std::thread([this] {
+        sounds_ = synthesise_sounds(rate_);
+        ready_.store(true, std::memory_order_release);
+    });
 }
 
 void mixer::wait_until_ready() {
+    start_making_clips();
     if (maker_.joinable()) {
         maker_.join();
     }

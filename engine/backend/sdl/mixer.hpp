@@ -43,8 +43,9 @@ struct voice {
 // Mixes the synthesised clips in SDL's audio callback, following the engine's audio sources
 // (play, pause, stop, loop, volume, pitch), one-shots and the listener volume. Commands cross
 // to the audio thread through a short mutex-guarded queue. The clips are made on a thread of
-// their own so the first frame need not wait for them; sounds asked for before then start when
-// they are ready. Without an audio device it stays silent after one log line.
+// their own, started once the first frame is on the screen, so that neither waits for the other;
+// sounds asked for before then start when they are ready. Without an audio device it stays
+// silent after one log line, and makes no clips.
 class mixer : public audio_output {
 public:
     static constexpr int default_rate = 44100;
@@ -57,7 +58,9 @@ public:
 
     bool running() const { return device_ != 0; }
     void set_listener_volume(float v) { listener_volume_.store(v); }
-    // Waits until the clips are made (tests).
+    // Starts making the clips (once): the window calls it after its first frame.
+    void start_making_clips();
+    // Starts making the clips and waits until they are made (tests).
     void wait_until_ready();
 
     void one_shot(const audio_clip& clip, float volume, vec3 position) override;
@@ -82,6 +85,8 @@ private:
     int rate_ = default_rate;
     std::map<std::string, sound> sounds_; // written once by the maker thread, then read-only
     std::atomic<bool> ready_{false};
+    bool clips_started_ = false;
+    bool silent_ = false; // an open device was asked for and none opened
     std::thread maker_;
     std::set<std::string> unknown_logged_;
     std::atomic<float> listener_volume_{1};

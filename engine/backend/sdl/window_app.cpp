@@ -230,6 +230,10 @@ void window_app::render(world& w) {
         stats_.startup_ms = ms_since(opened_);
         w.log().message("First frame drawn " + std::to_string(std::lround(stats_.startup_ms)) +
                         " ms after the window was asked for");
+        // Not before: on a machine of few cores making them would slow the start down.
+        if (mixer_) {
+            mixer_->start_making_clips();
+        }
     }
 }
 
