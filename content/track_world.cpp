@@ -46,12 +46,15 @@ std::vector<engine::vec2> to_engine(const std::vector<vec2>& points) {
     return out;
 }
 
+// The track's own shapes never move: the window keeps their picture. Flags are the exception
+// (a picked flag hides).
 engine::shape& add_shape(engine::game_object& obj, engine::shape_kind kind, engine::color fill,
                          int layer) {
     auto& s = obj.add<engine::shape>();
     s.kind = kind;
     s.fill = fill;
     s.layer = layer;
+    s.still = layer < flag_layer;
     return s;
 }
 

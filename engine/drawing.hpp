@@ -24,6 +24,9 @@ public:
     int layer = 0;
     // Drawn only from this graphics quality level on (shadows, decoration).
     int min_quality = 0;
+    // Neither moves nor changes while it is shown (the track): the window may draw it once and
+    // keep the picture while the camera only slides over it. Moving one anyway costs a redraw.
+    bool still = false;
 };
 
 // Marks left on the ground while emitting (skid marks), in world coordinates.

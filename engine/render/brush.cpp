@@ -16,6 +16,8 @@ constexpr float miter_limit = 4;
 constexpr int min_circle_segments = 8;
 // Circle segments per pixel of radius: keeps the chord error under half a pixel or so.
 constexpr float segments_per_pixel_radius = 0.9f;
+// A disc that fades out to its rim shows no corners even with few sides.
+constexpr int max_soft_circle_segments = 16;
 
 color transparent(color c) {
     return {c.r, c.g, c.b, 0};
@@ -172,7 +174,7 @@ void brush::soft_circle(vec2 centre, float radius, color tint) {
     if (outside({centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius})) {
         return;
     }
-    const int segments = circle_segments(radius);
+    const int segments = std::min(circle_segments(radius), max_soft_circle_segments);
     const color rim = transparent(tint);
     vec2 previous{centre.x + radius, centre.y};
     for (int i = 1; i <= segments; ++i) {

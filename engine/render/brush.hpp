@@ -24,6 +24,7 @@ public:
     brush(draw_list& list, brush_settings settings) : list_(&list), settings_(settings) {}
 
     draw_list& list() { return *list_; }
+    const brush_settings& settings() const { return settings_; }
     // Layout units per device pixel.
     float pixel() const { return settings_.pixel; }
 

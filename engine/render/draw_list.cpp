@@ -7,6 +7,7 @@ void draw_list::clear(color background) {
     vertices_.clear();
     texts_.clear();
     items_.clear();
+    ground_.reset();
 }
 
 void draw_list::add_triangle(vertex a, vertex b, vertex c) {

@@ -4,6 +4,8 @@
 #include "engine/ui.hpp"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,21 @@ struct draw_item {
     std::size_t count = 0; // vertices of the run
 };
 
-// Everything one frame draws, in order, independent of the device that paints it.
+// The still shapes under everything else, drawn once in ground space: the canvas as a camera at
+// the world's origin with the rendering camera's turn and zoom sees it. Each frame only moves
+// it, so a device may keep it as a picture.
+struct ground_layer {
+    const std::vector<vertex>* triangles = nullptr;
+    // Differs whenever the triangles do.
+    std::uint64_t version = 0;
+    // What shows where no triangle lies.
+    color background;
+    // Where ground space's origin lies on the canvas this frame.
+    vec2 offset;
+};
+
+// Everything one frame draws, in order, independent of the device that paints it: the
+// background, the ground layer if there is one, then the items.
 class draw_list {
 public:
     // Empties the list; the canvas starts out filled with the background colour.
@@ -41,6 +57,8 @@ public:
     void set_background(color c) { background_ = c; }
     void add_triangle(vertex a, vertex b, vertex c);
     void add_text(text_item t);
+    void set_ground(ground_layer g) { ground_ = g; }
+    const std::optional<ground_layer>& ground() const { return ground_; }
 
     const std::vector<vertex>& vertices() const { return vertices_; }
     const std::vector<text_item>& texts() const { return texts_; }
@@ -51,6 +69,7 @@ private:
     std::vector<vertex> vertices_;
     std::vector<text_item> texts_;
     std::vector<draw_item> items_;
+    std::optional<ground_layer> ground_;
 };
 
 } // namespace engine::render

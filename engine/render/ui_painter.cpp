@@ -2,6 +2,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/picture_book.hpp"
+#include "engine/render/simplify.hpp"
 #include "engine/render/sprites.hpp"
 #include "engine/world.hpp"
 
@@ -83,13 +84,15 @@ void ui_painter::paint_line_picture(const line_picture& drawing, rect area, floa
     auto place = [&](vec2 p) {
         return vec2{area.x + p.x * area.width, area.y + p.y * area.height};
     };
-    std::vector<vec2> points;
     for (const auto& stroke : drawing.strokes) {
-        points.clear();
+        placed_.clear();
         for (vec2 p : stroke) {
-            points.push_back(place(p));
+            placed_.push_back(place(p));
         }
-        brush_->stroke(points, drawing.width * side, drawing.closed, faded(drawing.color, alpha));
+        simplify_polyline(placed_, brush_->pixel() * unseen_detail_pixels, drawing.closed,
+                          simplified_);
+        brush_->stroke(simplified_, drawing.width * side, drawing.closed,
+                       faded(drawing.color, alpha));
     }
     for (vec2 dot : drawing.dots) {
         brush_->fill_circle(place(dot), drawing.dot_radius * side, faded(drawing.dot_color, alpha));

@@ -37,6 +37,8 @@ private:
     const ui_pointer* pointer_ = nullptr;
     double seconds_ = 0;
     handle<picture_book> book_;
+    std::vector<vec2> placed_;
+    std::vector<vec2> simplified_;
 };
 
 // The blink animation's opacity at a time: a smooth pulse between faint and full.

@@ -14,8 +14,6 @@ namespace {
 
 // Smoke grows to this many times its first size over its life.
 constexpr float puff_growth = 3.5f;
-// Polyline points closer than this to the line through their neighbours are not drawn.
-constexpr float simplify_tolerance_pixels = 0.3f;
 // Forget triangulations of destroyed shapes once the cache holds this many.
 constexpr std::size_t triangle_cache_sweep = 512;
 
@@ -75,7 +73,7 @@ void world_painter::paint_shape(const shape& s, const world_view& view, brush& b
     if (s.kind == shape_kind::polygon) {
         b.fill_polygon(scratch_, triangles_of(s), s.fill);
     } else {
-        simplify_polyline(scratch_, b.pixel() * simplify_tolerance_pixels, s.closed, simplified_);
+        simplify_polyline(scratch_, b.pixel() * unseen_detail_pixels, s.closed, simplified_);
         b.stroke(simplified_, s.line_width * view.scale(), s.closed, s.fill);
     }
 }
@@ -190,7 +188,24 @@ bool world_painter::paint(world& w, brush& b, const quality_preset& preset) {
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const drawable& a, const drawable& b2) { return a.layer < b2.layer; });
+    // The still shapes under everything else may come as one kept ground layer.
+    still_shapes_.clear();
     for (const drawable& d : order) {
+        if (d.as_shape == nullptr || !d.as_shape->still) {
+            break;
+        }
+        still_shapes_.push_back(d.as_shape);
+    }
+    std::size_t first = 0;
+    if (const auto g = ground_.update(still_shapes_, *cam, b.settings(), b.list().background(),
+                                      [this](const shape& s, const world_view& v, brush& into) {
+                                          paint_shape(s, v, into);
+                                      })) {
+        b.list().set_ground(*g);
+        first = still_shapes_.size();
+    }
+    for (std::size_t i = first; i < order.size(); ++i) {
+        const drawable& d = order[i];
         if (d.as_shape != nullptr) {
             if (!paint_as_background(*d.as_shape, view, b)) {
                 paint_shape(*d.as_shape, view, b);

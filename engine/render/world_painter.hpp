@@ -4,6 +4,7 @@
 #include "engine/handle.hpp"
 #include "engine/render/brush.hpp"
 #include "engine/render/marks.hpp"
+#include "engine/render/still_ground.hpp"
 #include "engine/render/world_view.hpp"
 
 #include <unordered_map>
@@ -42,6 +43,8 @@ private:
     void paint_smoke(const particle_emitter& e, const world_view& view, brush& b);
 
     marks marks_;
+    still_ground ground_;
+    std::vector<const shape*> still_shapes_;
     std::unordered_map<const shape*, cached_triangles> triangles_;
     std::vector<vec2> scratch_;
     std::vector<vec2> simplified_;

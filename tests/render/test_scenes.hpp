@@ -53,6 +53,9 @@ inline void build_track(engine::world& w) {
     auto& island = add_shape(w.create("island", &track), engine::shape_kind::polygon,
                              {0.25f, 0.5f, 0.2f, 1}, 0);
     island.points = {{-25, -8}, {0, -11}, {25, -8}, {10, 0}, {25, 8}, {0, 11}, {-25, 8}, {-10, 0}};
+    for (engine::shape* s : {&grass, &walls, &kerb, &asphalt, &island}) {
+        s->still = true;
+    }
     auto& finish = w.create("finish", &track);
     finish.set_position({0, -ry, 0});
     add_shape(finish, engine::shape_kind::rectangle, engine::color::white(), 0).size = {1.2f, 13};

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/backend/sdl/ground_tiles.hpp"
 #include "engine/backend/sdl/letterbox.hpp"
 #include "engine/backend/sdl/text_cache.hpp"
+#include "engine/backend/sdl/triangle_batch.hpp"
 #include "engine/render/draw_list.hpp"
 
 #include <SDL.h>
@@ -9,7 +11,8 @@
 
 namespace engine::sdl {
 
-// Paints a draw list on an SDL renderer: black bars, then the canvas clipped to its box.
+// Paints a draw list on an SDL renderer: black bars, then the canvas clipped to its box, its
+// ground from kept tiles.
 class sdl_painter {
 public:
     explicit sdl_painter(SDL_Renderer* renderer);
@@ -18,10 +21,9 @@ public:
 
 private:
     SDL_Renderer* renderer_;
-    bool software_ = false;
     text_cache texts_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<SDL_Vertex> broken_;
+    triangle_batch triangles_;
+    ground_tiles ground_;
 };
 
 } // namespace engine::sdl

@@ -1,0 +1,125 @@
+#include "engine/backend/sdl/triangle_batch.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+// SDL's software renderer fills two triangles that make an axis-aligned rectangle as a
+// rectangle, rounding its edges its own way, which leaves one-pixel gaps between neighbours
+// (a straight road's segments). Such pairs are drawn as four triangles round their centre,
+// which it fills as triangles, edge to edge.
+// The rectangle's corners when the six vertices make one: x0, y0, x1, y1.
+bool axis_aligned_rectangle(const SDL_Vertex* v, SDL_FRect& r) {
+    const float x0 = v[0].position.x;
+    const float y0 = v[0].position.y;
+    float x1 = x0;
+    float y1 = y0;
+    for (int k = 1; k < 6; ++k) {
+        const SDL_FPoint p = v[k].position;
+        if (p.x != x0) {
+            if (x1 != x0 && p.x != x1) {
+                return false;
+            }
+            x1 = p.x;
+        }
+        if (p.y != y0) {
+            if (y1 != y0 && p.y != y1) {
+                return false;
+            }
+            y1 = p.y;
+        }
+    }
+    r = {x0, y0, x1, y1};
+    return x1 != x0 && y1 != y0;
+}
+
+Uint8 mean(Uint8 a, Uint8 b, Uint8 c, Uint8 d) {
+    return static_cast<Uint8>((int{a} + int{b} + int{c} + int{d} + 2) / 4);
+}
+
+void break_rectangles(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>& out) {
+    out.clear();
+    std::size_t i = 0;
+    SDL_FRect r{};
+    while (i < in.size()) {
+        if (i + 6 > in.size() || !axis_aligned_rectangle(&in[i], r)) {
+            out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(i),
+                       in.begin() + static_cast<std::ptrdiff_t>(i + 3));
+            i += 3;
+            continue;
+        }
+        const SDL_FPoint corners[4] = {{r.x, r.y}, {r.w, r.y}, {r.w, r.h}, {r.x, r.h}};
+        SDL_Vertex ring[4];
+        for (int k = 0; k < 4; ++k) {
+            ring[k] = in[i];
+            for (std::size_t j = i; j < i + 6; ++j) {
+                if (in[j].position.x == corners[k].x && in[j].position.y == corners[k].y) {
+                    ring[k] = in[j];
+                }
+            }
+        }
+        SDL_Vertex m = ring[0];
+        m.position = {(r.x + r.w) / 2, (r.y + r.h) / 2};
+        m.color = {mean(ring[0].color.r, ring[1].color.r, ring[2].color.r, ring[3].color.r),
+                   mean(ring[0].color.g, ring[1].color.g, ring[2].color.g, ring[3].color.g),
+                   mean(ring[0].color.b, ring[1].color.b, ring[2].color.b, ring[3].color.b),
+                   mean(ring[0].color.a, ring[1].color.a, ring[2].color.a, ring[3].color.a)};
+        for (int k = 0; k < 4; ++k) {
+            out.push_back(m);
+            out.push_back(ring[k]);
+            out.push_back(ring[(k + 1) % 4]);
+        }
+        i += 6;
+    }
+}
+
+} // namespace
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+triangle_batch::triangle_batch(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void triangle_batch::draw(const render::vertex* first, std::size_t count, float scale,
+                          vec2 offset) {
+    const auto opaque_at = [&](std::size_t i) {
+        const render::vertex* t = first + i;
+        return t[0].tint.a >= 1 && t[1].tint.a >= 1 && t[2].tint.a >= 1;
+    };
+    std::size_t start = 0;
+    while (start < count) {
+        const bool opaque = opaque_at(start);
+        vertices_.clear();
+        std::size_t end = start;
+        for (; end < count && opaque_at(end) == opaque; end += 3) {
+            const render::vertex* t = first + end;
+            for (int k = 0; k < 3; ++k) {
+                const vec2 p = offset + t[k].position * scale;
+                vertices_.push_back({{p.x, p.y},
+                                     {channel(t[k].tint.r), channel(t[k].tint.g),
+                                      channel(t[k].tint.b), channel(t[k].tint.a)},
+                                     {0, 0}});
+            }
+        }
+        const std::vector<SDL_Vertex>* batch = &vertices_;
+        if (software_) {
+            break_rectangles(vertices_, broken_);
+            batch = &broken_;
+        }
+        // Opaque runs skip blending, which saves reading back every pixel.
+        SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, batch->data(), static_cast<int>(batch->size()),
+                           nullptr, 0);
+        start = end;
+    }
+}
+
+} // namespace engine::sdl

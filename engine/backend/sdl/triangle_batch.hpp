@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/render/draw_list.hpp"
+
+#include <SDL.h>
+#include <cstddef>
+#include <vector>
+
+namespace engine::sdl {
+
+// A colour channel from 0..1 as a byte.
+Uint8 channel(float v);
+
+// Hands runs of coloured triangles to an SDL renderer, placed by a scale and an offset (pixels
+// = offset + position * scale). Opaque runs skip blending; on SDL's software renderer,
+// axis-aligned rectangles are cut so that neighbours meet without gaps.
+class triangle_batch {
+public:
+    explicit triangle_batch(SDL_Renderer* renderer);
+
+    void draw(const render::vertex* first, std::size_t count, float scale, vec2 offset);
+
+private:
+    SDL_Renderer* renderer_;
+    bool software_ = false;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<SDL_Vertex> broken_;
+};
+
+} // namespace engine::sdl
