@@ -184,6 +184,17 @@ TEST_F(GroundTiles, FramesFromTilesMatchFramesDrawnShapeByShape) {
     const engine::sdl::picture slid = window.draw(w);
     engine::sdl::software_frame fresh(width, height);
     expect_alike(slid, fresh.draw(w), "after sliding");
+
+    // Across the whole track and back: tiles leave the texture and come back drawn anew.
+    constexpr int steps = 24;
+    constexpr float step_m = 6.1f;
+    for (int i = 0; i <= 2 * steps; ++i) {
+        const int along = i <= steps ? i : 2 * steps - i;
+        cam.object().set_position({-70 + step_m * static_cast<float>(along), 3.4f, 0});
+        window.draw(w);
+    }
+    engine::sdl::software_frame again(width, height);
+    expect_alike(window.draw(w), again.draw(w), "after a long slide");
 }
 
 } // namespace

@@ -90,36 +90,25 @@ triangle_batch::triangle_batch(SDL_Renderer* renderer) : renderer_(renderer) {
 
 void triangle_batch::draw(const render::vertex* first, std::size_t count, float scale,
                           vec2 offset) {
-    const auto opaque_at = [&](std::size_t i) {
-        const render::vertex* t = first + i;
-        return t[0].tint.a >= 1 && t[1].tint.a >= 1 && t[2].tint.a >= 1;
-    };
-    std::size_t start = 0;
-    while (start < count) {
-        const bool opaque = opaque_at(start);
-        vertices_.clear();
-        std::size_t end = start;
-        for (; end < count && opaque_at(end) == opaque; end += 3) {
-            const render::vertex* t = first + end;
-            for (int k = 0; k < 3; ++k) {
-                const vec2 p = offset + t[k].position * scale;
-                vertices_.push_back({{p.x, p.y},
-                                     {channel(t[k].tint.r), channel(t[k].tint.g),
-                                      channel(t[k].tint.b), channel(t[k].tint.a)},
-                                     {0, 0}});
-            }
-        }
-        const std::vector<SDL_Vertex>* batch = &vertices_;
-        if (software_) {
-            break_rectangles(vertices_, broken_);
-            batch = &broken_;
-        }
-        // Opaque runs skip blending, which saves reading back every pixel.
-        SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, nullptr, batch->data(), static_cast<int>(batch->size()),
-                           nullptr, 0);
-        start = end;
+    vertices_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const render::vertex& v = first[i];
+        const vec2 p = offset + v.position * scale;
+        vertices_.push_back(
+            {{p.x, p.y},
+             {channel(v.tint.r), channel(v.tint.g), channel(v.tint.b), channel(v.tint.a)},
+             {0, 0}});
     }
+    const std::vector<SDL_Vertex>* batch = &vertices_;
+    if (software_) {
+        break_rectangles(vertices_, broken_);
+        batch = &broken_;
+    }
+    // One blended run, opaque parts and all: with a software GL every change of drawing state
+    // costs more than blending the opaque pixels does.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, batch->data(), static_cast<int>(batch->size()), nullptr,
+                       0);
 }
 
 } // namespace engine::sdl

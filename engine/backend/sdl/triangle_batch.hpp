@@ -12,8 +12,8 @@ namespace engine::sdl {
 Uint8 channel(float v);
 
 // Hands runs of coloured triangles to an SDL renderer, placed by a scale and an offset (pixels
-// = offset + position * scale). Opaque runs skip blending; on SDL's software renderer,
-// axis-aligned rectangles are cut so that neighbours meet without gaps.
+// = offset + position * scale). On SDL's software renderer, axis-aligned rectangles are cut so
+// that neighbours meet without gaps.
 class triangle_batch {
 public:
     explicit triangle_batch(SDL_Renderer* renderer);
