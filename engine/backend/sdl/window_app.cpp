@@ -109,6 +109,9 @@ bool window_app::make_renderer(std::string& why_not) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, min_window_width, min_window_height);
+    // Without shader programs of its own SDL's OpenGL renderer has none to compile: it starts
+    // sooner and draws the same pictures as fast. The environment's setting still wins.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
