@@ -6,10 +6,13 @@
 namespace engine::sdl {
 
 sdl_painter::sdl_painter(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer), triangles_(renderer), ground_(renderer, triangles_) {}
+    : renderer_(renderer), texts_(renderer), triangles_(renderer), ground_(renderer, triangles_) {
+    triangles_.use_white_of(texts_.atlas(), texts_.white());
+}
 
 void sdl_painter::paint(const render::draw_list& list, const letterbox& box, int width,
                         int height) {
+    texts_.prepare(list.texts(), box.scale);
     // The whole output, as big as it is now: a viewport left from before a resize would be
     // stale.
     SDL_RenderSetViewport(renderer_, nullptr);

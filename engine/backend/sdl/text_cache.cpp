@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/text_cache.hpp"
 
+#include "engine/backend/sdl/triangle_batch.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -10,6 +12,12 @@ namespace {
 
 constexpr int min_font_pixels = 4;
 constexpr int max_font_pixels = 400;
+constexpr int atlas_pixels = 2048;
+// The white patch in the atlas's top left corner, and the room kept round every text.
+constexpr int white_patch = 4;
+constexpr int padding = 1;
+// A text joins a shelf at most this much lower than the shelf, as a share of the text's height.
+constexpr float shelf_slack = 0.25f;
 
 int wrapped_align(text_align a) {
     switch (a) {
@@ -23,10 +31,6 @@ int wrapped_align(text_align a) {
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
-Uint8 channel(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
-
 } // namespace
 
 text_cache::text_cache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -34,15 +38,34 @@ text_cache::text_cache(SDL_Renderer* renderer) : renderer_(renderer) {
         std::cerr << "velmaro: fonts unavailable: " << TTF_GetError() << '\n';
         fonts_ok_ = false;
     }
+    atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                               atlas_pixels, atlas_pixels);
+    if (atlas_ != nullptr) {
+        SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeNearest);
+        const std::vector<Uint32> white(white_patch * white_patch, 0xffffffff);
+        const SDL_Rect corner{0, 0, white_patch, white_patch};
+        SDL_UpdateTexture(atlas_, &corner, white.data(), white_patch * 4);
+    }
 }
 
 text_cache::~text_cache() {
-    for (auto& [k, e] : textures_) {
-        SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : texts_) {
+        if (e.own != nullptr) {
+            SDL_DestroyTexture(e.own);
+        }
+    }
+    if (atlas_ != nullptr) {
+        SDL_DestroyTexture(atlas_);
     }
     for (auto& [k, f] : fonts_) {
         TTF_CloseFont(f);
     }
+}
+
+SDL_FPoint text_cache::white() const {
+    constexpr float centre = static_cast<float>(white_patch) / 2 / atlas_pixels;
+    return {centre, centre};
 }
 
 TTF_Font* text_cache::font(int pixels, bool bold) {
@@ -61,63 +84,146 @@ TTF_Font* text_cache::font(int pixels, bool bold) {
     return f;
 }
 
+text_cache::key text_cache::key_of(const render::text_item& t, float scale) {
+    const int pixels =
+        std::clamp(static_cast<int>(std::lround(t.size * scale)), min_font_pixels, max_font_pixels);
+    const int wrap = std::max(0, static_cast<int>(std::floor(t.area.width * scale)));
+    return {t.value, pixels, t.bold, wrap, static_cast<int>(t.align)};
+}
+
+std::optional<SDL_Rect> text_cache::place(int width, int height) {
+    if (atlas_ == nullptr || width + padding > atlas_pixels) {
+        return std::nullopt;
+    }
+    for (shelf& s : shelves_) {
+        if (height <= s.height &&
+            static_cast<float>(s.height - height) <= shelf_slack * static_cast<float>(height) &&
+            s.used_width + width + padding <= atlas_pixels) {
+            const SDL_Rect r{s.used_width, s.y, width, height};
+            s.used_width += width + padding;
+            return r;
+        }
+    }
+    const int y = shelves_.empty() ? white_patch + padding
+                                   : shelves_.back().y + shelves_.back().height + padding;
+    if (y + height > atlas_pixels) {
+        return std::nullopt;
+    }
+    shelves_.push_back({y, height, width + padding});
+    return SDL_Rect{0, y, width, height};
+}
+
+void text_cache::empty_atlas() {
+    std::erase_if(texts_, [](const auto& e) { return e.second.own == nullptr; });
+    shelves_.clear();
+}
+
+bool text_cache::fits_empty_atlas(int width, int height) {
+    return atlas_ != nullptr && width + padding <= atlas_pixels &&
+           white_patch + padding + height <= atlas_pixels;
+}
+
+text_cache::entry* text_cache::find_or_make(const render::text_item& t, float scale) {
+    const key k = key_of(t, scale);
+    if (auto it = texts_.find(k); it != texts_.end()) {
+        return &it->second;
+    }
+    TTF_Font* f = font(std::get<1>(k), t.bold);
+    if (f == nullptr) {
+        return nullptr;
+    }
+    TTF_SetFontWrappedAlign(f, wrapped_align(t.align));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.value.c_str(), {255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::get<3>(k)));
+    if (s == nullptr) {
+        return nullptr;
+    }
+    auto spot = place(s->w, s->h);
+    if (!spot && !emptied_this_frame_ && fits_empty_atlas(s->w, s->h)) {
+        // Full: start it afresh; the texts still shown come back as they are drawn.
+        empty_atlas();
+        emptied_this_frame_ = true;
+        spot = place(s->w, s->h);
+    }
+    entry e;
+    if (spot) {
+        e.area = *spot;
+        SDL_UpdateTexture(atlas_, &e.area, s->pixels, s->pitch);
+    } else {
+        e.own = SDL_CreateTextureFromSurface(renderer_, s);
+        e.area = {0, 0, s->w, s->h};
+    }
+    SDL_FreeSurface(s);
+    if (!spot && e.own == nullptr) {
+        return nullptr;
+    }
+    if (e.own != nullptr) {
+        SDL_SetTextureBlendMode(e.own, SDL_BLENDMODE_BLEND);
+    }
+    return &texts_.emplace(k, e).first->second;
+}
+
+void text_cache::prepare(const std::vector<render::text_item>& texts, float scale) {
+    if (!fonts_ok_) {
+        return;
+    }
+    for (const render::text_item& t : texts) {
+        if (!t.value.empty()) {
+            find_or_make(t, scale);
+        }
+    }
+}
+
 void text_cache::draw(const render::text_item& t, float scale, vec2 offset) {
     if (!fonts_ok_ || t.value.empty()) {
         return;
     }
-    const int pixels =
-        std::clamp(static_cast<int>(std::lround(t.size * scale)), min_font_pixels, max_font_pixels);
-    const int wrap = std::max(0, static_cast<int>(std::floor(t.area.width * scale)));
-    const key k{t.value, pixels, t.bold, wrap, static_cast<int>(t.align)};
-    auto it = textures_.find(k);
-    if (it == textures_.end()) {
-        TTF_Font* f = font(pixels, t.bold);
-        if (f == nullptr) {
-            return;
-        }
-        TTF_SetFontWrappedAlign(f, wrapped_align(t.align));
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.value.c_str(), {255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrap));
-        if (s == nullptr) {
-            return;
-        }
-        entry e;
-        e.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        e.width = s->w;
-        e.height = s->h;
-        SDL_FreeSurface(s);
-        if (e.texture == nullptr) {
-            return;
-        }
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-        it = textures_.emplace(k, e).first;
+    entry* e = find_or_make(t, scale);
+    if (e == nullptr) {
+        return;
     }
-    entry& e = it->second;
-    e.used = true;
+    e->used = true;
+    const auto width_px = static_cast<float>(e->area.w);
+    const auto height_px = static_cast<float>(e->area.h);
     const float left = offset.x + t.area.x * scale;
     const float width = t.area.width * scale;
-    float x = left + (width - static_cast<float>(e.width)) / 2;
+    float x = left + (width - width_px) / 2;
     if (t.align == text_align::left) {
         x = left;
     } else if (t.align == text_align::right) {
-        x = left + width - static_cast<float>(e.width);
+        x = left + width - width_px;
     }
-    const float y =
-        offset.y + t.area.y * scale + (t.area.height * scale - static_cast<float>(e.height)) / 2;
-    SDL_SetTextureColorMod(e.texture, channel(t.tint.r), channel(t.tint.g), channel(t.tint.b));
-    SDL_SetTextureAlphaMod(e.texture, channel(t.tint.a));
-    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), e.width,
-                       e.height};
-    SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
+    const float y = offset.y + t.area.y * scale + (t.area.height * scale - height_px) / 2;
+    const float x0 = std::round(x);
+    const float y0 = std::round(y);
+    SDL_Texture* texture = e->own != nullptr ? e->own : atlas_;
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float u0 = static_cast<float>(e->area.x) / static_cast<float>(tw);
+    const float v0 = static_cast<float>(e->area.y) / static_cast<float>(th);
+    const float u1 = static_cast<float>(e->area.x + e->area.w) / static_cast<float>(tw);
+    const float v1 = static_cast<float>(e->area.y + e->area.h) / static_cast<float>(th);
+    const SDL_Color c{channel(t.tint.r), channel(t.tint.g), channel(t.tint.b), channel(t.tint.a)};
+    const SDL_Vertex quad[] = {
+        {{x0, y0}, c, {u0, v0}},
+        {{x0 + width_px, y0}, c, {u1, v0}},
+        {{x0 + width_px, y0 + height_px}, c, {u1, v1}},
+        {{x0, y0 + height_px}, c, {u0, v1}},
+    };
+    constexpr int corners[] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, quad, 4, corners, 6);
 }
 
 void text_cache::end_frame() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (!it->second.used) {
-            SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
+    emptied_this_frame_ = false;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        entry& e = it->second;
+        if (!e.used && e.own != nullptr) {
+            SDL_DestroyTexture(e.own);
+            it = texts_.erase(it);
         } else {
-            it->second.used = false;
+            e.used = false;
             ++it;
         }
     }

@@ -6,16 +6,20 @@
 #include <SDL_ttf.h>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace engine::sdl {
 
 constexpr const char* regular_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// Rendered texts of one SDL renderer, kept while they are drawn: a text that stays on screen is
-// rasterised once. Fonts open lazily per pixel size.
+// Rendered texts of one SDL renderer, rasterised once while they stay on screen and kept side by
+// side in one texture, with a white patch in its corner that plain triangles can be drawn with:
+// with a software GL, switching textures costs more than the drawing. Texts too big for the
+// shared texture get one of their own. Fonts open lazily per pixel size.
 class text_cache {
 public:
     explicit text_cache(SDL_Renderer* renderer);
@@ -23,25 +27,44 @@ public:
     text_cache(const text_cache&) = delete;
     text_cache& operator=(const text_cache&) = delete;
 
+    // Rasterises the frame's new texts before anything is drawn: a texture changed under
+    // queued drawing makes the renderer finish that drawing first.
+    void prepare(const std::vector<render::text_item>& texts, float scale);
     // Draws t (layout units) scaled by `scale` pixels per unit and moved by the offset.
     void draw(const render::text_item& t, float scale, vec2 offset);
-    // Drops what was not drawn since the last call.
+    // Drops the texts of their own that were not drawn since the last call.
     void end_frame();
+
+    // The shared texture and where its white patch is (texture coordinates), or none.
+    SDL_Texture* atlas() const { return atlas_; }
+    SDL_FPoint white() const;
 
 private:
     struct entry {
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
+        SDL_Rect area{};            // in the shared texture
+        SDL_Texture* own = nullptr; // or a texture of its own
         bool used = true;
     };
+    struct shelf {
+        int y = 0;
+        int height = 0;
+        int used_width = 0;
+    };
     using key = std::tuple<std::string, int, bool, int, int>;
+    static key key_of(const render::text_item& t, float scale);
     TTF_Font* font(int pixels, bool bold);
+    entry* find_or_make(const render::text_item& t, float scale);
+    std::optional<SDL_Rect> place(int width, int height);
+    bool fits_empty_atlas(int width, int height);
+    void empty_atlas();
 
     SDL_Renderer* renderer_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    std::map<key, entry> textures_;
+    std::map<key, entry> texts_;
     bool fonts_ok_ = true;
+    SDL_Texture* atlas_ = nullptr;
+    std::vector<shelf> shelves_;
+    bool emptied_this_frame_ = false;
 };
 
 } // namespace engine::sdl

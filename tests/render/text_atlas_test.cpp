@@ -1,0 +1,52 @@
+#include "engine/backend/sdl/software_frame.hpp"
+#include "render/test_scenes.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+constexpr int width = 960;
+constexpr int height = 540;
+
+std::size_t differing_pixels(const engine::sdl::picture& a, const engine::sdl::picture& b) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            if (a.rgba[i + c] != b.rgba[i + c]) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+// Texts share one texture that starts afresh when it is full: a counter that changes every
+// frame fills it many times over, and what shows is still the text of this frame, as a window
+// that never drew another one would show it.
+TEST(TextAtlas, ChangingTextsFillTheSharedTextureAgainAndAgainAndStayRight) {
+    engine::world w({::testing::TempDir(), true, 0, false});
+    auto& counter = render_scenes::ui_object(w, "counter", {100, 100, 1700, 300});
+    auto& value = counter.add<engine::text>("0", 220);
+    value.bold = true;
+    auto& label = render_scenes::ui_object(w, "label", {100, 500, 1700, 200});
+    label.add<engine::text>("DRIFT TOTAL", 90);
+    // Taller than the shared texture: it gets a texture of its own.
+    auto& tall = render_scenes::ui_object(w, "tall", {1750, 0, 170, 1080});
+    tall.add<engine::text>(std::string(400, 'W'), 120);
+    w.run_frame();
+    engine::sdl::software_frame window(width, height);
+    constexpr int frames = 600;
+    for (int i = 1; i <= frames; ++i) {
+        value.value = std::to_string(1000003 * i);
+        window.draw(w);
+    }
+    value.value = "12345";
+    const engine::sdl::picture shown = window.draw(w);
+    engine::sdl::software_frame fresh(width, height);
+    EXPECT_EQ(differing_pixels(shown, fresh.draw(w)), 0u);
+}
+
+} // namespace
