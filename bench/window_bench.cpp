@@ -144,6 +144,7 @@ int main(int argc, char** argv) {
     s.height = window_height;
     s.frames = measured_frames;
     s.paced = false;
+    s.record_frame_times = true;
     s.autopilot = true;
     SDL_Window* window = nullptr;
     bool tapped = false;

@@ -224,10 +224,13 @@ void window_app::render(world& w) {
     }
     const auto submitted = clock_type::now();
     SDL_RenderPresent(renderer_);
-    stats_.build_ms.push_back(std::chrono::duration<double, std::milli>(built - started).count());
-    stats_.submit_ms.push_back(
-        std::chrono::duration<double, std::milli>(submitted - built).count());
-    stats_.present_ms.push_back(ms_since(submitted));
+    if (settings_.record_frame_times) {
+        stats_.build_ms.push_back(
+            std::chrono::duration<double, std::milli>(built - started).count());
+        stats_.submit_ms.push_back(
+            std::chrono::duration<double, std::milli>(submitted - built).count());
+        stats_.present_ms.push_back(ms_since(submitted));
+    }
     if (!drawn_once_) {
         drawn_once_ = true;
         stats_.startup_ms = ms_since(opened_);
@@ -270,7 +273,9 @@ int window_app::run() {
         frame_input in = input_.take_frame();
         in.autopilot = settings_.autopilot;
         const bool running = world_.run_frame(in, default_frame_seconds);
-        stats_.frame_ms.push_back(ms_since(started));
+        if (settings_.record_frame_times) {
+            stats_.frame_ms.push_back(ms_since(started));
+        }
         if (!running) {
             return 0;
         }

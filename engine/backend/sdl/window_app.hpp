@@ -24,6 +24,9 @@ struct window_settings {
     std::optional<unsigned long long> frames;
     // Sleep to hold 60 frames a second; off to measure how long frames take.
     bool paced = true;
+    // Keep every frame's times in the stats (measurements); a game left running would pile them
+    // up without end.
+    bool record_frame_times = false;
     bool audio = true;
     // The driver AI drives the player's car.
     bool autopilot = false;
@@ -35,7 +38,7 @@ struct window_settings {
     std::function<bool(world&)> start;
 };
 
-// Frame times of a window run, in milliseconds.
+// Frame times of a window run, in milliseconds; the lists only when the settings ask for them.
 struct window_stats {
     double startup_ms = 0; // from open() to the first frame on the screen
     std::vector<double> frame_ms;
