@@ -21,12 +21,14 @@ float distance_to_line(vec2 p, vec2 a, vec2 b) {
 
 } // namespace
 
-void simplify_polyline(const std::vector<vec2>& in, float tolerance, bool closed,
-                       std::vector<vec2>& out) {
-    out.clear();
+void simplified_indices(const std::vector<vec2>& in, float tolerance, bool closed,
+                        std::vector<std::size_t>& kept) {
+    kept.clear();
     const std::size_t n = in.size();
     if (n < 3) {
-        out = in;
+        for (std::size_t i = 0; i < n; ++i) {
+            kept.push_back(i);
+        }
         return;
     }
     // For a closed line the first point comes again at the end, so the closing stretch is
@@ -34,7 +36,7 @@ void simplify_polyline(const std::vector<vec2>& in, float tolerance, bool closed
     const std::size_t last = closed ? n : n - 1;
     const auto at = [&](std::size_t i) { return in[i % n]; };
     std::size_t anchor = 0;
-    out.push_back(in[0]);
+    kept.push_back(0);
     while (anchor < last) {
         std::size_t reach = anchor + 1;
         while (reach < last && reach - anchor < max_reach) {
@@ -49,9 +51,19 @@ void simplify_polyline(const std::vector<vec2>& in, float tolerance, bool closed
             reach = next;
         }
         if (reach < last || !closed) {
-            out.push_back(at(reach));
+            kept.push_back(reach % n);
         }
         anchor = reach;
+    }
+}
+
+void simplify_polyline(const std::vector<vec2>& in, float tolerance, bool closed,
+                       std::vector<vec2>& out) {
+    std::vector<std::size_t> kept;
+    simplified_indices(in, tolerance, closed, kept);
+    out.clear();
+    for (const std::size_t i : kept) {
+        out.push_back(in[i]);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/math.hpp"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine::render {
@@ -14,5 +15,8 @@ constexpr float unseen_detail_pixels = 0.3f;
 // first and last points always stay; a closed line's closing segment is checked too.
 void simplify_polyline(const std::vector<vec2>& in, float tolerance, bool closed,
                        std::vector<vec2>& out);
+// The same, as the indices of the points kept, in order.
+void simplified_indices(const std::vector<vec2>& in, float tolerance, bool closed,
+                        std::vector<std::size_t>& kept);
 
 } // namespace engine::render

@@ -127,15 +127,22 @@ void world_painter::paint_trail(const trail& t, const world_view& view, brush& b
             for (std::size_t k = start; k < i; ++k) {
                 scratch_.push_back(view.to_layout(m->points[k].position));
             }
-            const std::vector<vec2> left = offset_line(scratch_, half, false);
-            const std::vector<vec2> right = offset_line(scratch_, -half, false);
-            for (std::size_t k = 0; k + 1 < scratch_.size(); ++k) {
-                const auto faded = [&](std::size_t idx) {
-                    const double age = now - m->points[start + idx].time;
-                    const float keep = std::clamp(
-                        1.0f - static_cast<float>(age) / preset.trail_seconds, 0.0f, 1.0f);
-                    return color{t.tint.r, t.tint.g, t.tint.b, t.tint.a * keep};
-                };
+            // Points a straight line through their neighbours would pass within sight of are
+            // left out: the fade between the kept ones is near enough the same.
+            simplified_indices(scratch_, b.pixel() * unseen_detail_pixels, false, kept_);
+            simplified_.clear();
+            for (const std::size_t k : kept_) {
+                simplified_.push_back(scratch_[k]);
+            }
+            const std::vector<vec2> left = offset_line(simplified_, half, false);
+            const std::vector<vec2> right = offset_line(simplified_, -half, false);
+            const auto faded = [&](std::size_t idx) {
+                const double age = now - m->points[start + kept_[idx]].time;
+                const float keep =
+                    std::clamp(1.0f - static_cast<float>(age) / preset.trail_seconds, 0.0f, 1.0f);
+                return color{t.tint.r, t.tint.g, t.tint.b, t.tint.a * keep};
+            };
+            for (std::size_t k = 0; k + 1 < simplified_.size(); ++k) {
                 const color c0 = faded(k);
                 const color c1 = faded(k + 1);
                 b.quad({left[k], c0}, {left[k + 1], c1}, {right[k + 1], c1}, {right[k], c0});

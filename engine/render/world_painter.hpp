@@ -48,6 +48,7 @@ private:
     std::unordered_map<const shape*, cached_triangles> triangles_;
     std::vector<vec2> scratch_;
     std::vector<vec2> simplified_;
+    std::vector<std::size_t> kept_;
 };
 
 } // namespace engine::render

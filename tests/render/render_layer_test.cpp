@@ -278,4 +278,44 @@ TEST(ScenePainter, GroundCoveringTheCanvasBecomesItsBackground) {
     EXPECT_EQ(list.vertices().size(), 12u);
 }
 
+TEST(ScenePainter, SkidMarksDrawStraightsAsFewQuadsAndKeepTheirFade) {
+    engine::world w({::testing::TempDir(), true, 0, false});
+    w.platform().set_quality_level(engine::max_quality_level);
+    render_scenes::add_camera(w, {0, 0, 0}, 20);
+    auto& wheel = w.create("wheel");
+    auto& mark = wheel.add<engine::trail>();
+    mark.emitting = true;
+    engine::render::scene_painter painter;
+    constexpr int frames = 120;
+    constexpr float step_m = 0.3f;
+    for (int i = 0; i < frames; ++i) {
+        wheel.set_position({-18 + step_m * static_cast<float>(i), 0, 0});
+        w.run_frame();
+        painter.advance(w);
+    }
+    engine::render::draw_list list;
+    painter.paint(w, list, {0.5f});
+    std::vector<engine::render::vertex> marks;
+    for (const auto& v : list.vertices()) {
+        if (v.tint.r == mark.tint.r && v.tint.g == mark.tint.g && v.tint.b == mark.tint.b) {
+            marks.push_back(v);
+        }
+    }
+    // A hundred and twenty points on a straight line: a couple of quads instead of one between
+    // every two points, fading from the oldest end.
+    ASSERT_FALSE(marks.empty());
+    EXPECT_LE(marks.size(), 12u);
+    float oldest_alpha = 1;
+    float newest_alpha = 0;
+    for (const auto& v : marks) {
+        if (v.position.x < 960) {
+            oldest_alpha = std::min(oldest_alpha, v.tint.a);
+        } else {
+            newest_alpha = std::max(newest_alpha, v.tint.a);
+        }
+    }
+    EXPECT_LT(oldest_alpha, newest_alpha);
+    EXPECT_NEAR(newest_alpha, mark.tint.a, 0.01f);
+}
+
 } // namespace
