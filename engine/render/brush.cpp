@@ -174,15 +174,8 @@ void brush::soft_circle(vec2 centre, float radius, color tint) {
     if (outside({centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius})) {
         return;
     }
-    const int segments = std::min(circle_segments(radius), max_soft_circle_segments);
-    const color rim = transparent(tint);
-    vec2 previous{centre.x + radius, centre.y};
-    for (int i = 1; i <= segments; ++i) {
-        const float a = two_pi * static_cast<float>(i) / static_cast<float>(segments);
-        const vec2 next{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
-        list_->add_triangle({centre, tint}, {previous, rim}, {next, rim});
-        previous = next;
-    }
+    list_->add_soft_disc(
+        {centre, radius, tint, std::min(circle_segments(radius), max_soft_circle_segments)});
 }
 
 void brush::fill_rect(rect r, color tint) {

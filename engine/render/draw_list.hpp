@@ -26,12 +26,24 @@ struct text_item {
     rect area;
 };
 
-// One step of a frame's drawing: a run of triangles or a text.
+// A disc fading from its tint at the centre to transparent at its rim (smoke), in layout units.
+// A device may draw it as a picture of one, or as the fan of `sides` triangles it stands for.
+struct soft_disc {
+    vec2 centre;
+    float radius = 0;
+    color tint;
+    int sides = 8;
+};
+
+// The fan of triangles a soft disc stands for.
+void soft_disc_triangles(const soft_disc& d, std::vector<vertex>& out);
+
+// One step of a frame's drawing: a run of triangles, a text or a run of soft discs.
 struct draw_item {
-    enum class kind { triangles, text };
+    enum class kind { triangles, text, soft_discs };
     kind what = kind::triangles;
-    std::size_t first = 0; // first vertex, or the index of the text
-    std::size_t count = 0; // vertices of the run
+    std::size_t first = 0; // first vertex, the index of the text, or the first disc
+    std::size_t count = 0; // vertices or discs of the run
 };
 
 // The still shapes under everything else, drawn once in ground space: the canvas as a camera at
@@ -57,17 +69,20 @@ public:
     void set_background(color c) { background_ = c; }
     void add_triangle(vertex a, vertex b, vertex c);
     void add_text(text_item t);
+    void add_soft_disc(soft_disc d);
     void set_ground(ground_layer g) { ground_ = g; }
     const std::optional<ground_layer>& ground() const { return ground_; }
 
     const std::vector<vertex>& vertices() const { return vertices_; }
     const std::vector<text_item>& texts() const { return texts_; }
+    const std::vector<soft_disc>& soft_discs() const { return discs_; }
     const std::vector<draw_item>& items() const { return items_; }
 
 private:
     color background_ = color::black();
     std::vector<vertex> vertices_;
     std::vector<text_item> texts_;
+    std::vector<soft_disc> discs_;
     std::vector<draw_item> items_;
     std::optional<ground_layer> ground_;
 };

@@ -57,6 +57,29 @@ TEST(Brush, FeatherAddsAFadingFringeOnlyWhenAntialiased) {
     EXPECT_FLOAT_EQ(min_x, 9) << "the fringe lies outside the edge";
 }
 
+TEST(Brush, SoftCirclesComeAsDiscsThatStandForAFanFadingToTheRim) {
+    engine::render::draw_list list;
+    engine::render::brush b(list, {.feather = 1, .pixel = 1, .max_circle_segments = 64});
+    const engine::color smoke{0.8f, 0.8f, 0.8f, 0.5f};
+    b.soft_circle({100, 100}, 40, smoke);
+    b.soft_circle({140, 100}, 3, smoke);
+    ASSERT_EQ(list.items().size(), 1u) << "one run for both";
+    EXPECT_EQ(list.items()[0].what, engine::render::draw_item::kind::soft_discs);
+    ASSERT_EQ(list.soft_discs().size(), 2u);
+    EXPECT_TRUE(list.vertices().empty());
+    const auto& big = list.soft_discs()[0];
+    const auto& small = list.soft_discs()[1];
+    EXPECT_GT(big.sides, small.sides) << "more sides where they would show";
+    std::vector<engine::render::vertex> fan;
+    engine::render::soft_disc_triangles(big, fan);
+    ASSERT_EQ(fan.size(), static_cast<std::size_t>(3 * big.sides));
+    for (std::size_t i = 0; i < fan.size(); i += 3) {
+        EXPECT_EQ(fan[i].tint, smoke);
+        EXPECT_EQ(fan[i + 1].tint.a, 0);
+        EXPECT_NEAR((fan[i + 2].position - big.centre).length(), big.radius, 1e-3f);
+    }
+}
+
 TEST(Brush, CullsWhatLiesWhollyOutsideItsBounds) {
     engine::render::draw_list list;
     engine::render::brush b(list, {.cull = true, .bounds = {0, 0, 100, 100}});

@@ -7,7 +7,7 @@ namespace engine::sdl {
 
 sdl_painter::sdl_painter(SDL_Renderer* renderer)
     : renderer_(renderer), texts_(renderer), triangles_(renderer), ground_(renderer, triangles_) {
-    triangles_.use_white_of(texts_.atlas(), texts_.white());
+    triangles_.use_atlas(texts_.atlas(), texts_.white(), texts_.soft_disc());
 }
 
 void sdl_painter::paint(const render::draw_list& list, const letterbox& box, int width,
@@ -47,10 +47,16 @@ void sdl_painter::paint(const render::draw_list& list, const letterbox& box, int
     const auto& all = list.vertices();
     const vec2 offset{box.offset_x, box.offset_y};
     for (const render::draw_item& item : list.items()) {
-        if (item.what == render::draw_item::kind::text) {
+        switch (item.what) {
+        case render::draw_item::kind::text:
             texts_.draw(list.texts()[item.first], box.scale, offset);
-        } else {
+            break;
+        case render::draw_item::kind::triangles:
             triangles_.draw(&all[item.first], item.count, box.scale, offset);
+            break;
+        case render::draw_item::kind::soft_discs:
+            triangles_.draw(&list.soft_discs()[item.first], item.count, box.scale, offset);
+            break;
         }
     }
     texts_.end_frame();

@@ -13,9 +13,13 @@ namespace {
 constexpr int min_font_pixels = 4;
 constexpr int max_font_pixels = 400;
 constexpr int atlas_pixels = 2048;
-// The white patch in the atlas's top left corner, and the room kept round every text.
+// The white patch in the atlas's top left corner, the soft disc beside it, and the room kept
+// round every picture.
 constexpr int white_patch = 4;
-constexpr int padding = 1;
+constexpr int disc_pixels = 64;
+constexpr int padding = 2;
+constexpr int disc_x = white_patch + padding;
+constexpr int texts_top = disc_pixels + padding;
 // A text joins a shelf at most this much lower than the shelf, as a share of the text's height.
 constexpr float shelf_slack = 0.25f;
 
@@ -42,10 +46,26 @@ text_cache::text_cache(SDL_Renderer* renderer) : renderer_(renderer) {
                                atlas_pixels, atlas_pixels);
     if (atlas_ != nullptr) {
         SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeNearest);
+        // Texts land on whole pixels at their own size, so smoothing only ever touches the disc.
+        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
         const std::vector<Uint32> white(white_patch * white_patch, 0xffffffff);
         const SDL_Rect corner{0, 0, white_patch, white_patch};
         SDL_UpdateTexture(atlas_, &corner, white.data(), white_patch * 4);
+        // White, fading linearly from the centre to nothing at the rim, as a fan of triangles
+        // would.
+        std::vector<Uint32> disc(disc_pixels * disc_pixels);
+        constexpr float half = disc_pixels / 2.0f;
+        for (int y = 0; y < disc_pixels; ++y) {
+            for (int x = 0; x < disc_pixels; ++x) {
+                const float d = std::hypot(static_cast<float>(x) + 0.5f - half,
+                                           static_cast<float>(y) + 0.5f - half);
+                const auto alpha =
+                    static_cast<Uint32>(std::lround(std::clamp(1 - d / half, 0.0f, 1.0f) * 255));
+                disc[static_cast<std::size_t>(y * disc_pixels + x)] = (alpha << 24) | 0xffffff;
+            }
+        }
+        const SDL_Rect beside{disc_x, 0, disc_pixels, disc_pixels};
+        SDL_UpdateTexture(atlas_, &beside, disc.data(), disc_pixels * 4);
     }
 }
 
@@ -66,6 +86,11 @@ text_cache::~text_cache() {
 SDL_FPoint text_cache::white() const {
     constexpr float centre = static_cast<float>(white_patch) / 2 / atlas_pixels;
     return {centre, centre};
+}
+
+SDL_FRect text_cache::soft_disc() const {
+    constexpr float side = static_cast<float>(disc_pixels) / atlas_pixels;
+    return {static_cast<float>(disc_x) / atlas_pixels, 0, side, side};
 }
 
 TTF_Font* text_cache::font(int pixels, bool bold) {
@@ -104,8 +129,8 @@ std::optional<SDL_Rect> text_cache::place(int width, int height) {
             return r;
         }
     }
-    const int y = shelves_.empty() ? white_patch + padding
-                                   : shelves_.back().y + shelves_.back().height + padding;
+    const int y =
+        shelves_.empty() ? texts_top : shelves_.back().y + shelves_.back().height + padding;
     if (y + height > atlas_pixels) {
         return std::nullopt;
     }
@@ -120,7 +145,7 @@ void text_cache::empty_atlas() {
 
 bool text_cache::fits_empty_atlas(int width, int height) {
     return atlas_ != nullptr && width + padding <= atlas_pixels &&
-           white_patch + padding + height <= atlas_pixels;
+           texts_top + height <= atlas_pixels;
 }
 
 text_cache::entry* text_cache::find_or_make(const render::text_item& t, float scale) {

@@ -88,11 +88,43 @@ triangle_batch::triangle_batch(SDL_Renderer* renderer) : renderer_(renderer) {
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void triangle_batch::use_white_of(SDL_Texture* texture, SDL_FPoint white) {
+void triangle_batch::use_atlas(SDL_Texture* texture, SDL_FPoint white, SDL_FRect soft_disc) {
     if (!software_) {
         texture_ = texture;
         white_ = white;
+        disc_ = soft_disc;
     }
+}
+
+void triangle_batch::draw(const render::soft_disc* first, std::size_t count, float scale,
+                          vec2 offset) {
+    if (texture_ == nullptr) {
+        fans_.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            render::soft_disc_triangles(first[i], fans_);
+        }
+        draw(fans_.data(), fans_.size(), scale, offset);
+        return;
+    }
+    vertices_.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const render::soft_disc& d = first[i];
+        const vec2 c = offset + d.centre * scale;
+        const float r = d.radius * scale;
+        const SDL_Color tint{channel(d.tint.r), channel(d.tint.g), channel(d.tint.b),
+                             channel(d.tint.a)};
+        const SDL_Vertex corners[] = {
+            {{c.x - r, c.y - r}, tint, {disc_.x, disc_.y}},
+            {{c.x + r, c.y - r}, tint, {disc_.x + disc_.w, disc_.y}},
+            {{c.x + r, c.y + r}, tint, {disc_.x + disc_.w, disc_.y + disc_.h}},
+            {{c.x - r, c.y + r}, tint, {disc_.x, disc_.y + disc_.h}},
+        };
+        for (const int k : {0, 1, 2, 0, 2, 3}) {
+            vertices_.push_back(corners[k]);
+        }
+    }
+    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       nullptr, 0);
 }
 
 void triangle_batch::draw(const render::vertex* first, std::size_t count, float scale,
