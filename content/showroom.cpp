@@ -45,6 +45,8 @@ engine::shape& floor_shape(engine::world& w, const std::string& name, engine::ve
     obj.set_position(at);
     auto& s = obj.add<engine::shape>();
     s.layer = layer;
+    // The showroom never moves: the window keeps its picture while the camera slides along it.
+    s.still = true;
     return s;
 }
 
