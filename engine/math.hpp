@@ -40,6 +40,7 @@ struct color {
     static constexpr color black() { return {0, 0, 0, 1}; }
 };
 
+constexpr float two_pi = 6.28318530718f;
 constexpr float degrees_to_radians = 3.14159265358979f / 180.0f;
 
 // Rotates v by an angle in degrees, counter-clockwise.

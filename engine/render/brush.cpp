@@ -10,7 +10,6 @@ namespace engine::render {
 
 namespace {
 
-constexpr float two_pi = 6.28318530718f;
 // Sharp corners are cut off at this many half widths instead of growing long spikes.
 constexpr float miter_limit = 4;
 constexpr int min_circle_segments = 8;

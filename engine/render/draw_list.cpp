@@ -32,7 +32,6 @@ void draw_list::add_soft_disc(soft_disc d) {
 }
 
 void soft_disc_triangles(const soft_disc& d, std::vector<vertex>& out) {
-    constexpr float two_pi = 6.28318530718f;
     const color rim{d.tint.r, d.tint.g, d.tint.b, 0};
     vec2 previous{d.centre.x + d.radius, d.centre.y};
     for (int i = 1; i <= d.sides; ++i) {

@@ -11,7 +11,6 @@ namespace engine::render {
 
 namespace {
 
-constexpr float two_pi = 6.28318530718f;
 constexpr int star_points = 5;
 constexpr float star_inner = 0.4f;
 constexpr int rounded_corner_steps = 6;
