@@ -20,6 +20,8 @@ public:
     virtual void collision(vehicle_controller& car, const engine::collision& hit) = 0;
     // Asked in each sound step: true silences the car's brake sound.
     virtual bool brake_sound_muted(const vehicle_controller& car) = 0;
+    // Asked every frame: true silences every sound of the car (the player switched sound off).
+    virtual bool sounds_muted(const vehicle_controller& car) = 0;
 };
 
 } // namespace vehicle

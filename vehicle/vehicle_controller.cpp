@@ -364,7 +364,21 @@ void vehicle_controller::set_sound(sound& s, bool on, float volume, float pitch)
     }
 }
 
+bool vehicle_controller::sounds_allowed() const {
+    return world().time_scale() > 0 && (listener_ == nullptr || !listener_->sounds_muted(*this));
+}
+
+void vehicle_controller::silence() {
+    for (sound* s : {&engine_sound_, &skid_sound_, &brake_sound_}) {
+        set_sound(*s, false, 0, s->pitch);
+    }
+}
+
 void vehicle_controller::update_sounds(float brake) {
+    if (!sounds_allowed()) {
+        silence();
+        return;
+    }
     const float revs = engine_idle_pitch + engine_pitch_range * gearbox_.rev_share();
     set_sound(engine_sound_, running_, engine_volume, revs);
     const float rr = std::abs(slip(wheel::rear_right).sideways_slip);
@@ -380,9 +394,11 @@ void vehicle_controller::update_sounds(float brake) {
 }
 
 void vehicle_controller::update() {
-    // While time stands still (the pause) no physics step runs; the listener's silence for
-    // the brake holds all the same.
-    if (listener_ != nullptr && listener_->brake_sound_muted(*this)) {
+    // While time stands still (the pause, a result's freeze) no physics step runs, so the
+    // frame silences the car; its next physics step makes it heard again.
+    if (!sounds_allowed()) {
+        silence();
+    } else if (listener_ != nullptr && listener_->brake_sound_muted(*this)) {
         set_sound(brake_sound_, false, 0, brake_sound_.pitch);
     }
 }

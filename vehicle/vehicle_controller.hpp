@@ -131,6 +131,9 @@ private:
     void report();
     void update_effects();
     void update_sounds(float brake);
+    // False while time stands still or the listener mutes the car: then no sound plays.
+    bool sounds_allowed() const;
+    void silence();
     void set_sound(sound& s, bool on, float volume, float pitch);
 
     vehicle_params params_;

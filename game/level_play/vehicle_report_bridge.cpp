@@ -47,6 +47,11 @@ bool brake_sound_muted(int current_gear) {
            (status == GameStatus::Game_Pause || status == GameStatus::Halt);
 }
 
+bool car_sounds_muted() {
+    const Data_Utility* store = Data_Utility::instance.get();
+    return store != nullptr && store->sound != sound_on;
+}
+
 vehicle_report_bridge& vehicle_report_bridge::shared() {
     static vehicle_report_bridge bridge;
     return bridge;
@@ -67,6 +72,10 @@ void vehicle_report_bridge::collision(vehicle::vehicle_controller& car,
 
 bool vehicle_report_bridge::brake_sound_muted(const vehicle::vehicle_controller& car) {
     return velmaro::brake_sound_muted(car.current_gear());
+}
+
+bool vehicle_report_bridge::sounds_muted(const vehicle::vehicle_controller& /*car*/) {
+    return car_sounds_muted();
 }
 
 } // namespace velmaro

@@ -17,6 +17,8 @@ void report_grip_step(bool player_car);
 void report_collision(bool player_car);
 // The brake sound is silent with the sound on, in a forward gear, and the level paused or over.
 bool brake_sound_muted(int current_gear);
+// Every car sound is silent while the progress store's sound switch is off.
+bool car_sounds_muted();
 
 // Binds the vehicle package's controllers to the level play controller: content sets the
 // shared bridge as the listener of every car of a level.
@@ -29,6 +31,7 @@ public:
     void grip_step(vehicle::vehicle_controller& car) override;
     void collision(vehicle::vehicle_controller& car, const engine::collision& hit) override;
     bool brake_sound_muted(const vehicle::vehicle_controller& car) override;
+    bool sounds_muted(const vehicle::vehicle_controller& car) override;
 };
 
 } // namespace velmaro

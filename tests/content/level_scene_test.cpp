@@ -7,6 +7,7 @@
 #include "game/progress/player_data_reader.hpp"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace content {
 namespace {
@@ -144,6 +145,62 @@ TEST(LevelScenes, TheBrakeFallsSilentBehindThePauseDialogue) {
     EXPECT_EQ(run.world().time_scale(), 0);
     EXPECT_FALSE(brake->is_playing());
     EXPECT_EQ(brake->volume, 0);
+}
+
+std::vector<engine::audio_source*> car_sounds(level_run& run) {
+    return run.level().current_car->get_all<engine::audio_source>();
+}
+
+bool any_car_sound(level_run& run) {
+    for (auto* source : car_sounds(run)) {
+        if (source->is_playing()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool engine_sound(level_run& run) {
+    for (auto* source : car_sounds(run)) {
+        if (source->clip->name == "engine") {
+            return source->is_playing();
+        }
+    }
+    return false;
+}
+
+TEST(LevelScenes, WithSoundOffTheCarIsSilentUntilItIsSwitchedOn) {
+    level_run run("sound_off");
+    run.start_level("Level0");
+    Data_Utility::instance.require().sound = 0;
+    // The autopilot drifts, brakes and drives: nothing of it may be heard.
+    for (int i = 0; i < 600; ++i) {
+        run.frame();
+        ASSERT_FALSE(any_car_sound(run)) << "frame " << i;
+    }
+    Data_Utility::instance.require().sound = 1;
+    run.frame();
+    EXPECT_TRUE(engine_sound(run)) << "switching sound on again resumes the engine";
+}
+
+TEST(LevelScenes, CarSoundsFallSilentWhileTimeStandsStill) {
+    level_run run("sound_still");
+    run.start_level("Level0");
+    run.run_until([] { return false; }, 120);
+    ASSERT_TRUE(engine_sound(run));
+    run.press("onPauseClick");
+    run.frame();
+    EXPECT_FALSE(any_car_sound(run)) << "paused";
+    run.press("onResumeClick");
+    run.frame();
+    EXPECT_TRUE(engine_sound(run)) << "resumed";
+
+    // A failed level runs on in slow motion, then freezes behind its dialogue.
+    run.level().reset_chance = 2;
+    run.press("respawn_vehicle");
+    ASSERT_TRUE(run.run_until([&] { return run.world().time_scale() == 0; }, 120));
+    run.frame();
+    EXPECT_FALSE(any_car_sound(run)) << "frozen behind the failed dialogue";
 }
 
 TEST(LevelScenes, RestartInPlaceAfterAFailureDrivesTheLevelAgain) {

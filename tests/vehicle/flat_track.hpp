@@ -23,12 +23,14 @@ struct recording_listener : vehicle::controller_listener {
     int grip_steps = 0;
     std::vector<engine::collision> hits;
     bool mute_brakes = false;
+    bool mute_all = false;
     void drift_step(vehicle::vehicle_controller&) override { ++drift_steps; }
     void grip_step(vehicle::vehicle_controller&) override { ++grip_steps; }
     void collision(vehicle::vehicle_controller&, const engine::collision& hit) override {
         hits.push_back(hit);
     }
     bool brake_sound_muted(const vehicle::vehicle_controller&) override { return mute_brakes; }
+    bool sounds_muted(const vehicle::vehicle_controller&) override { return mute_all; }
 };
 
 inline vehicle::car_spec test_car() {

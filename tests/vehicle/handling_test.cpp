@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -292,28 +293,72 @@ TEST(Reports, BrakeSoundFollowsTheBrakeUnlessTheListenerMutesIt) {
     EXPECT_EQ(brake->volume, 0);
 }
 
-TEST(Reports, BrakeSoundIsMutedWhileTimeStandsStill) {
-    // A pause stops time, so no physics step comes; the brake must fall silent all the same.
-    flat_track t;
-    t.start_engine();
-    t.reach(60);
+// The car's engine, skid and brake sources by their clip names.
+struct car_sounds {
+    engine::audio_source* engine = nullptr;
+    engine::audio_source* skid = nullptr;
     engine::audio_source* brake = nullptr;
-    for (auto* s : t.car->get_all<engine::audio_source>()) {
-        if (s->clip->name == "brake") {
-            brake = s;
+
+    explicit car_sounds(engine::game_object& car) {
+        for (auto* s : car.get_all<engine::audio_source>()) {
+            for (auto [name, slot] : {std::pair{"engine", &engine}, std::pair{"skid", &skid},
+                                      std::pair{"brake", &brake}}) {
+                if (s->clip->name == name) {
+                    *slot = s;
+                }
+            }
         }
+        EXPECT_TRUE(engine != nullptr && skid != nullptr && brake != nullptr);
     }
-    ASSERT_NE(brake, nullptr);
-    t.driver->next = {0, 0, 0.8f, 0};
-    t.step(3);
-    ASSERT_TRUE(brake->is_playing());
+    bool any_playing() const {
+        return engine->is_playing() || skid->is_playing() || brake->is_playing();
+    }
+};
+
+// A handbrake slide with the brake pressed, until the rear slides enough to screech.
+void slide_with_every_sound(flat_track& t) {
+    t.start_engine();
+    ASSERT_TRUE(t.reach(60));
+    t.driver->next = {0, 1, 0.8f, 1};
+    for (int i = 0; i < 30 && !t.controller->drifting(); ++i) {
+        t.step();
+    }
+    t.step();
+}
+
+TEST(Reports, EveryCarSoundFallsSilentWhileTimeStandsStillAndResumesAfter) {
+    // A pause stops time, so no physics step comes; the car must fall silent all the same.
+    flat_track t;
+    slide_with_every_sound(t);
+    const car_sounds sounds(*t.car);
+    ASSERT_TRUE(sounds.engine->is_playing());
+    ASSERT_TRUE(sounds.skid->is_playing());
+    ASSERT_TRUE(sounds.brake->is_playing());
     t.w.set_time_scale(0.0f);
     t.step();
-    EXPECT_TRUE(brake->is_playing()) << "nothing asks for silence yet";
-    t.listener.mute_brakes = true;
+    EXPECT_FALSE(sounds.any_playing());
+    t.step(30);
+    EXPECT_FALSE(sounds.any_playing()) << "and stays so while time stands still";
+    t.w.set_time_scale(1.0f);
     t.step();
-    EXPECT_EQ(brake->volume, 0);
-    EXPECT_FALSE(brake->is_playing());
+    EXPECT_TRUE(sounds.engine->is_playing());
+    EXPECT_GT(sounds.engine->volume, 0);
+}
+
+TEST(Reports, EveryCarSoundFollowsTheListenersMute) {
+    flat_track t;
+    slide_with_every_sound(t);
+    const car_sounds sounds(*t.car);
+    ASSERT_TRUE(sounds.any_playing());
+    t.listener.mute_all = true;
+    for (int i = 0; i < 20; ++i) {
+        t.step();
+        EXPECT_FALSE(sounds.any_playing()) << "step " << i;
+    }
+    t.listener.mute_all = false;
+    t.step();
+    EXPECT_TRUE(sounds.engine->is_playing());
+    EXPECT_GT(sounds.engine->volume, 0);
 }
 
 TEST(Routines, RestPositionPutsTheCarBackAtRest) {
