@@ -1,5 +1,7 @@
 #include "engine/files.hpp"
 
+#include "engine/host.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -105,6 +107,7 @@ void write_file_atomically(const std::filesystem::path& target,
     const std::filesystem::path directory =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     sync_directory(directory);
+    host::data_dir_changed();
 }
 
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {

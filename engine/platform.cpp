@@ -1,12 +1,9 @@
 #include "engine/platform.hpp"
 
-#include <algorithm>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "engine/host.hpp"
 
-extern char** environ;
+#include <algorithm>
+#include <string>
 
 namespace engine {
 
@@ -48,25 +45,8 @@ bool platform::open_url(std::string_view url) {
         log_->message("Open address " + last_url_);
         return true;
     }
-    // Started directly, never through a shell, so the address cannot become a command. A
-    // short-lived middle process hands xdg-open over to init, so no zombie is left behind.
-    std::string program = "xdg-open";
-    std::string argument = last_url_;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    const pid_t middle = fork();
-    if (middle < 0) {
-        log_->error("Cannot open " + last_url_ + ": no process could be started");
-        return false;
-    }
-    if (middle == 0) {
-        pid_t opener = 0;
-        _exit(posix_spawnp(&opener, program.c_str(), nullptr, nullptr, argv, environ) == 0 ? 0
-                                                                                            : 1);
-    }
-    int status = 0;
-    waitpid(middle, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        log_->error("Cannot open " + last_url_ + ": xdg-open is not available");
+    if (const std::string why = host::open_in_browser(last_url_); !why.empty()) {
+        log_->error("Cannot open " + last_url_ + ": " + why);
         return false;
     }
     return true;

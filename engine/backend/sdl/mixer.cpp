@@ -85,9 +85,7 @@ mixer::~mixer() {
     if (audio_initialised_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (maker_.joinable()) {
-        maker_.join();
-    }
+    maker_.join();
 }
 
 void mixer::start_making_clips() {
@@ -95,7 +93,7 @@ void mixer::start_making_clips() {
         return;
     }
     clips_started_ = true;
-    maker_ = std::thread([this] {
+    maker_ = host::side_job([this] {
         sounds_ = synthesise_sounds(rate_);
         ready_.store(true, std::memory_order_release);
     });
@@ -103,9 +101,7 @@ void mixer::start_making_clips() {
 
 void mixer::wait_until_ready() {
     start_making_clips();
-    if (maker_.joinable()) {
-        maker_.join();
-    }
+    maker_.join();
 }
 
 bool mixer::known(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include "engine/audio.hpp"
 #include "engine/backend/sdl/synth.hpp"
+#include "engine/host.hpp"
 #include "engine/log.hpp"
 
 #include <SDL.h>
@@ -10,7 +11,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace engine::sdl {
@@ -87,7 +87,7 @@ private:
     std::atomic<bool> ready_{false};
     bool clips_started_ = false;
     bool silent_ = false; // an open device was asked for and none opened
-    std::thread maker_;
+    host::side_job maker_;
     std::set<std::string> unknown_logged_;
     std::atomic<float> listener_volume_{1};
 

@@ -2,22 +2,19 @@
 
 #include "engine/backend/sdl/mixer.hpp"
 #include "engine/backend/sdl/software_frame.hpp"
+#include "engine/host.hpp"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <future>
+#include <exception>
 #include <string_view>
-#include <thread>
 
 namespace engine::sdl {
 
 namespace {
 
 using clock_type = std::chrono::steady_clock;
-constexpr auto frame_period = std::chrono::microseconds(16667);
-// Behind by more than this many frames (a stall, a dragged window): start pacing afresh.
-constexpr int max_frames_behind = 4;
 constexpr int min_window_width = 320;
 constexpr int min_window_height = 180;
 
@@ -56,14 +53,25 @@ std::unique_ptr<window_app> window_app::open(world& w, window_settings settings,
     // Before the start, so the sounds the first scene plays as it loads reach the mixer.
     app->open_audio();
     // The world is the start's alone until it is done: nothing below touches it before the join.
-    std::future<bool> start;
+    // What the start throws is thrown here, after the join.
+    bool started = true;
+    std::exception_ptr start_failure;
+    host::side_job start;
     if (app->settings_.start) {
-        start = std::async(std::launch::async, app->settings_.start, std::ref(w));
+        start = host::side_job([&] {
+            try {
+                started = app->settings_.start(w);
+            } catch (...) {
+                start_failure = std::current_exception();
+            }
+        });
     }
     const bool drawn = app->make_renderer(why_not);
-    if (start.valid()) {
-        app->game_started_ = start.get();
+    start.join();
+    if (start_failure) {
+        std::rethrow_exception(start_failure);
     }
+    app->game_started_ = started;
     if (!drawn) {
         return nullptr;
     }
@@ -243,53 +251,43 @@ void window_app::render(world& w) {
     }
 }
 
-int window_app::run() {
-    auto next_tick = clock_type::now();
-    for (;;) {
-        if (settings_.frames && world_.frame_count() >= *settings_.frames) {
-            return 0;
-        }
-        const auto started = clock_type::now();
-        if (settings_.before_frame) {
-            settings_.before_frame(world_, world_.frame_count() + 1);
-        }
-        const window_geometry g = geometry();
-        SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) {
-            input_.handle(e, world_, g, scene_.pointer());
-        }
-        const window_requests r = input_.take_requests();
-        if (r.quit) {
-            world_.platform().request_quit();
-        }
-        if (r.fullscreen) {
-            toggle_fullscreen();
-        }
-        screenshot_pending_ = r.screenshot;
-        honour_sleep_timeout();
-        if (mixer_) {
-            mixer_->set_listener_volume(world_.audio().listener_volume());
-        }
-        frame_input in = input_.take_frame();
-        in.autopilot = settings_.autopilot;
-        const bool running = world_.run_frame(in, default_frame_seconds);
-        if (settings_.record_frame_times) {
-            stats_.frame_ms.push_back(ms_since(started));
-        }
-        if (!running) {
-            return 0;
-        }
-        if (!settings_.paced) {
-            continue;
-        }
-        next_tick += frame_period;
-        const auto now = clock_type::now();
-        if (now > next_tick + frame_period * max_frames_behind) {
-            next_tick = now;
-        } else if (now < next_tick) {
-            std::this_thread::sleep_until(next_tick);
-        }
+bool window_app::step() {
+    if (settings_.frames && world_.frame_count() >= *settings_.frames) {
+        return false;
     }
+    const auto started = clock_type::now();
+    if (settings_.before_frame) {
+        settings_.before_frame(world_, world_.frame_count() + 1);
+    }
+    const window_geometry g = geometry();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        input_.handle(e, world_, g, scene_.pointer());
+    }
+    const window_requests r = input_.take_requests();
+    if (r.quit) {
+        world_.platform().request_quit();
+    }
+    if (r.fullscreen) {
+        toggle_fullscreen();
+    }
+    screenshot_pending_ = r.screenshot;
+    honour_sleep_timeout();
+    if (mixer_) {
+        mixer_->set_listener_volume(world_.audio().listener_volume());
+    }
+    frame_input in = input_.take_frame();
+    in.autopilot = settings_.autopilot;
+    const bool running = world_.run_frame(in, default_frame_seconds);
+    if (settings_.record_frame_times) {
+        stats_.frame_ms.push_back(ms_since(started));
+    }
+    return running;
+}
+
+int window_app::run() {
+    host::run_frame_loop([this] { return step(); }, settings_.paced);
+    return 0;
 }
 
 } // namespace engine::sdl

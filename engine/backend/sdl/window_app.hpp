@@ -62,7 +62,8 @@ public:
     window_app(const window_app&) = delete;
     window_app& operator=(const window_app&) = delete;
 
-    // Runs frames until the game quits or the frame limit; returns the exit code.
+    // Runs frames until the game quits or the frame limit; returns the exit code. In a browser
+    // page the browser runs the frames: this does not return, and the caller's stack is unwound.
     int run();
     void render(world& w) override;
 
@@ -80,6 +81,8 @@ private:
     void open_audio();
     bool make_renderer(std::string& why_not);
     window_geometry geometry() const;
+    // One frame: the events, the world's step and its drawing. False when the run is over.
+    bool step();
     void toggle_fullscreen();
     void honour_sleep_timeout();
     void save_screenshot(int width, int height);
