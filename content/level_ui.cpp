@@ -2,6 +2,7 @@
 
 #include "content/minimap_marker.hpp"
 #include "content/ui_kit.hpp"
+#include "content/unsaved_notice.hpp"
 #include "game/flow/loading_level.hpp"
 #include "game/level_play/level_operations.hpp"
 
@@ -28,6 +29,9 @@ constexpr float title_size = 64;
 constexpr float figure_size = 52;
 constexpr float drift_size = 96;
 constexpr float mark_size = 56;
+constexpr float notice_size = 34;
+// Under a dialogue's title: a failed save is told in the result dialogues.
+constexpr rect unsaved_notice_area{0, 105, dialogue_width, 45};
 constexpr float minimap_size = 320;
 constexpr float minimap_dot = 22;
 
@@ -219,6 +223,7 @@ void build_complete(engine::world& w, engine::game_object& canvas, Game_Manager&
                     const track& t) {
     auto& box = dialogue(w, canvas, "completeDialogue", "LEVEL COMPLETE", palette::good);
     gm.completeDialogue = box.parent();
+    ui_unsaved_notice(w, box, "completeDialogue unsaved", unsaved_notice_area, notice_size);
     ui_label(w, box, "drift caption", {120, 150, 400, 70}, "Drift points", 44,
              engine::text_align::left, palette::muted);
     gm.Current_Skid_Points = &ui_label(w, box, "Current_Skid_Points", {480, 150, 300, 70}, "",
@@ -242,6 +247,7 @@ void build_complete(engine::world& w, engine::game_object& canvas, Game_Manager&
 void build_failed(engine::world& w, engine::game_object& canvas, Game_Manager& gm, const track& t) {
     auto& box = dialogue(w, canvas, "failedDialogue", "LEVEL FAILED", palette::bad);
     gm.failedDialogue = box.parent();
+    ui_unsaved_notice(w, box, "failedDialogue unsaved", unsaved_notice_area, notice_size);
     const level_type type = t.data.level.current_Level_Type;
     // Before a check sets them, the marks say what fails a level of this kind.
     result_mark(w, box, "Drift target", 160, gm.drift_points_tick, gm.drift_points_cross, true);

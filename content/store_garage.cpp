@@ -2,6 +2,7 @@
 
 #include "content/front_widgets.hpp"
 #include "content/live_label.hpp"
+#include "content/unsaved_notice.hpp"
 #include "game/progress/data_utility.hpp"
 
 namespace content {
@@ -28,6 +29,7 @@ constexpr engine::rect car_name_area{0, 140, engine::layout_width, 80};
 constexpr engine::rect previous_area{50, 420, 130, 180};
 constexpr engine::rect next_area{1740, 420, 130, 180};
 constexpr engine::rect message_area{0, 700, engine::layout_width, 60};
+constexpr engine::rect unsaved_area{0, 225, engine::layout_width, 50};
 
 constexpr engine::rect specs_area{40, 780, 700, 260};
 constexpr float spec_caption_width = 170;
@@ -218,6 +220,7 @@ velmaro::Store_Manager& build_garage_screen(engine::world& w, engine::game_objec
          }).object();
     s.Not_Enough_Cash = &ui_label(w, garage, "Purchase Message", message_area, "", message_size,
                                   engine::text_align::center, palette::accent);
+    ui_unsaved_notice(w, garage, "Unsaved Notice", unsaved_area, body_size);
     build_specs(w, garage, s);
     build_actions(w, garage, s);
 

@@ -22,13 +22,14 @@ bool valid_index(const std::vector<int>& v, int index) {
 
 } // namespace
 
-void save_and_reload_progress() {
+bool save_and_reload_progress() {
     if (!Data_Utility::instance) {
         throw engine::missing_reference_error(
             "Data_Utility.instance is not set: the progress store has not started");
     }
     Data_Utility::instance->Save_Data();
     Data_Utility::instance->Load_Data();
+    return Data_Utility::instance->progress_saved();
 }
 
 int table_entry(const std::vector<int>& table, int index, std::string_view field) {

@@ -6,7 +6,8 @@
 namespace velmaro {
 
 // Saves the progress and reads it back, as every garage change does right after it is made.
-void save_and_reload_progress();
+// False when the save failed: the change is kept in memory only.
+bool save_and_reload_progress();
 
 // Entry index of a table field of the garage; throws std::out_of_range naming the field and
 // the index when the scene's table is too short.

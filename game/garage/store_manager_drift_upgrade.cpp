@@ -71,7 +71,9 @@ void Store_Manager::purchased_Drift(int Item_No) {
         }
     }
     show_Specs();
-    save_and_reload_progress();
+    if (!save_and_reload_progress()) {
+        Purchased_Text(nullptr, unsaved_progress_notice());
+    }
     show_Cash();
 }
 

@@ -30,9 +30,9 @@ void Store_Manager::Purchase_Vehicle() {
     }
     Data_Utility::Total_Cash -= price;
     Data_Utility::_Player[static_cast<std::size_t>(car)] = 1;
-    save_and_reload_progress();
+    const bool saved = save_and_reload_progress();
     if (Not_Enough_Cash) {
-        Not_Enough_Cash->value = "Purchased Successfully";
+        Not_Enough_Cash->value = saved ? "Purchased Successfully" : unsaved_progress_notice();
     }
     start_routine(purchase_message_routine, disable_NotText());
     Game_Object_Status(Start_Btn, true);

@@ -87,6 +87,10 @@ void Data_Utility::awake() {
 }
 
 void Data_Utility::Load_Data() {
+    if (!progress_saved_) {
+        world().log().warning("Velmaro.dat not read back: it is older than the progress in memory");
+        return;
+    }
     const std::filesystem::path path = save_path();
     if (!std::filesystem::exists(path)) {
         world().log().error("File Velmaro.dat Not Found!");
@@ -127,10 +131,17 @@ void Data_Utility::Save_Data() {
     const std::vector<std::uint8_t> bytes = encode_player_data(record);
     try {
         engine::write_file_atomically(save_path(), bytes);
+        progress_saved_ = true;
     } catch (const std::exception& e) {
         // The previous file is still whole; the change lives on in memory until a later save.
+        progress_saved_ = false;
         world().log().error(std::string("Progress not saved: ") + e.what());
     }
+}
+
+std::string unsaved_progress_notice() {
+    const Data_Utility* store = Data_Utility::instance.get();
+    return store != nullptr && !store->progress_saved() ? "Progress could not be saved!" : "";
 }
 
 void Data_Utility::Unlock_Nextlevel(const std::string& level_name) {

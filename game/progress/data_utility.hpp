@@ -38,12 +38,22 @@ public:
     static int _Current_Level;
     static int Total_Cash;
 
+    // While the last save failed, a load leaves the values in memory alone: they are newer
+    // than the file, and every later save tries to write them again.
     void Load_Data();
     void Save_Data();
     void Unlock_Nextlevel(const std::string& level_name);
+    // False from a failed save until a save succeeds; the screens tell the player.
+    bool progress_saved() const { return progress_saved_; }
 
     void awake() override;
     std::filesystem::path save_path() const;
+
+private:
+    bool progress_saved_ = true;
 };
+
+// What the screens show while the progress is only in memory ("" when it is saved).
+std::string unsaved_progress_notice();
 
 } // namespace velmaro

@@ -2,6 +2,7 @@
 #include "game/progress/data_utility.hpp"
 #include "game/progress/player_data_reader.hpp"
 #include "progress/save_streams.hpp"
+#include "support/blocked_save.hpp"
 #include "support/scratch_dir.hpp"
 
 #include <filesystem>
@@ -229,6 +230,34 @@ TEST_F(DataUtilityTest, FailedSaveKeepsTheOldFileAndLogs) {
     store.Save_Data();
     EXPECT_EQ(read_bytes(save()), before);
     EXPECT_EQ(w->log().count_errors(), 2) << "not found at start-up, then the failed save";
+}
+
+TEST_F(DataUtilityTest, AfterAFailedSaveTheValuesInMemoryOutliveTheReloadUntilASaveSucceeds) {
+    auto w = new_world();
+    auto& store = w->create("Data_Utility").add<Data_Utility>();
+    EXPECT_TRUE(store.progress_saved());
+    test_support::block_save(dir_);
+    Data_Utility::Total_Cash = 1000;
+    Data_Utility::_Player[2] = 1;
+    store.Save_Data();
+    store.Load_Data();
+    EXPECT_FALSE(store.progress_saved());
+    EXPECT_EQ(Data_Utility::Total_Cash, 1000) << "the old file is not read back over the change";
+    EXPECT_EQ(Data_Utility::_Player[2], 1);
+    EXPECT_EQ(unsaved_progress_notice(), "Progress could not be saved!");
+    store.Unlock_Nextlevel("Level0");
+    EXPECT_EQ(Data_Utility::_Level[1], 1);
+    EXPECT_EQ(Data_Utility::Total_Cash, 1000);
+
+    test_support::unblock_save(dir_);
+    store.Save_Data();
+    EXPECT_TRUE(store.progress_saved());
+    EXPECT_EQ(unsaved_progress_notice(), "");
+    Data_Utility::Total_Cash = 0;
+    store.Load_Data();
+    EXPECT_EQ(Data_Utility::Total_Cash, 1000) << "the next save wrote everything kept";
+    EXPECT_EQ(Data_Utility::_Player[2], 1);
+    EXPECT_EQ(Data_Utility::_Level[1], 1);
 }
 
 } // namespace
