@@ -44,6 +44,13 @@ void LeaderboardManager::onGoogleEvent(const std::string& eventName, const std::
     world().log().message(eventName + event_separator + data);
     if (eventName == sign_in_success_event) {
         game = &googleService->games();
+        submit_pending_score();
+    }
+}
+
+void LeaderboardManager::submit_pending_score() {
+    if (live() == this && world().preferences().get_int(score_pending_key, 0) != 0) {
+        OnAddScoreToLeaderBorad();
     }
 }
 
@@ -77,8 +84,13 @@ void LeaderboardManager::OnAddScoreToLeaderBorad() {
                                " refused: no game services client is installed");
         return;
     }
-    m->log_refusal("score " + std::to_string(score),
-                   services->games().submit_leaderboard_score(leaderboard, score));
+    const service_reply reply = services->games().submit_leaderboard_score(leaderboard, score);
+    m->log_refusal("score " + std::to_string(score), reply);
+    engine::preferences& prefs = m->world().preferences();
+    if (reply == service_reply::done && prefs.get_int(score_pending_key, 0) != 0) {
+        prefs.set_int(score_pending_key, 0);
+        prefs.flush();
+    }
 }
 
 } // namespace velmaro

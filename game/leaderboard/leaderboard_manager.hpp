@@ -9,6 +9,9 @@
 namespace velmaro {
 
 inline constexpr const char* score_to_post_key = "ScoreToPost";
+// 1 while the score under "ScoreToPost" has not been accepted by the service yet: it is sent
+// again after the next successful sign-in, and once accepted it is not sent again.
+inline constexpr const char* score_pending_key = "ScoreToPostPending";
 
 // Signs the player in to the game services when its object starts; shows the leaderboard and
 // submits the stored score. It keeps no scores of its own.
@@ -18,7 +21,7 @@ public:
 
     void OnShowLeaderBoard();
     // Submits the preference "ScoreToPost" (0 when absent) through the live manager's world;
-    // does nothing while no manager lives.
+    // does nothing while no manager lives. An accepted score is no longer pending.
     static void OnAddScoreToLeaderBorad();
 
     // The manager whose world the static submission uses: the last one started.
@@ -31,6 +34,7 @@ private:
     void Login();
     void onGoogleEvent(const std::string& eventName, const std::string& data);
     void log_refusal(const std::string& request, service_reply reply);
+    void submit_pending_score();
 
     static engine::handle<LeaderboardManager> live_;
 

@@ -8,14 +8,18 @@ namespace velmaro {
 
 void post_level_score(engine::world& world, int total) {
     engine::preferences& prefs = world.preferences();
-    if (prefs.has_key(score_to_post_key) && total <= prefs.get_int(score_to_post_key)) {
+    const bool best = !prefs.has_key(score_to_post_key) || total > prefs.get_int(score_to_post_key);
+    if (!best && prefs.get_int(score_pending_key, 0) == 0) {
         return;
     }
-    prefs.set_int(score_to_post_key, total);
-    prefs.flush();
+    if (best) {
+        prefs.set_int(score_to_post_key, total);
+        prefs.set_int(score_pending_key, 1);
+        prefs.flush();
+    }
     const LeaderboardManager* manager = LeaderboardManager::live();
     if (manager == nullptr || &manager->world() != &world) {
-        world.log().warning("ScoreToPost " + std::to_string(total) +
+        world.log().warning("ScoreToPost " + std::to_string(prefs.get_int(score_to_post_key)) +
                             " stored; not submitted: no LeaderboardManager lives");
         return;
     }

@@ -5,8 +5,9 @@
 namespace velmaro {
 
 // Called at a completed level with its drift total: a total that beats the one stored under
-// "ScoreToPost" (or the first one) is stored, written to disk and submitted through
-// LeaderboardManager::OnAddScoreToLeaderBorad. A lower or equal total changes nothing.
+// "ScoreToPost" (or the first one) is stored as pending, written to disk and submitted through
+// LeaderboardManager::OnAddScoreToLeaderBorad. A lower or equal total changes nothing, but a
+// stored score still pending is submitted again.
 void post_level_score(engine::world& world, int total);
 
 } // namespace velmaro

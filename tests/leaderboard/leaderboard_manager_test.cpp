@@ -127,4 +127,38 @@ TEST_F(LeaderboardManagerTest, LevelScoreWithoutAManagerIsKeptForLater) {
     EXPECT_THAT(services.submitted, ElementsAre(300));
 }
 
+TEST_F(LeaderboardManagerTest, ARefusedScoreStaysPendingAndIsSentOnceAfterTheNextSignIn) {
+    start_manager();
+    services.reply = velmaro::service_reply::not_signed_in;
+    velmaro::post_level_score(w, 1626);
+    EXPECT_THAT(services.submitted, ElementsAre(1626));
+    engine::preferences reread(w.preferences().file(), w.log());
+    EXPECT_EQ(reread.get_int(velmaro::score_pending_key, 0), 1) << "on disk for a restart";
+
+    services.raise("onSignInSuccess", "You"); // refused again: still pending
+    velmaro::post_level_score(w, 900);
+    EXPECT_THAT(services.submitted, ElementsAre(1626, 1626, 1626))
+        << "a lower total tries the pending best again";
+
+    services.reply = velmaro::service_reply::done;
+    services.raise("onSignInSuccess", "You");
+    EXPECT_THAT(services.submitted, ElementsAre(1626, 1626, 1626, 1626));
+    EXPECT_EQ(w.preferences().get_int(velmaro::score_pending_key, 1), 0);
+
+    services.raise("onSignInSuccess", "You");
+    velmaro::post_level_score(w, 900);
+    EXPECT_EQ(services.submitted.size(), 4u) << "an accepted score is not sent again";
+    velmaro::post_level_score(w, 2000);
+    EXPECT_THAT(services.submitted, ElementsAre(1626, 1626, 1626, 1626, 2000));
+    EXPECT_EQ(w.preferences().get_int(velmaro::score_pending_key, 1), 0);
+}
+
+TEST_F(LeaderboardManagerTest, AScoreStoredWithoutAManagerIsSentAtTheSignIn) {
+    velmaro::post_level_score(w, 300);
+    start_manager();
+    EXPECT_TRUE(services.submitted.empty());
+    services.raise("onSignInSuccess", "You");
+    EXPECT_THAT(services.submitted, ElementsAre(300));
+}
+
 } // namespace
