@@ -1,8 +1,16 @@
+#include "bench/table.hpp"
 #include "engine/world.hpp"
 #include "game/progress/data_utility.hpp"
+#include "game/progress/nrbf_writer.hpp"
+#include "game/progress/player_data_reader.hpp"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -22,6 +30,88 @@ void save_then_load(benchmark::State& state) {
 }
 BENCHMARK(save_then_load)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// A first start's record: six cars, ten levels.
+velmaro::player_data first_start() {
+    velmaro::player_data data;
+    data._p = {1, 0, 0, 0, 0, 0};
+    data.lev = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    data.PD.assign(19, 0);
+    data.PD[0] = 1;
+    data.sou = data.mus = data.q = 1;
+    return data;
+}
+
+// The codec alone, in memory: the record encoded and decoded again.
+void encode_then_decode(benchmark::State& state) {
+    velmaro::player_data data = first_start();
+    for (auto _ : state) {
+        ++data.t_C;
+        velmaro::player_data back = velmaro::decode_player_data(velmaro::encode_player_data(data));
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(encode_then_decode)->Unit(benchmark::kNanosecond);
+
+// Mono's BinaryFormatter, same record, same machine: its mean microseconds per round trip
+// and whether its stream is the game's byte for byte. Nothing when Mono is not installed.
+#ifdef VELMARO_MONO_REFERENCE
+constexpr int mono_round_trips = 20000;
+
+struct mono_result {
+    double microseconds;
+    bool same_bytes;
+};
+
+std::optional<mono_result> run_mono_reference() {
+    const auto stream_file = std::filesystem::temp_directory_path() / "velmaro_mono_stream.dat";
+    const std::string command = std::string(VELMARO_MONO) + " " + VELMARO_MONO_REFERENCE + " " +
+                                std::to_string(mono_round_trips) + " " + stream_file.string();
+    FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr) {
+        return std::nullopt;
+    }
+    double microseconds = 0;
+    const int read = std::fscanf(out, "%lf", &microseconds);
+    if (pclose(out) != 0 || read != 1) {
+        return std::nullopt;
+    }
+    std::ifstream in(stream_file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    return mono_result{microseconds, bytes == velmaro::encode_player_data(first_start())};
+}
+#endif
+
+// The figure Mono's BinaryFormatter was measured at for this record when the goal was set.
+constexpr double published_binary_formatter_us = 64;
+constexpr double nanoseconds_per_microsecond = 1000;
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::keeping_reporter reporter;
+    if (!bench::run_benchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    const double codec_us =
+        reporter.nanoseconds("encode_then_decode") / nanoseconds_per_microsecond;
+    bench::row r{"Save encode + decode in memory",
+                 codec_us,
+                 "Mono's BinaryFormatter, same record, published figure (Mono not installed)",
+                 published_binary_formatter_us,
+                 "us",
+                 ">= 100x faster",
+                 true};
+#ifdef VELMARO_MONO_REFERENCE
+    if (const auto mono = run_mono_reference()) {
+        r.reference = std::string("Mono's BinaryFormatter, same record, this run (its stream ") +
+                      (mono->same_bytes ? "is" : "is NOT") + " the game's byte for byte)";
+        r.reference_value = mono->microseconds;
+    } else {
+        std::cerr
+            << "progress_bench: the Mono reference did not run; the published figure stands\n";
+    }
+#endif
+    bench::print_row(r);
+    return 0;
+}

@@ -1,9 +1,11 @@
 #include "game/progress/player_data_reader.hpp"
 
 #include "game/progress/nrbf_reader.hpp"
+#include "game/progress/player_data_fast_reader.hpp"
 #include "game/progress/save_format_error.hpp"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace velmaro {
@@ -111,7 +113,7 @@ private:
 
 } // namespace
 
-player_data decode_player_data(std::span<const std::uint8_t> bytes) {
+player_data decode_any_player_data(std::span<const std::uint8_t> bytes) {
     const nrbf::stream source = nrbf::read_stream(bytes);
     const nrbf::object& root = source.objects.at(source.root_id);
     const auto* instance = std::get_if<nrbf::class_object>(&root.body);
@@ -133,6 +135,13 @@ player_data decode_player_data(std::span<const std::uint8_t> bytes) {
         data.*member.field = extractor.int32_member(member.name);
     }
     return data;
+}
+
+player_data decode_player_data(std::span<const std::uint8_t> bytes) {
+    if (std::optional<player_data> data = read_exact_player_data(bytes)) {
+        return std::move(*data);
+    }
+    return decode_any_player_data(bytes);
 }
 
 } // namespace velmaro
