@@ -25,7 +25,10 @@ struct collision {
     handle<game_object> other;
     handle<collider> other_collider;
     int contact_count = 0;
-    float relative_speed = 0;
+    float relative_speed = 0; // m/s, the contact points' fastest relative velocity
+    // m/s with which the two bodies closed in along the contact normal: a scrape along a wall
+    // has a high relative speed but little of it is approach.
+    float normal_speed = 0;
 };
 
 // The seam between the frame loop and a physics world: the loop calls step() for every fixed

@@ -405,7 +405,7 @@ void vehicle_controller::update() {
 
 void vehicle_controller::on_collision_enter(const engine::collision& hit) {
     if (listener_ != nullptr && hit.contact_count >= 1 &&
-        hit.relative_speed >= params_.min_collision_force) {
+        hit.normal_speed >= params_.min_collision_force) {
         listener_->collision(*this, hit);
     }
 }

@@ -53,8 +53,10 @@ struct vehicle_params {
     float full_steer_speed = 20.0f;   // km/h below which the maximum angle applies
     float min_steer_speed = 120.0f;   // km/h from which the minimum angle applies
     float engine_start_seconds = 0.5f;
-    float stability_gain = 3.0f;      // share of excess yaw rate taken out per second
-    float min_collision_force = 2.0f; // m/s of relative speed that counts as a crash
+    float stability_gain = 3.0f; // share of excess yaw rate taken out per second
+    // m/s of approach along the contact normal that counts as a crash: a wall scraped at any
+    // speed while sliding is no crash, a knock into it is.
+    float min_collision_force = 3.0f;
 };
 
 } // namespace vehicle

@@ -459,6 +459,7 @@ void box2d_world::begin_contact(b2Contact& contact) {
                     rb->body_object,
                     fa->IsSensor(),
                     0,
+                    0,
                     0};
     if (!e.trigger) {
         b2WorldManifold manifold;
@@ -468,6 +469,8 @@ void box2d_world::begin_contact(b2Contact& contact) {
             const b2Vec2 va = fa->GetBody()->GetLinearVelocityFromWorldPoint(manifold.points[i]);
             const b2Vec2 vb = fb->GetBody()->GetLinearVelocityFromWorldPoint(manifold.points[i]);
             e.relative_speed = std::max(e.relative_speed, (va - vb).Length());
+            // The manifold's normal points from a to b: a closes in along it.
+            e.normal_speed = std::max(e.normal_speed, b2Dot(va - vb, manifold.normal));
         }
     }
     events_.push_back(std::move(e));
@@ -512,8 +515,10 @@ void box2d_world::dispatch_events() {
             notify_trigger(*ao, *b);
             continue;
         }
-        notify_collision(*ao, collision{e.b_object, e.b, e.points, e.relative_speed});
-        notify_collision(*bo, collision{e.a_object, e.a, e.points, e.relative_speed});
+        notify_collision(*ao,
+                         collision{e.b_object, e.b, e.points, e.relative_speed, e.normal_speed});
+        notify_collision(*bo,
+                         collision{e.a_object, e.a, e.points, e.relative_speed, e.normal_speed});
     }
     dispatching_.clear();
 }

@@ -69,6 +69,7 @@ private:
         bool trigger;
         int points;
         float relative_speed;
+        float normal_speed;
     };
     class listener final : public b2ContactListener {
     public:

@@ -97,8 +97,21 @@ TEST_F(physics_world, WallHitReportsContactsAndRelativeSpeedOncePerTouch) {
     ASSERT_EQ(obj_log.hits.size(), 1u) << "both halves of the wall are one collider";
     EXPECT_GE(obj_log.hits[0].contact_count, 1);
     EXPECT_NEAR(obj_log.hits[0].relative_speed, 12, 0.5f);
+    EXPECT_NEAR(obj_log.hits[0].normal_speed, 12, 0.5f) << "head-on, all of it is approach";
     EXPECT_EQ(obj_log.hits[0].other.get(), &wall);
     EXPECT_LT(obj.position().x, 5) << "the wall stops the body";
+}
+
+TEST_F(physics_world, GlancingHitApproachesWithTheVelocityAcrossTheWall) {
+    auto& wall = w.create("wall");
+    wall.add<engine::chain_collider>(std::vector<engine::vec2>{{2, -10}, {2, 100}}, false);
+    auto& obj = crate({0, 0});
+    auto& obj_log = obj.add<contact_log>();
+    obj.get<engine::rigid_body>()->set_velocity({1.5f, 20});
+    steps(60);
+    ASSERT_EQ(obj_log.hits.size(), 1u);
+    EXPECT_GT(obj_log.hits[0].relative_speed, 19);
+    EXPECT_NEAR(obj_log.hits[0].normal_speed, 1.5f, 0.2f);
 }
 
 TEST_F(physics_world, ChainWallIsSolidFromBothSides) {

@@ -273,6 +273,39 @@ TEST(Reports, GentleTouchBelowTheMinimumCollisionForceIsNoCrash) {
     EXPECT_GT(t.car->position().y, 1.4f) << "it did reach the wall";
 }
 
+struct touch_log : engine::component {
+    int touches = 0;
+    void on_collision_enter(const engine::collision&) override { ++touches; }
+};
+
+// Sliding along a wall is part of a drift; only a knock into it ends one as a crash.
+TEST(Reports, OnlyTheApproachAlongTheWallsNormalMakesACrash) {
+    struct hit_case {
+        float kmh;
+        float degrees_to_the_wall;
+        bool crash;
+    };
+    const hit_case cases[] = {
+        {100, 5, false}, // a graze: 2.4 m/s towards the wall
+        {100, 10, true}, // 4.8 m/s
+        {20, 90, true},  // head-on at 5.6 m/s
+        {8, 90, false},  // a nudge at 2.2 m/s
+    };
+    for (const hit_case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.kmh << " km/h at " << c.degrees_to_the_wall);
+        flat_track t(vehicle_test::test_car(), {}, -c.degrees_to_the_wall);
+        auto& wall = t.w.create("wall");
+        wall.add<engine::chain_collider>(std::vector<engine::vec2>{{3, -50}, {3, 200}}, false);
+        auto& touched = t.car->add<touch_log>();
+        const float a = c.degrees_to_the_wall * engine::degrees_to_radians;
+        t.car->get<engine::rigid_body>()->set_velocity(engine::vec2{std::sin(a), std::cos(a)} *
+                                                       (c.kmh / 3.6f));
+        t.step(150);
+        EXPECT_GE(touched.touches, 1) << "it did reach the wall";
+        EXPECT_EQ(!t.listener.hits.empty(), c.crash); // a knock may swing the tail in after it
+    }
+}
+
 TEST(Reports, BrakeSoundFollowsTheBrakeUnlessTheListenerMutesIt) {
     flat_track t;
     t.start_engine();
