@@ -2,6 +2,7 @@
 
 #include "content/data_file.hpp"
 #include "content/json_fields.hpp"
+#include "vehicle/car_look.hpp"
 
 #include <array>
 #include <cstdint>
@@ -29,8 +30,8 @@ constexpr range mass_range{300, 5000};  // kg
 constexpr range width_range{1.0, 3.0};  // m
 constexpr range length_range{2.0, 7.0}; // m
 
-constexpr std::array known_fields{"name", "colour", "top_speed_kmh", "acceleration",
-                                  "grip", "brakes", "mass",          "size"};
+constexpr std::array known_fields{"name",   "colour", "top_speed_kmh", "acceleration", "grip",
+                                  "brakes", "mass",   "size",          "body"};
 
 class car_reader {
 public:
@@ -41,13 +42,14 @@ public:
         const json& cars = fields_.cars(doc);
         std::vector<vehicle::car_spec> out;
         for (std::size_t i = 0; i < cars.size(); ++i) {
-            out.push_back(car(cars[i], "cars[" + std::to_string(i) + "]"));
+            out.push_back(car(cars[i], "cars[" + std::to_string(i) + "]", i));
         }
         return out;
     }
 
 private:
-    vehicle::car_spec car(const json& j, const std::string& at) const {
+    // Without a "body" the cars take the body shapes in turn, so a garage of six has six.
+    vehicle::car_spec car(const json& j, const std::string& at, std::size_t place) const {
         if (!j.is_object()) {
             fields_.fail(at, quote(j) + " is not a car");
         }
@@ -61,7 +63,22 @@ private:
         c.brakes = number(j, at, "brakes", brakes_range);
         c.mass = number(j, at, "mass", mass_range);
         c.size = size(j, at);
+        c.style = static_cast<vehicle::body_style>(place % vehicle::body_style_names.size());
+        if (j.contains("body")) {
+            c.style = style(j["body"], at + ".body");
+        }
         return c;
+    }
+
+    vehicle::body_style style(const json& v, const std::string& where) const {
+        const std::string name = fields_.text(v, where, "a body name");
+        for (std::size_t i = 0; i < vehicle::body_style_names.size(); ++i) {
+            if (vehicle::body_style_names[i] == name) {
+                return static_cast<vehicle::body_style>(i);
+            }
+        }
+        fields_.fail(where,
+                     quote(v) + " is not a body (hatch, rally, coupe, tourer, racer, supercar)");
     }
 
     const json& field(const json& j, const std::string& at, const char* key) const {

@@ -3,6 +3,7 @@
 #include "content/car_catalog.hpp"
 #include "content/chase_camera.hpp"
 #include "content/level_ui.hpp"
+#include "content/opponent_livery.hpp"
 #include "content/scene_sound.hpp"
 #include "content/track_world.hpp"
 #include "content/vehicle_binding.hpp"
@@ -12,6 +13,7 @@
 #include "game/level_play/game_manager.hpp"
 #include "game/level_play/vehicle_report_bridge.hpp"
 #include "vehicle/autopilot.hpp"
+#include "vehicle/car_look.hpp"
 #include "vehicle/car_prefab.hpp"
 #include "vehicle/opponent_driver.hpp"
 #include "vehicle/player_driver.hpp"
@@ -78,10 +80,21 @@ void bind_to_level(engine::game_object& car) {
     car.get<vehicle::vehicle_controller>()->set_listener(&velmaro::vehicle_report_bridge::shared());
 }
 
+// The player's car is known only once the level spawns it: the opponent then takes a livery
+// that cannot be mistaken for it.
+void keep_opponent_apart(const engine::game_object& player) {
+    const velmaro::Game_Manager* gm = velmaro::Game_Manager::instance.get();
+    auto* rival =
+        gm != nullptr && gm->oppo_vehicles1 ? gm->oppo_vehicles1->get<vehicle::livery>() : nullptr;
+    if (rival != nullptr) {
+        rival->paint(opponent_livery(rival->own, vehicle::body_colour(player)));
+    }
+}
+
 engine::prefab player_car(const vehicle::car_spec& spec, std::shared_ptr<const track> t,
                           std::shared_ptr<const std::vector<engine::vec2>> line) {
     const float width = static_cast<float>(2 * t->geometry.half_width);
-    return vehicle::car_prefab(spec, [t, line, width](engine::game_object& car) {
+    return vehicle::car_prefab(spec, [t, line, width, spec](engine::game_object& car) {
         auto& controller = *car.get<vehicle::vehicle_controller>();
         controller.set_player(true);
         controller.set_rest_point(rest_point_for(t));
@@ -91,6 +104,8 @@ engine::prefab player_car(const vehicle::car_spec& spec, std::shared_ptr<const t
         controller.set_driver(&player);
         bind_to_level(car);
         car.add<velmaro::Lap_System>().isPlayer = true;
+        vehicle::add_player_marker(car, spec);
+        keep_opponent_apart(car);
         auto& cameras = car.add<velmaro::Camera_Manager>();
         cameras.player_Cameras = {
             {},
@@ -100,11 +115,20 @@ engine::prefab player_car(const vehicle::car_spec& spec, std::shared_ptr<const t
     });
 }
 
+engine::color to_engine_colour(colour c) {
+    constexpr float channel_max = 255.0f;
+    return {static_cast<float>(c.r) / channel_max, static_cast<float>(c.g) / channel_max,
+            static_cast<float>(c.b) / channel_max, 1};
+}
+
 engine::game_object& place_opponent(engine::world& w, const track& t,
                                     const std::vector<vehicle::car_spec>& cars,
                                     std::shared_ptr<const std::vector<engine::vec2>> line) {
     const int level = level_number(t);
-    const vehicle::car_spec& spec = cars[static_cast<std::size_t>(level / 2) % cars.size()];
+    vehicle::car_spec spec = cars[static_cast<std::size_t>(level / 2) % cars.size()];
+    if (const auto& livery = t.data.opponent->livery) {
+        spec.colour = to_engine_colour(*livery);
+    }
     const float width = static_cast<float>(2 * t.geometry.half_width);
     const float skill = opponent_base_skill + opponent_skill_per_level * static_cast<float>(level);
     const engine::prefab opponent =

@@ -1,6 +1,7 @@
 #include "content/level_ui.hpp"
 
 #include "content/minimap_marker.hpp"
+#include "content/race_readout.hpp"
 #include "content/ui_kit.hpp"
 #include "content/unsaved_notice.hpp"
 #include "game/flow/loading_level.hpp"
@@ -73,14 +74,14 @@ private:
     engine::handle<engine::image> picture_;
 };
 
-engine::game_object& dialogue(engine::world& w, engine::game_object& canvas,
-                              const std::string& name, const std::string& title,
-                              engine::color title_colour) {
+engine::game_object&
+dialogue(engine::world& w, engine::game_object& canvas, const std::string& name,
+         const std::string& title, engine::color title_colour,
+         rect area = {dialogue_x, dialogue_y, dialogue_width, dialogue_height}) {
     auto& shade = ui_panel(w, canvas, name, {0, 0, engine::layout_width, engine::layout_height},
                            palette::dim);
-    auto& box = ui_panel(w, shade, name + " box",
-                         {dialogue_x, dialogue_y, dialogue_width, dialogue_height});
-    auto& t = ui_label(w, box, name + " title", {0, 30, dialogue_width, 80}, title, title_size,
+    auto& box = ui_panel(w, shade, name + " box", area);
+    auto& t = ui_label(w, box, name + " title", {0, 30, area.width, 80}, title, title_size,
                        engine::text_align::center, title_colour);
     t.bold = true;
     return box;
@@ -116,73 +117,141 @@ void result_mark(engine::world& w, engine::game_object& box, const std::string& 
     cross = &c;
 }
 
+// Where the driving HUD's pieces sit. The top-left banner (800x125) and the native ad (700x550
+// at the bottom left) the ads place during a level stay clear, and the middle of the screen,
+// where the camera holds the car, stays open.
+namespace hud {
+constexpr rect total{40, 150, 420, 200};
+constexpr rect drift{830, 20, 580, 230};
+constexpr rect wrong_way{560, 270, 800, 170};
+constexpr rect lap{1430, 20, 330, 100};
+constexpr rect place{1430, 140, 330, 100};
+constexpr rect flags{1430, 260, 330, 100};
+constexpr rect pause{1780, 40, small_button, small_button};
+constexpr rect camera{1780, 180, small_button, small_button};
+constexpr rect respawn{1780, 320, small_button, small_button};
+constexpr rect opponent_notice{720, 830, 700, 100};
+constexpr rect speed{810, 950, 300, 100};
+constexpr rect minimap{1560, 720, minimap_size, minimap_size};
+// The objective panel shows over the HUD before the start, between the native ad, the total,
+// the readouts on the right and the mini-map.
+constexpr rect objective{720, 280, 690, 520};
+} // namespace hud
+
+constexpr engine::color hud_box{0.05f, 0.06f, 0.09f, 0.8f};
+constexpr engine::color warning_red{0.9f, 0.05f, 0.05f, 1};
+constexpr engine::color minimap_ground{0.1f, 0.16f, 0.14f, 1};
+constexpr engine::color dot_rim{0.02f, 0.02f, 0.02f, 1};
+constexpr float readout_size = 60;
+constexpr float wrong_way_size = 110;
+constexpr float notice_size = 60;
+
+rect inside(rect r) {
+    return {0, 0, r.width, r.height};
+}
+
+// A dot on the mini-map in its car's colour, ringed dark so it shows on the track's lines.
+void add_minimap_dot(engine::world& w, engine::game_object& map, const std::string& name,
+                     const map_projection& projection, engine::handle<engine::game_object> car) {
+    auto& rim = ui_panel(w, map, name, {}, dot_rim, "circle");
+    auto& marker = rim.add<minimap_marker>(projection, minimap_size, minimap_dot);
+    marker.car = std::move(car);
+    constexpr float inset = 4;
+    marker.paint = ui_panel(w, rim, name + " paint",
+                            {inset, inset, minimap_dot - 2 * inset, minimap_dot - 2 * inset},
+                            palette::text, "circle")
+                       .get<engine::image>();
+}
+
 void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, const track& t) {
     auto& hud = w.create("gamePlayDialogue", &canvas);
     hud.add<engine::ui_rect>(rect{0, 0, engine::layout_width, engine::layout_height});
     gm.gamePlayDialogue = &hud;
+    auto& readout = hud.add<race_readout>();
 
-    // Below the top-left banner the ads place during play.
-    auto& total_box = ui_panel(w, hud, "total box", {40, 150, 420, 150});
-    ui_label(w, total_box, "total caption", {0, 10, 420, 50}, "DRIFT TOTAL", 34,
+    auto& total_box = ui_panel(w, hud, "total box", hud::total, hud_box);
+    ui_label(w, total_box, "total caption", {0, 10, hud::total.width, 50}, "DRIFT TOTAL", 34,
              engine::text_align::center, palette::muted);
-    gm.Totalskid_text = &ui_label(w, total_box, "Totalskid_text", {0, 60, 420, 80}, "0", 64);
-    ui_label(w, total_box, "target", {0, 150, 420, 40},
+    gm.Totalskid_text =
+        &ui_label(w, total_box, "Totalskid_text", {0, 60, hud::total.width, 80}, "0", 64);
+    ui_label(w, total_box, "target", {0, 145, hud::total.width, 45},
              "target " + std::to_string(t.data.level.target_Skid_Points), 30,
              engine::text_align::center, palette::muted);
 
-    auto& bg = ui_panel(w, hud, "driftBg", {660, 30, 600, 230}, {0.1f, 0.05f, 0.2f, 0.6f});
+    // The drift counter: its backdrop, live count and combo, shown and hidden by the scoring.
+    auto& drift = w.create("drift counter", &hud);
+    drift.add<engine::ui_rect>(hud::drift);
+    auto& bg = ui_panel(w, drift, "driftBg", inside(hud::drift), {0.1f, 0.05f, 0.2f, 0.6f});
     bg.set_active(false);
     gm.driftBg = &bg;
-    auto& skid = ui_label(w, hud, "skid_text", {660, 40, 600, 130}, "", drift_size);
+    auto& skid = ui_label(w, drift, "skid_text", {0, 10, hud::drift.width, 130}, "", drift_size);
     skid.bold = true;
     gm.skid_text = &skid;
-    auto& combo = ui_label(w, hud, "comboText", {660, 170, 600, 80}, "", 60,
+    auto& combo = ui_label(w, drift, "comboText", {0, 145, hud::drift.width, 80}, "", 60,
                            engine::text_align::center, palette::accent);
     combo.bold = true;
     gm.comboText = &combo;
 
-    if (t.data.level.current_Level_Type == level_type::flagCollection) {
-        auto& flags = ui_panel(w, hud, "flag box", {1400, 40, 300, 110});
-        ui_label(w, flags, "flag caption", {20, 0, 140, 110}, "FLAGS", 34, engine::text_align::left,
-                 palette::muted);
-        ui_label(w, flags, "Totalflagtext", {150, 0, 130, 110}, "0", 64, engine::text_align::right,
-                 palette::accent);
+    auto& lap_box = ui_panel(w, hud, "lap box", hud::lap, hud_box);
+    readout.lap = &ui_label(w, lap_box, "lap text", inside(hud::lap), "", readout_size);
+    readout.lap->bold = true;
+    if (gm.oppo_vehicles1) {
+        auto& place_box = ui_panel(w, hud, "place box", hud::place, hud_box);
+        readout.place = &ui_label(w, place_box, "place text", inside(hud::place), "", readout_size,
+                                  engine::text_align::center, palette::accent);
+        readout.place->bold = true;
+        auto& notice = ui_panel(w, hud, "opponent finished", hud::opponent_notice, hud_box);
+        auto& words =
+            ui_label(w, notice, "opponent finished caption", inside(hud::opponent_notice),
+                     "OPPONENT FINISHED", notice_size, engine::text_align::center, palette::accent);
+        words.bold = true;
+        notice.set_active(false);
+        readout.opponent_notice = &notice;
     }
-    ui_button(w, hud, "pause", {1780, 40, small_button, small_button}, "II", "onPauseClick",
+    auto& speed_box = ui_panel(w, hud, "speed box", hud::speed, hud_box);
+    readout.speed = &ui_label(w, speed_box, "speed text", inside(hud::speed), "", readout_size);
+
+    if (t.data.level.current_Level_Type == level_type::flagCollection) {
+        auto& flags = ui_panel(w, hud, "flag box", hud::flags, hud_box);
+        ui_label(w, flags, "flag caption", {20, 0, 150, hud::flags.height}, "FLAGS", 34,
+                 engine::text_align::left, palette::muted);
+        ui_label(w, flags, "Totalflagtext", {170, 0, 140, hud::flags.height}, "0", 64,
+                 engine::text_align::right, palette::accent);
+    }
+    ui_button(w, hud, "pause", hud::pause, "II", "onPauseClick",
               velmaro::level_operation(gm, "onPauseClick"), "", palette::button_alt);
-    ui_button(w, hud, "camera", {1780, 180, small_button, small_button}, "CAM", "switch_Camera",
+    ui_button(w, hud, "camera", hud::camera, "CAM", "switch_Camera",
               velmaro::level_operation(gm, "switch_Camera"), "", palette::button_alt)
         .shortcut = engine::key::camera;
-    ui_button(w, hud, "respawn", {1780, 320, small_button, small_button}, "R", "respawn_vehicle",
+    ui_button(w, hud, "respawn", hud::respawn, "R", "respawn_vehicle",
               velmaro::level_operation(gm, "respawn_vehicle"), "", palette::button_alt)
         .shortcut = engine::key::respawn;
 
+    // Large, opaque and high above the car, where it cannot hide the car it warns about.
     auto& warning = w.create("wrongway", &hud);
-    warning.add<engine::ui_rect>(rect{660, 420, 600, 180});
-    auto& picture = warning.add<engine::image>(palette::bad, "rounded");
+    warning.add<engine::ui_rect>(hud::wrong_way);
+    auto& picture = warning.add<engine::image>(warning_red, "rounded");
     auto& blink = warning.add<engine::animator>();
     picture.set_enabled(false);
     blink.set_enabled(false);
-    auto& caption = ui_label(w, warning, "wrongway caption", {0, 0, 600, 180}, "WRONG WAY", 84);
+    auto& caption = ui_label(w, warning, "wrongway caption", inside(hud::wrong_way), "WRONG WAY",
+                             wrong_way_size);
     caption.bold = true;
     caption.object().add<caption_follows_image>(&picture);
 
-    auto& minimap = ui_panel(w, hud, "map", {1560, 720, minimap_size, minimap_size},
-                             {0, 0, 0, 0.45f}, "track:" + t.data.scene);
+    auto& minimap = ui_panel(w, hud, "map", hud::minimap, minimap_ground, "track:" + t.data.scene);
     gm.map = &minimap;
     const map_projection projection(t);
     if (gm.oppo_vehicles1) {
-        auto& opponent_dot = ui_panel(w, minimap, "opponent dot", {}, palette::bad, "circle");
-        opponent_dot.add<minimap_marker>(projection, minimap_size, minimap_dot).car =
-            gm.oppo_vehicles1;
+        add_minimap_dot(w, minimap, "opponent dot", projection, gm.oppo_vehicles1);
     }
-    auto& player_dot = ui_panel(w, minimap, "player dot", {}, palette::button, "circle");
-    player_dot.add<minimap_marker>(projection, minimap_size, minimap_dot);
+    add_minimap_dot(w, minimap, "player dot", projection, {});
 }
 
 void build_objective(engine::world& w, engine::game_object& canvas, Game_Manager& gm,
                      const track& t) {
-    auto& box = dialogue(w, canvas, "game_Objective_obj", "OBJECTIVE", palette::accent);
+    auto& box =
+        dialogue(w, canvas, "game_Objective_obj", "OBJECTIVE", palette::accent, hud::objective);
     gm.game_Objective_obj = box.parent();
     std::string objective;
     const auto& level = t.data.level;
@@ -200,11 +269,17 @@ void build_objective(engine::world& w, engine::game_object& canvas, Game_Manager
                     " points and collect 8 of the 12 flags";
         break;
     }
-    gm.Game_Objective_Text = &ui_label(w, box, "Game_Objective_Text",
-                                       {60, 170, dialogue_width - 120, 260}, objective, 46);
-    auto& go = ui_button(
-        w, box, "Tap_ToContinue", {(dialogue_width - 420) / 2, dialogue_height - 150, 420, 110},
-        "TAP TO CONTINUE", "Tap_ToContinue", velmaro::level_operation(gm, "Tap_ToContinue"));
+    constexpr float margin = 40;
+    constexpr float tap_width = 420;
+    constexpr float tap_height = 110;
+    gm.Game_Objective_Text =
+        &ui_label(w, box, "Game_Objective_Text",
+                  {margin, 130, hud::objective.width - 2 * margin, 220}, objective, 44);
+    auto& go = ui_button(w, box, "Tap_ToContinue",
+                         {(hud::objective.width - tap_width) / 2,
+                          hud::objective.height - tap_height - margin, tap_width, tap_height},
+                         "TAP TO CONTINUE", "Tap_ToContinue",
+                         velmaro::level_operation(gm, "Tap_ToContinue"));
     go.is_default = true;
     go.object().set_active(false);
     box.add<reveal_when_car_ready>(&go.object());

@@ -2,6 +2,7 @@
 
 #include "engine/ui.hpp"
 #include "game/level_play/game_manager.hpp"
+#include "vehicle/car_look.hpp"
 
 namespace content {
 
@@ -17,6 +18,9 @@ void minimap_marker::late_update() {
         return;
     }
     const engine::vec2 p = projection_(target->position().xy());
+    if (paint) {
+        paint->color = vehicle::body_colour(*target);
+    }
     r->area = {p.x * map_size_ - dot_size_ / 2, p.y * map_size_ - dot_size_ / 2, dot_size_,
                dot_size_};
 }

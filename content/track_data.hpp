@@ -31,16 +31,18 @@ struct flag_placement {
     double offset = 0.0;
 };
 
-// The racing opponent. It starts beside the player, `head_start_m` metres further along.
-struct opponent_setup {
-    double head_start_m = 0.0;
-};
-
 struct colour {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
     friend constexpr bool operator==(colour, colour) = default;
+};
+
+// The racing opponent. It starts beside the player, `head_start_m` metres further along, in
+// its `livery` when the level gives one (else in its car's own colour).
+struct opponent_setup {
+    double head_start_m = 0.0;
+    std::optional<colour> livery;
 };
 
 // How the renderer should dress the track.

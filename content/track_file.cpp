@@ -188,9 +188,13 @@ public:
         require_object(value, field);
         const std::string path = member(field, "head_start_m");
         const json& head_start = fields_.require(value, "head_start_m", path);
-        opponent_setup result{number(head_start, path)};
+        opponent_setup result;
+        result.head_start_m = number(head_start, path);
         if (result.head_start_m < 0.0) {
             fields_.fail(path, quote(head_start) + " is negative");
+        }
+        if (value.contains("livery")) {
+            result.livery = hex_colour(value["livery"], member(field, "livery"));
         }
         return result;
     }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace content {
 
@@ -29,8 +30,16 @@ constexpr float kerb_stripe_m = 3;
 // Bends tighter than this radius get kerbs on their edges.
 constexpr double kerb_curvature = 1.0 / 80.0;
 constexpr float finish_square_m = 1.0f;
-constexpr float flag_pole_radius_m = 0.35f;
-constexpr float flag_cloth_m = 1.6f;
+// A flag stands out at the main camera's scale even in a small window: about 20 pixels of
+// cloth in an 800x450 one.
+constexpr float flag_pole_radius_m = 0.45f;
+constexpr float flag_cloth_m = 2.6f;
+constexpr float flag_rim_m = 0.25f;
+constexpr float flag_halo_m = 2.2f;
+constexpr engine::color flag_cloth{1, 0.84f, 0, 1};
+constexpr engine::color flag_rim{0.25f, 0.15f, 0, 1};
+constexpr engine::color flag_halo{1, 0.9f, 0.3f, 0.3f};
+constexpr engine::color flag_pole{0.15f, 0.15f, 0.15f, 1};
 
 engine::color to_color(colour c, float alpha = 1) {
     return {static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f,
@@ -194,10 +203,15 @@ engine::game_object& build_flag(engine::world& w, engine::game_object& root, con
     auto& zone_collider =
         flag.add<engine::circle_collider>(static_cast<float>(flag_pickup_radius_m));
     zone_collider.is_trigger = true;
-    auto& pole = add_shape(flag, engine::shape_kind::circle, {0.2f, 0.2f, 0.2f, 1}, flag_layer);
-    pole.radius = flag_pole_radius_m;
-    auto& cloth = add_shape(flag, engine::shape_kind::polygon, {1, 0.84f, 0, 1}, flag_layer);
-    cloth.points = {{0, 0}, {flag_cloth_m, flag_cloth_m / 3}, {0, flag_cloth_m * 2 / 3}};
+    add_shape(flag, engine::shape_kind::circle, flag_halo, flag_layer).radius = flag_halo_m;
+    const auto pennant = [](float grow) {
+        return std::vector<engine::vec2>{{-grow, -grow},
+                                         {flag_cloth_m + 2 * grow, flag_cloth_m / 3},
+                                         {-grow, flag_cloth_m * 2 / 3 + grow}};
+    };
+    add_shape(flag, engine::shape_kind::polygon, flag_rim, flag_layer).points = pennant(flag_rim_m);
+    add_shape(flag, engine::shape_kind::polygon, flag_cloth, flag_layer).points = pennant(0);
+    add_shape(flag, engine::shape_kind::circle, flag_pole, flag_layer).radius = flag_pole_radius_m;
     return flag;
 }
 

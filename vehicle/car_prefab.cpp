@@ -4,6 +4,7 @@
 #include "engine/drawing.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/rigid_body.hpp"
+#include "vehicle/car_look.hpp"
 #include "vehicle/drivetrain.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
@@ -28,33 +29,6 @@ constexpr float top_speed_pull_margin = 1.1f;
 // The torque curve gives this share of its peak while pulling away.
 constexpr float launch_torque_share = 0.8f;
 constexpr float min_drag = 0.05f;
-constexpr float wheel_width = 0.3f;
-constexpr float wheel_length = 0.7f;
-constexpr float cabin_width_share = 0.8f;
-constexpr float cabin_length_share = 0.42f;
-constexpr float light_size = 0.35f;
-constexpr float cabin_shade = 0.6f;
-
-constexpr int wheel_layer = 9;
-constexpr int body_layer = 10;
-constexpr int cabin_layer = 11;
-constexpr int light_layer = 12;
-
-constexpr engine::color tyre_colour{0.08f, 0.08f, 0.08f, 1};
-constexpr engine::color head_light_colour{1, 0.95f, 0.7f, 1};
-constexpr engine::color tail_light_colour{0.9f, 0.1f, 0.1f, 1};
-
-engine::game_object& part(engine::game_object& root, const char* name, vec2 at, vec2 size,
-                          engine::color fill, int layer) {
-    engine::game_object& obj = root.world().create(name, &root);
-    obj.set_local_position({at.x, at.y, 0});
-    auto& s = obj.add<engine::shape>();
-    s.kind = engine::shape_kind::rectangle;
-    s.size = size;
-    s.fill = fill;
-    s.layer = layer;
-    return obj;
-}
 
 void add_sound(engine::game_object& root, const char* clip, bool loop) {
     auto& source = root.add<engine::audio_source>();
@@ -100,30 +74,7 @@ void build_car(engine::game_object& root, const car_spec& spec) {
     root.add<engine::box_collider>(spec.size);
     auto& controller = root.add<vehicle_controller>(p);
 
-    part(root, "body", {}, spec.size, spec.colour, body_layer);
-    const engine::color shade{spec.colour.r * cabin_shade, spec.colour.g * cabin_shade,
-                              spec.colour.b * cabin_shade, 1};
-    part(root, "cabin", {0, -spec.size.y * 0.08f},
-         {spec.size.x * cabin_width_share, spec.size.y * cabin_length_share}, shade, cabin_layer);
-    for (std::size_t i = 0; i < wheel_count; ++i) {
-        const vec2 at = controller.wheel_position(static_cast<wheel>(i));
-        engine::game_object& w = part(root, wheel_object_names[i], at, {wheel_width, wheel_length},
-                                      tyre_colour, wheel_layer);
-        if (i >= 2) {
-            w.add<engine::trail>();
-            w.add<engine::particle_emitter>();
-        }
-    }
-    const float nose = spec.size.y * 0.5f - light_size * 0.5f;
-    const float side = spec.size.x * 0.5f - light_size;
-    part(root, "headlight_l", {-side, nose}, {light_size, light_size}, head_light_colour,
-         light_layer);
-    part(root, "headlight_r", {side, nose}, {light_size, light_size}, head_light_colour,
-         light_layer);
-    part(root, "taillight_l", {-side, -nose}, {light_size, light_size}, tail_light_colour,
-         light_layer);
-    part(root, "taillight_r", {side, -nose}, {light_size, light_size}, tail_light_colour,
-         light_layer);
+    draw_car(root, spec, controller);
 
     add_sound(root, "engine", true);
     add_sound(root, "skid", true);

@@ -6,6 +6,9 @@
 
 namespace vehicle {
 
+// The six body shapes a car can be drawn with, seen from above.
+enum class body_style { hatch, rally, coupe, tourer, racer, supercar };
+
 // One car of the garage as data.
 struct car_spec {
     std::string name;
@@ -16,6 +19,7 @@ struct car_spec {
     float brakes = 9;              // m/s² at full brake, before the tyres give way
     float mass = 1200;             // kg
     engine::vec2 size{1.9f, 4.3f}; // m, width and length
+    body_style style = body_style::hatch;
 };
 
 } // namespace vehicle
