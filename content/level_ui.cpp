@@ -144,7 +144,7 @@ constexpr engine::color minimap_ground{0.1f, 0.16f, 0.14f, 1};
 constexpr engine::color dot_rim{0.02f, 0.02f, 0.02f, 1};
 constexpr float readout_size = 60;
 constexpr float wrong_way_size = 110;
-constexpr float notice_size = 60;
+constexpr float finish_notice_size = 60;
 
 rect inside(rect r) {
     return {0, 0, r.width, r.height};
@@ -201,9 +201,9 @@ void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, 
                                   engine::text_align::center, palette::accent);
         readout.place->bold = true;
         auto& notice = ui_panel(w, hud, "opponent finished", hud::opponent_notice, hud_box);
-        auto& words =
-            ui_label(w, notice, "opponent finished caption", inside(hud::opponent_notice),
-                     "OPPONENT FINISHED", notice_size, engine::text_align::center, palette::accent);
+        auto& words = ui_label(w, notice, "opponent finished caption", inside(hud::opponent_notice),
+                               "OPPONENT FINISHED", finish_notice_size, engine::text_align::center,
+                               palette::accent);
         words.bold = true;
         notice.set_active(false);
         readout.opponent_notice = &notice;
