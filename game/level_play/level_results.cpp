@@ -4,6 +4,7 @@
 #include "game/level_play/car_parts.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/leaderboard/post_level_score.hpp"
+#include "game/progress/cash.hpp"
 #include "game/progress/data_utility.hpp"
 
 #include <array>
@@ -73,7 +74,7 @@ void Game_Manager::level_completed() {
 
 void Game_Manager::level_reward() {
     if (pays_reward(world().active_scene_name())) {
-        Data_Utility::Total_Cash += Totalskid_points;
+        Data_Utility::Total_Cash = cash_with_reward(Data_Utility::Total_Cash, Totalskid_points);
         world().events().emit("cash", {{"total", Data_Utility::Total_Cash}});
     }
     if (Data_Utility* store = Data_Utility::instance.get()) {

@@ -2,6 +2,8 @@
 #include "game/ads/reward_target.hpp"
 #include "garage/garage_fixture.hpp"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace garage_test {
@@ -90,6 +92,15 @@ TEST_F(garage_rewarded_test, a_reward_after_the_garage_is_gone_still_pays_and_sa
     AdsIntegration::GiveRewardAll();
     EXPECT_EQ(Data_Utility::Total_Cash, 1010);
     EXPECT_EQ(saved().t_C, 1010);
+}
+
+TEST_F(garage_rewarded_test, a_reward_near_the_cash_limit_stops_there) {
+    constexpr int most = std::numeric_limits<std::int32_t>::max();
+    Data_Utility::Total_Cash = most - 10;
+    store_->Watch_Rewarded_Video();
+    AdsIntegration::GiveRewardAll();
+    EXPECT_EQ(Data_Utility::Total_Cash, most);
+    EXPECT_EQ(saved().t_C, most);
 }
 
 TEST_F(garage_rewarded_test, closing_the_dialogue_stops_the_line) {

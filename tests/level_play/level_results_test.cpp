@@ -3,6 +3,8 @@
 #include "level_scene.hpp"
 
 #include <gtest/gtest.h>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 namespace {
@@ -149,6 +151,31 @@ TEST(LevelResults, TheFirstSevenLevelsPayTheirDriftTotalAsCashAndEveryLevelIsSav
         EXPECT_EQ(saved.t_C, cash_after) << r.scene;
         ASSERT_GT(saved.lev.size(), r.unlocked);
         EXPECT_EQ(saved.lev[r.unlocked], 1) << r.scene;
+    }
+}
+
+TEST(LevelResults, CashNearTheLimitStopsThereInsteadOfWrapping) {
+    constexpr int most = std::numeric_limits<std::int32_t>::max();
+    struct row {
+        int before;
+        int after; // with the level's 2000 paid in
+    };
+    for (const row r : {row{most - 2000, most}, row{most - 1999, most}, row{most, most},
+                        row{most - 2001, most - 1}}) {
+        level_scene s({.target = 1000000, .progress_store = true});
+        Data_Utility::Total_Cash = r.before;
+        s.start_driving();
+        s.drift(400);
+        s.grip();
+        s.frames(16);
+        ASSERT_EQ(s.gm->drift_total(), 2000);
+        s.gm->RaceComplete();
+        s.frames(92);
+        EXPECT_EQ(Data_Utility::Total_Cash, r.after) << r.before;
+        EXPECT_EQ(s.cash_text->value, std::to_string(r.after)) << r.before;
+        const velmaro::player_data saved = velmaro::decode_player_data(
+            engine::read_file(s.store->save_path(), velmaro::max_save_file_bytes));
+        EXPECT_EQ(saved.t_C, r.after) << r.before;
     }
 }
 
