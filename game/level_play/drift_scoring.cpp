@@ -92,6 +92,12 @@ engine::routine Game_Manager::redDelay() {
     }
     skid_text->color = engine::color::white();
     skid_points = 0;
+    // The crashed drift is gone: the next one counts from 0 in a band of its own.
+    temp_skid = 0;
+    combo_Multiply_Value = 1;
+    if (comboText) {
+        comboText->value.clear();
+    }
 }
 
 void Game_Manager::total_skid_points() {

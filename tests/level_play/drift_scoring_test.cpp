@@ -133,6 +133,26 @@ TEST(DriftScoring, ACollisionShowsTheCountRedForElevenFramesAndForfeitsTheDrift)
     EXPECT_EQ(s.gm->drift_total(), 0);
 }
 
+TEST(DriftScoring, AfterACrashTheNextDriftCountsFromZeroInItsOwnBand) {
+    level_scene s(no_target());
+    s.start_driving();
+    s.drift(450);
+    EXPECT_EQ(s.combo_text->value, "5X");
+    s.crash();
+    s.frames(11); // the crashed count is gone
+    EXPECT_EQ(s.combo_text->value, "");
+    s.drift(150);
+    EXPECT_EQ(s.skid_text->value, "150");
+    EXPECT_EQ(s.combo_text->value, "Combo");
+    s.grip();
+    s.frames(16);
+    const auto drifts = s.events_named("drift");
+    ASSERT_EQ(drifts.size(), 1u);
+    EXPECT_EQ(drifts[0].fields.at("points"), "150");
+    EXPECT_EQ(drifts[0].fields.at("multiplier"), "2");
+    EXPECT_EQ(s.gm->drift_total(), 300);
+}
+
 TEST(DriftScoring, ACollisionWithoutADriftShowsZeroInRed) {
     level_scene s(no_target());
     s.start_driving();
