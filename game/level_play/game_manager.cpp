@@ -50,8 +50,14 @@ void Game_Manager::handle_back_key() {
         set_status(GameStatus::Game_Play);
         world().set_time_scale(1.0f);
         show_pause_dialogue(false);
+        show_driving_ads();
     }
     play_button_sound();
+}
+
+void Game_Manager::show_driving_ads() {
+    AdsIntegration::RemoveAdmobNative();
+    AdsIntegration::ShowAdmobBannerTopLeft();
 }
 
 void Game_Manager::show_pause_dialogue(bool paused) {

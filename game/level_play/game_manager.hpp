@@ -181,6 +181,8 @@ private:
     void handle_back_key();
     // Paused: the pause dialogue alone, the mini-map hidden; else the play HUD and the map.
     void show_pause_dialogue(bool paused);
+    // Driving shows the banner alone: the pause's and the results' native ad goes.
+    void show_driving_ads();
     void start_completion();
     void show_failure();
     void emit_drift_commit(std::int32_t points, std::int32_t multiplier);

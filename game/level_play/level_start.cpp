@@ -74,8 +74,7 @@ void Game_Manager::start() {
     remember_opponent_starts();
     invoke("enable_car", enable_car_delay, [this] { enable_car(); });
     invoke("find_player_car", find_player_car_delay, [this] { find_player_car(); });
-    AdsIntegration::RemoveAdmobNative();
-    AdsIntegration::ShowAdmobBannerTopLeft();
+    show_driving_ads();
 }
 
 void Game_Manager::enable_car() {

@@ -1,5 +1,4 @@
 #include "engine/world.hpp"
-#include "game/ads/ads_integration.hpp"
 #include "game/cameras/camera_manager.hpp"
 #include "game/level_play/car_parts.hpp"
 #include "game/level_play/game_manager.hpp"
@@ -35,8 +34,7 @@ void Game_Manager::onResumeClick() {
     isPause = false;
     show_pause_dialogue(false);
     play_button_sound();
-    AdsIntegration::RemoveAdmobNative();
-    AdsIntegration::ShowAdmobBannerTopLeft();
+    show_driving_ads();
 }
 
 void Game_Manager::onMenuClick() {
@@ -72,8 +70,7 @@ void Game_Manager::onRestartClick() {
     Camera_Manager::camera_NO = 0;
     switch_Camera();
     play_button_sound();
-    AdsIntegration::RemoveAdmobNative();
-    AdsIntegration::ShowAdmobBannerTopLeft();
+    show_driving_ads();
 }
 
 void Game_Manager::onRestartLevel() {
@@ -81,8 +78,7 @@ void Game_Manager::onRestartLevel() {
     start_routine("time_Scale1", time_Scale1());
     world().load_scene(world().active_scene_index());
     play_button_sound();
-    AdsIntegration::RemoveAdmobNative();
-    AdsIntegration::ShowAdmobBannerTopLeft();
+    show_driving_ads();
 }
 
 void Game_Manager::switch_Camera() {

@@ -37,17 +37,22 @@ TEST(LevelAds, ThePauseShowsTheBannerAnInterstitialAndTheNativeAd) {
     EXPECT_TRUE(l.called("admob.interstitial_ready"));
 }
 
-TEST(LevelAds, ResumingWithTheKeyLeavesTheAdsAloneButTheResumeButtonChangesThem) {
-    level_with_ads l;
-    l.s.key_back();
-    l.calls.clear();
-    l.s.key_back();
-    EXPECT_EQ(l.calls, ads_test::call_list{});
-    l.s.gm->onPauseClick();
-    l.calls.clear();
-    l.s.gm->onResumeClick();
-    EXPECT_TRUE(l.called("admob.remove_native_banner("));
-    EXPECT_TRUE(l.called("admob.show_banner("));
+TEST(LevelAds, BothResumePathsTakeThePausesNativeAdOffTheTrack) {
+    struct row {
+        const char* path;
+        void (*resume)(level_scene&);
+    };
+    for (const row r : {row{"back key", [](level_scene& s) { s.key_back(); }},
+                        row{"resume button", [](level_scene& s) { s.gm->onResumeClick(); }}}) {
+        level_with_ads l;
+        l.s.key_back();
+        ASSERT_TRUE(l.called("admob.show_native_banner(")) << r.path;
+        l.calls.clear();
+        r.resume(l.s);
+        EXPECT_EQ(l.s.gm->current_Status, velmaro::GameStatus::Game_Play) << r.path;
+        EXPECT_TRUE(l.called("admob.remove_native_banner(")) << r.path;
+        EXPECT_TRUE(l.called("admob.show_banner(")) << r.path;
+    }
 }
 
 } // namespace
