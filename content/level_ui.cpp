@@ -356,6 +356,10 @@ void build_respawn(engine::world& w, engine::game_object& canvas, Game_Manager& 
         &ui_button(w, box, "watchVideo_Button", choice, "WATCH VIDEO", "watch_videoTo_Revice",
                    velmaro::level_operation(gm, "watch_videoTo_Revice"))
              .object();
+    // Back to driving where the car is, as the back key does.
+    ui_button(w, box, "close", {dialogue_width - small_button - 30, 30, small_button, small_button},
+              "X", "close_respawn_dialogue", velmaro::level_operation(gm, "close_respawn_dialogue"),
+              "", palette::button_alt);
     box.parent()->set_active(false);
 }
 

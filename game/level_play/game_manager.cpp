@@ -32,9 +32,21 @@ void Game_Manager::update() {
     }
 }
 
+bool Game_Manager::result_decided() const {
+    return result_shown_ || current_Status == GameStatus::Game_Complete ||
+           current_Status == GameStatus::Game_Failed;
+}
+
 void Game_Manager::handle_back_key() {
-    if (!world().input().back_key_down() ||
-        (current_Status != GameStatus::Game_Play && current_Status != GameStatus::Game_Pause)) {
+    if (!world().input().back_key_down()) {
+        return;
+    }
+    if (current_Status == GameStatus::Game_Revive) {
+        close_respawn_dialogue();
+        play_button_sound();
+        return;
+    }
+    if (current_Status != GameStatus::Game_Play && current_Status != GameStatus::Game_Pause) {
         return;
     }
     isPause = !isPause;

@@ -19,6 +19,8 @@ class rigid_body;
 
 namespace velmaro {
 
+class revive_reward;
+
 // The level play controller: one per level scene. Spawns the player's car, holds the level's
 // settings, scores drifts, decides the objective, shows the in-level screens and runs the
 // level's state. The public fields are level settings that the level scene supplies; the
@@ -148,6 +150,8 @@ public:
     void grant_revive_reward();
     void watch_videoTo_Revice();
     void set_loading_text(const text_ref& tex, const std::string& st);
+    // The respawn dialogue's close button and the back key: back to driving where the car is.
+    void close_respawn_dialogue();
 
     // Every change of current_Status goes through here, so the event stream sees it.
     void set_status(GameStatus status);
@@ -179,6 +183,14 @@ private:
     engine::routine loadingVideo_text();
 
     void handle_back_key();
+    // A result, once decided (set and not yet shown, or shown), is the level's last: no later
+    // check or completion replaces it until the restart.
+    bool result_decided() const;
+    // The routines a respawn dialogue halts: the pending drift commit (it goes on with the next
+    // drift) and a video request. The restart's holds and the result routines run on.
+    void stop_respawn_routines();
+    void start_respawn_delay();
+    void return_to_driving();
     // Paused: the pause dialogue alone, the mini-map hidden; else the play HUD and the map.
     void show_pause_dialogue(bool paused);
     // Driving shows the banner alone: the pause's and the results' native ad goes.
@@ -198,6 +210,10 @@ private:
 
     start_pose oppo2_start_;
     start_pose oppo3_start_;
+    // The player has tapped to continue: the race is on.
+    bool driving_started_ = false;
+    bool result_shown_ = false;
+    engine::handle<revive_reward> revive_reward_;
 };
 
 } // namespace velmaro

@@ -13,7 +13,7 @@ struct named_operation {
     void (Game_Manager::*call)();
 };
 
-constexpr std::array<named_operation, 14> operations{{
+constexpr std::array<named_operation, 15> operations{{
     {"Tap_ToContinue", &Game_Manager::Tap_ToContinue},
     {"level_Objectives", &Game_Manager::level_Objectives},
     {"RaceComplete", &Game_Manager::RaceComplete},
@@ -28,6 +28,7 @@ constexpr std::array<named_operation, 14> operations{{
     {"Revive_chance", &Game_Manager::Revive_chance},
     {"watch_videoTo_Revice", &Game_Manager::watch_videoTo_Revice},
     {"grant_revive_reward", &Game_Manager::grant_revive_reward},
+    {"close_respawn_dialogue", &Game_Manager::close_respawn_dialogue},
 }};
 
 constexpr std::array<std::string_view, operations.size()> operation_names = [] {

@@ -1,9 +1,9 @@
 #include "engine/world.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "game/cameras/camera_manager.hpp"
+#include "game/leaderboard/post_level_score.hpp"
 #include "game/level_play/car_parts.hpp"
 #include "game/level_play/game_manager.hpp"
-#include "game/leaderboard/post_level_score.hpp"
 #include "game/progress/cash.hpp"
 #include "game/progress/data_utility.hpp"
 
@@ -33,6 +33,7 @@ bool pays_reward(std::string_view scene) {
 
 void Game_Manager::start_completion() {
     set_status(GameStatus::Halt);
+    result_shown_ = true;
     object_status(gamePlayDialogue, false);
     start_routine("LevelComplete_Delay", LevelComplete_Delay());
     switch_Camera_BeforeComplete();
@@ -95,6 +96,7 @@ void Game_Manager::level_reward() {
 
 void Game_Manager::show_failure() {
     set_status(GameStatus::Halt);
+    result_shown_ = true;
     object_status(map, false);
     if (current_Level_Type == LevelType::flagCollection) {
         show_flag_count(flagCollected_text);
@@ -145,7 +147,9 @@ void Game_Manager::popUpAd_failed() {
 }
 
 void Game_Manager::RaceComplete() {
-    set_status(GameStatus::Game_Complete);
+    if (!result_decided()) {
+        set_status(GameStatus::Game_Complete);
+    }
 }
 
 } // namespace velmaro

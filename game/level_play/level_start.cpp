@@ -126,15 +126,20 @@ void Game_Manager::Tap_ToContinue() {
     object_status(game_Objective_obj, false);
     car_body().set_constraints(engine::constraints::none);
     set_status(GameStatus::Game_Play);
+    driving_started_ = true;
     Start_engine();
 }
 
 void Game_Manager::Start_engine() {
     set_status(GameStatus::Game_Play);
+    // Starts the engines that are off: one a restart has already started races on.
     for (const object_ref* car :
          {&current_car, &oppo_vehicles1, &oppo_vehicles2, &oppo_vehicles3}) {
         if (*car) {
-            controller_of(**car).toggle_engine();
+            vehicle_surface& controller = controller_of(**car);
+            if (!controller.engine_running()) {
+                controller.toggle_engine();
+            }
         }
     }
 }

@@ -68,7 +68,9 @@ void Game_Manager::onRestartClick() {
     start_routine("time_Scale1", time_Scale1());
     reset_all();
     Camera_Manager::camera_NO = 0;
-    switch_Camera();
+    if (current_car) {
+        switch_Camera();
+    }
     play_button_sound();
     show_driving_ads();
 }

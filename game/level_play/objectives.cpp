@@ -10,6 +10,9 @@ constexpr std::int32_t flags_needed = 8;
 } // namespace
 
 void Game_Manager::Check_Target_Skid_Points() {
+    if (result_decided()) {
+        return;
+    }
     if (Totalskid_points >= target_Skid_Points && current_Status == GameStatus::Game_Play) {
         set_status(GameStatus::Game_Complete);
         return;
@@ -26,6 +29,9 @@ void Game_Manager::Check_Target_Skid_Points() {
 }
 
 void Game_Manager::Check_Target_Skid_Points_Lap() {
+    if (result_decided()) {
+        return;
+    }
     const bool ok = Totalskid_points >= target_Skid_Points && winNumber == 2;
     if (current_Level_Type == LevelType::Opponent_AndDrift) {
         position_tick->set_active(false);
@@ -37,6 +43,9 @@ void Game_Manager::Check_Target_Skid_Points_Lap() {
 }
 
 void Game_Manager::Check_Flag_Level(bool isComplete) {
+    if (result_decided()) {
+        return;
+    }
     position_tick->set_active(isComplete);
     position_cross->set_active(!isComplete);
     const bool flags = flagCollected >= flags_needed;

@@ -1,5 +1,7 @@
+#include "game/ads/ads_integration.hpp"
 #include "game/level_play/car_parts.hpp"
 #include "game/level_play/game_manager.hpp"
+#include "game/level_play/revive_reward.hpp"
 
 #include <array>
 #include <utility>
@@ -34,7 +36,9 @@ constexpr float video_request_steps = 50.0f;
 } // namespace
 
 void Game_Manager::respawn_vehicle() {
-    if (!isRespawn) {
+    // Only while driving: before the tap the car is still being placed, and an ended level,
+    // a pause or an open dialogue has no car to respawn.
+    if (!isRespawn || !driving_started_ || current_Status != GameStatus::Game_Play) {
         return;
     }
     set_status(GameStatus::Halt);
@@ -59,38 +63,66 @@ void Game_Manager::respawn_vehicle() {
 }
 
 void Game_Manager::Respawn_dialogue(bool status) {
-    stop_all_routines();
+    stop_respawn_routines();
     if (status) {
         set_status(GameStatus::Game_Revive);
         gamePlayDialogue->set_active(false);
     } else {
         set_status(GameStatus::Game_Failed);
-        stop_all_routines();
         set_loading_text(loading_text, "");
     }
     respawnDialogue->set_active(status);
 }
 
-void Game_Manager::Revive_chance() {
+void Game_Manager::stop_respawn_routines() {
+    stop_routine("skid_CountDelay");
+    stop_routine("loadingVideo_text");
+}
+
+void Game_Manager::start_respawn_delay() {
+    stop_routine("isRespawnDelay");
     start_routine("isRespawnDelay", isRespawnDelay());
-    controller_of(*current_car).request_routine("rest_position");
+}
+
+void Game_Manager::return_to_driving() {
+    stop_routine("loadingVideo_text");
+    set_loading_text(loading_text, "");
     object_status(respawnDialogue, false);
     object_status(gamePlayDialogue, true);
     set_status(GameStatus::Game_Play);
 }
 
-void Game_Manager::grant_revive_reward() {
+void Game_Manager::Revive_chance() {
+    start_respawn_delay();
     controller_of(*current_car).request_routine("rest_position");
-    respawnDialogue->set_active(false);
-    gamePlayDialogue->set_active(true);
-    set_status(GameStatus::Game_Play);
+    return_to_driving();
+}
+
+void Game_Manager::grant_revive_reward() {
+    // The video's request started the respawn's delay.
+    controller_of(*current_car).request_routine("rest_position");
+    return_to_driving();
+}
+
+void Game_Manager::close_respawn_dialogue() {
+    if (current_Status != GameStatus::Game_Revive) {
+        return;
+    }
+    start_respawn_delay();
+    return_to_driving();
 }
 
 void Game_Manager::watch_videoTo_Revice() {
-    stop_all_routines();
+    stop_routine("loadingVideo_text");
     set_loading_text(loading_text, "");
     start_routine("loadingVideo_text", loadingVideo_text());
-    start_routine("isRespawnDelay", isRespawnDelay());
+    start_respawn_delay();
+    if (!revive_reward_) {
+        revive_reward_ = &object().add<revive_reward>(this);
+    }
+    reward_target::current = revive_reward_;
+    // Last: a network that reports the video at once finds the request's routines running.
+    AdsIntegration::ShowRewardedVideoAdmobVantraChartBoost();
 }
 
 void Game_Manager::set_loading_text(const text_ref& tex, const std::string& st) {
@@ -101,11 +133,10 @@ void Game_Manager::set_loading_text(const text_ref& tex, const std::string& st) 
 
 engine::routine Game_Manager::loadingVideo_text() {
     // Captions at steps 1 to 50 (the first in the frame of the choice); the 52nd step ends
-    // every routine of the controller.
+    // the request and nothing else.
     float j = 0.0f;
     for (;;) {
         if (j > video_request_steps) {
-            stop_all_routines();
             co_return;
         }
         j += 1.0f;

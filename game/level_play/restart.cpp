@@ -38,8 +38,14 @@ void Game_Manager::reset_all() {
     skid_points = 0;
     winNumber = 0;
     reset_drift_state();
+    // The last attempt's result, pending or shown, and its video request go with it.
+    for (const char* pending : {"LevelComplete_Delay", "time_Scale0", "loadingVideo_text"}) {
+        stop_routine(pending);
+    }
+    result_shown_ = false;
 
-    object_status(gamePlayDialogue, true);
+    // Before the tap the objective panel stays in front of the level.
+    object_status(gamePlayDialogue, driving_started_);
     object_status(pauseDialogue, false);
     object_status(completeDialogue, false);
     object_status(failedDialogue, false);
@@ -52,12 +58,17 @@ void Game_Manager::reset_all() {
     flagCollected = 0;
     reset_lap_trackers();
 
-    car_ctrl_S->set_speed(0.0f);
-    car_ctrl_S->set_current_gear(0);
-    car_ctrl_S->set_brake_input(1.0f);
-    car_ctrl_S->set_handbrake_input(1.0f);
-
-    hold_at(*current_car, instantiate_point->local_position(), instantiate_point->local_rotation());
+    // The first frames of the level place the player's car; a restart before then leaves that
+    // to them.
+    const bool car_placed = car_ctrl_S && current_car;
+    if (car_placed) {
+        car_ctrl_S->set_speed(0.0f);
+        car_ctrl_S->set_current_gear(0);
+        car_ctrl_S->set_brake_input(1.0f);
+        car_ctrl_S->set_handbrake_input(1.0f);
+        hold_at(*current_car, instantiate_point->local_position(),
+                instantiate_point->local_rotation());
+    }
 
     if (oppo_vehicles1) {
         reset_opponent(oppo_vehicles1, instantiateOpp_point->local_position(),
@@ -80,11 +91,18 @@ void Game_Manager::reset_all() {
         Totalskid_text->value.clear();
     }
 
-    start_routine("delay_rig", delay_rig());
-    start_routine("isRespawnDelay", isRespawnDelay());
+    // No respawn while the cars are held at the start.
+    isRespawn = false;
+    start_respawn_delay();
 
     set_status(GameStatus::Game_Play);
-    car_body().set_constraints(engine::constraints::none);
+    if (car_placed) {
+        stop_routine("delay_rig");
+        start_routine("delay_rig", delay_rig());
+        // Before the tap the car waits frozen behind the objective panel.
+        car_body().set_constraints(driving_started_ ? engine::constraints::none
+                                                    : engine::constraints::freeze_all);
+    }
     AdsIntegration::ShowAdmobBannerTopLeft();
 }
 
@@ -148,8 +166,9 @@ engine::routine Game_Manager::delay_rig_opponent(object_ref opponent) {
         i += 0.1f;
         co_await engine::next_frame{};
     }
+    // Before the tap the level start starts it with the others.
     vehicle_surface& controller = controller_of(*opponent);
-    if (!controller.engine_running()) {
+    if (driving_started_ && !controller.engine_running()) {
         controller.toggle_engine();
     }
 }

@@ -2,8 +2,8 @@
 #include "game/progress/player_data_reader.hpp"
 #include "level_scene.hpp"
 
-#include <gtest/gtest.h>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <set>
 
@@ -176,6 +176,51 @@ TEST(LevelResults, CashNearTheLimitStopsThereInsteadOfWrapping) {
         const velmaro::player_data saved = velmaro::decode_player_data(
             engine::read_file(s.store->save_path(), velmaro::max_save_file_bytes));
         EXPECT_EQ(saved.t_C, r.after) << r.before;
+    }
+}
+
+TEST(LevelResults, ALevelCompletedJustBeforeTheLineIsNotFailedWhenTheCarCrossesIt) {
+    // One lap, with a target that one drift before the line reaches.
+    level_scene s({.positions = 5, .laps = 1, .target = 1500, .progress_store = true});
+    velmaro::Data_Utility::Total_Cash = 0;
+    s.start_driving();
+    for (int i = 1; i < 5; ++i) {
+        s.enter_checkpoint(s.car_laps(), i);
+    }
+    s.drift(400);
+    s.grip();
+    s.frames(17);
+    ASSERT_EQ(s.gm->current_Status, GameStatus::Halt);
+    s.enter_checkpoint(s.car_laps(), 5); // the lap ends during the run-out
+    s.frames(100);
+    EXPECT_TRUE(s.complete->active_self());
+    EXPECT_FALSE(s.failed->active_self());
+    EXPECT_EQ(s.states(), (std::vector<std::string>{"Game_Complete", "Halt"}));
+    EXPECT_EQ(velmaro::Data_Utility::Total_Cash, 2000);
+}
+
+TEST(LevelResults, AnEndedLevelKeepsItsResultThroughLaterChecks) {
+    struct row {
+        const char* name;
+        GameStatus first;
+    };
+    for (const row r :
+         {row{"completed", GameStatus::Game_Complete}, row{"failed", GameStatus::Game_Failed}}) {
+        level_scene s({.type = LevelType::flagCollection, .target = 0});
+        s.start_driving();
+        s.gm->set_status(r.first);
+        s.frames(1);
+        s.gm->flagCollected = 8;
+        s.gm->Check_Flag_Level(true);
+        s.gm->Check_Flag_Level(false);
+        s.gm->Check_Target_Skid_Points();
+        s.gm->Check_Target_Skid_Points_Lap();
+        s.gm->RaceComplete();
+        s.frames(100);
+        EXPECT_EQ(s.states(),
+                  (std::vector<std::string>{std::string(velmaro::to_string(r.first)), "Halt"}))
+            << r.name;
+        EXPECT_NE(s.complete->active_self(), s.failed->active_self()) << r.name;
     }
 }
 

@@ -35,7 +35,7 @@ TEST(BackKey, PausesAndResumesWhileDriving) {
     EXPECT_EQ(s.states(), (std::vector<std::string>{"Game_Pause", "Game_Play"}));
 }
 
-TEST(BackKey, IsIgnoredOnceTheLevelIsDecidedOrInTheRespawnDialogue) {
+TEST(BackKey, NeverPausesOnceTheLevelIsDecidedOrFromTheRespawnDialogue) {
     for (const GameStatus state : {GameStatus::Game_Failed, GameStatus::Game_Complete,
                                    GameStatus::Game_Revive, GameStatus::Halt}) {
         level_scene s;

@@ -178,4 +178,67 @@ TEST(Restart, ARestartedDriftLevelRunsItsFullLapsAgain) {
     EXPECT_EQ(s.gm->current_Status, GameStatus::Game_Failed);
 }
 
+TEST(Restart, BeforeTheTapTheOpponentStartsWithThePlayerAndRacesAfterTheTap) {
+    level_scene s({.opponent = true});
+    s.run_until_count_down();
+    auto& ctrl = *s.opponent->get<fake_vehicle>();
+    s.key_back(); // the pause over the objective panel
+    s.gm->onRestartClick();
+    EXPECT_TRUE(s.objective->active_self());
+    EXPECT_FALSE(s.hud->active_self()) << "the objective panel stays in front";
+    s.frames(100);
+    EXPECT_FALSE(ctrl.engine_running()) << "no head start behind the panel";
+    EXPECT_EQ(s.car_body().frozen(), engine::constraints::freeze_all);
+    s.gm->Tap_ToContinue();
+    EXPECT_TRUE(ctrl.engine_running());
+    EXPECT_TRUE(s.car_ctrl().engine_running());
+    s.frames(100);
+    EXPECT_TRUE(ctrl.engine_running()) << "the opponent races";
+}
+
+TEST(Restart, ATapDuringTheRestartsHoldLeavesTheOpponentRacing) {
+    level_scene s({.opponent = true});
+    s.run_until_count_down();
+    auto& ctrl = *s.opponent->get<fake_vehicle>();
+    s.key_back();
+    s.gm->onRestartClick();
+    s.frames(20);
+    s.gm->Tap_ToContinue();
+    s.frames(100);
+    EXPECT_TRUE(ctrl.engine_running());
+}
+
+TEST(Restart, BeforeThePlayersCarExistsTheRestartLeavesTheStartToFinish) {
+    level_scene s;
+    s.key_back(); // in the first frame, before the car is placed
+    ASSERT_TRUE(s.pause->active_self());
+    ASSERT_FALSE(s.gm->current_car);
+    EXPECT_NO_THROW(s.gm->onRestartClick());
+    EXPECT_FALSE(s.pause->active_self());
+    EXPECT_EQ(s.w.time_scale(), 1.0f);
+    s.start_driving();
+    EXPECT_EQ(s.car().position(), s.start_point->position());
+    EXPECT_EQ(s.gm->current_Status, GameStatus::Game_Play);
+    EXPECT_TRUE(s.hud->active_self());
+    EXPECT_TRUE(s.car_ctrl().engine_running());
+    EXPECT_EQ(s.car_body().frozen(), engine::constraints::none);
+}
+
+TEST(Restart, DuringTheCompletionsRunOutCallsOffThatResult) {
+    level_scene s({.progress_store = true});
+    velmaro::Data_Utility::Total_Cash = 0;
+    s.start_driving();
+    s.drift(400);
+    s.grip();
+    s.frames(16);
+    s.frames(30); // the run-out of a completed level
+    s.gm->onRestartClick();
+    s.frames(120);
+    EXPECT_FALSE(s.complete->active_self());
+    EXPECT_FALSE(Game_Manager::isLoadingADShow);
+    EXPECT_EQ(s.w.time_scale(), 1.0f);
+    EXPECT_EQ(s.gm->current_Status, GameStatus::Game_Play);
+    EXPECT_EQ(velmaro::Data_Utility::Total_Cash, 0) << "the called-off result pays nothing";
+}
+
 } // namespace
