@@ -41,7 +41,9 @@ keeping_reporter::keeping_reporter()
 void keeping_reporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        runs_.insert_or_assign(run.benchmark_name(), run);
+        if (run.run_type == Run::RT_Iteration) {
+            runs_.insert_or_assign(run.run_name.function_name, run);
+        }
     }
 }
 
@@ -51,7 +53,8 @@ double keeping_reporter::nanoseconds(const std::string& name) const {
         throw std::runtime_error("no benchmark " + name + " ran");
     }
     const Run& run = found->second;
-    return run.real_accumulated_time / static_cast<double>(run.iterations) * 1e9;
+    // CPU time: on a shared machine it holds still where the wall clock wanders.
+    return run.cpu_accumulated_time / static_cast<double>(run.iterations) * 1e9;
 }
 
 double keeping_reporter::counter(const std::string& name, const std::string& counter_name) const {

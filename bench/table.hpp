@@ -31,8 +31,9 @@ void print_plain_row(std::string_view figure, std::string_view now, std::string_
 // "1.23": a value with three significant digits.
 std::string figure(double value);
 
-// Prints the benchmarks as the console does and keeps each one's mean time per iteration (in
-// nanoseconds) and its counters, by the benchmark's name.
+// Prints the benchmarks as the console does and keeps each one's mean CPU time per iteration (in
+// nanoseconds) and its counters, by the benchmark's function name (without its arguments: one
+// run of each is kept, the last).
 class keeping_reporter : public benchmark::ConsoleReporter {
 public:
     keeping_reporter();

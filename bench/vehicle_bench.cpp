@@ -1,4 +1,6 @@
+#include "bench/bare_box2d_world.hpp"
 #include "bench/frame_timing.hpp"
+#include "bench/table.hpp"
 #include "content/car_catalog.hpp"
 #include "content/game_registry.hpp"
 #include "content/track.hpp"
@@ -13,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -96,20 +99,22 @@ void two_cars_on_level3(benchmark::State& state) {
     measure(state, w);
 }
 
-// The whole game's "Level3" scene, the autopilot driving the player's car against the
-// opponent: level play, lap trackers, cameras, HUD and all. The drive is measured while both
-// cars race, before the level ends and time slows down.
+// The whole game's level scene, the autopilot driving the player's car against the opponent:
+// level play, lap trackers, cameras, HUD and all, its objective dialogue tapped away. The drive
+// is measured while both cars race, before the level ends and time slows down.
 constexpr int level_start_frames = 300;
 constexpr int level_measured_frames = 2400;
 
-void whole_level3_scene(benchmark::State& state) {
-    const auto dir = data_dir() / "level";
-    std::filesystem::remove_all(dir);
-    engine::world w({dir, true, 1, false});
-    content::register_game(w);
-    w.load_scene_now("Level3");
+engine::frame_input autopilot_input() {
     engine::frame_input in;
     in.autopilot = true;
+    return in;
+}
+
+void start_level(engine::world& w, std::string_view scene) {
+    content::register_game(w);
+    w.load_scene_now(scene);
+    const engine::frame_input in = autopilot_input();
     for (int i = 0; i < level_start_frames; ++i) {
         if (i == level_start_frames / 2) {
             engine::frame_input tap = in;
@@ -119,9 +124,80 @@ void whole_level3_scene(benchmark::State& state) {
         }
         w.run_frame(in);
     }
+}
+
+// A fresh data directory for each level run, so each starts as a first start.
+engine::world_config level_config() {
+    const auto dir = data_dir() / "level";
+    std::filesystem::remove_all(dir);
+    return {dir, true, 1, false};
+}
+
+void measure_level(benchmark::State& state, std::string_view scene) {
+    engine::world w(level_config());
+    start_level(w, scene);
+    const engine::frame_input in = autopilot_input();
     if (bench::time_frames(state, 0, [&w, &in] { w.run_frame(in); })) {
         count_frames_per_second(state);
     }
+}
+
+void whole_level3_scene(benchmark::State& state) {
+    measure_level(state, "Level3");
+}
+
+void level1_racing_frame(benchmark::State& state) {
+    measure_level(state, "Level1");
+}
+
+// What the reference world holds, for the table.
+int reference_bodies = 0;
+int reference_fixtures = 0;
+
+// The reference for level1_racing_frame: Box2D alone, with Level1's bodies and fixtures,
+// replaying the same frames' motion (the runs are deterministic, so they are the frames timed
+// there).
+void level1_bare_box2d(benchmark::State& state) {
+    engine::world w(level_config());
+    start_level(w, "Level1");
+    bench::bare_box2d_world bare(w);
+    const engine::frame_input in = autopilot_input();
+    for (int i = 0; i < level_measured_frames; ++i) {
+        w.run_frame(in);
+        bare.record(w);
+    }
+    reference_bodies = bare.body_count();
+    reference_fixtures = bare.fixture_count();
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        bare.replay(frame++ % bare.recorded_frames());
+    }
+}
+
+// Heap allocations in Level1's racing frames: three races of a third of them each, from the
+// objective's tap to before the finish, each in a fresh world.
+constexpr int counted_racing_frames = 10000;
+constexpr int counted_races = 3;
+std::uint64_t racing_allocations = 0;
+
+void level1_allocations(benchmark::State& state) {
+    for (auto _ : state) {
+        racing_allocations = 0;
+        int left = counted_racing_frames;
+        for (int race = 0; race < counted_races; ++race) {
+            engine::world w(level_config());
+            start_level(w, "Level1");
+            const engine::frame_input in = autopilot_input();
+            const int frames = left / (counted_races - race);
+            const std::uint64_t before = bench::allocation_count();
+            for (int i = 0; i < frames; ++i) {
+                w.run_frame(in);
+            }
+            racing_allocations += bench::allocation_count() - before;
+            left -= frames;
+        }
+    }
+    state.counters["allocations"] = static_cast<double>(racing_allocations);
 }
 
 BENCHMARK(two_cars_on_the_test_loop)->Unit(benchmark::kMicrosecond);
@@ -130,7 +206,42 @@ BENCHMARK(whole_level3_scene)
     ->Iterations(level_measured_frames)
     ->Repetitions(1)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(level1_racing_frame)
+    ->Iterations(level_measured_frames)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(level1_bare_box2d)
+    ->Iterations(level_measured_frames)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(level1_allocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr double nanoseconds_per_microsecond = 1000;
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::keeping_reporter reporter;
+    if (!bench::run_benchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    try {
+        bench::print_row({"Level1 racing frame, player + opponent",
+                          reporter.nanoseconds("level1_racing_frame") / nanoseconds_per_microsecond,
+                          "bare Box2D world, the same " + std::to_string(reference_bodies) +
+                              " bodies and " + std::to_string(reference_fixtures) +
+                              " fixtures replaying the cars' motion",
+                          reporter.nanoseconds("level1_bare_box2d") / nanoseconds_per_microsecond,
+                          "us", "<= 1.3x the bare world", false});
+        bench::print_plain_row(
+            "Heap allocations per racing frame (Level1)",
+            bench::figure(static_cast<double>(racing_allocations) / counted_racing_frames) + " (" +
+                std::to_string(racing_allocations) + " in " +
+                std::to_string(counted_racing_frames) + " frames)",
+            "0");
+    } catch (const std::exception& e) {
+        // A filter that left out the level benchmarks: there is no row to print.
+        std::cerr << "vehicle_bench: " << e.what() << "\n";
+    }
+    return 0;
+}

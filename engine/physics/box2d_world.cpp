@@ -12,8 +12,6 @@
 namespace engine {
 namespace {
 
-constexpr int velocity_iterations = 8;
-constexpr int position_iterations = 3;
 constexpr float radians_to_degrees = 1.0f / degrees_to_radians;
 // Game code moved the object when its transform differs from what the last step wrote.
 constexpr float moved_distance = 1e-4f;
@@ -85,7 +83,7 @@ void box2d_world::step(float seconds) {
             follow_static(*r);
         }
     }
-    b2_->Step(seconds, velocity_iterations, position_iterations);
+    b2_->Step(seconds, box2d_velocity_iterations, box2d_position_iterations);
     for (auto& r : bodies_) {
         pull_motion(*r);
     }
