@@ -2,8 +2,10 @@
 
 #include "engine/host.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -33,6 +35,12 @@ public:
     file_descriptor& operator=(const file_descriptor&) = delete;
 
     int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = fd;
+    }
 
     // Closes now so that a failing close is reported; returns errno or 0.
     int close() {
@@ -59,18 +67,29 @@ void write_all(int fd, std::span<const std::uint8_t> bytes, const std::filesyste
     }
 }
 
-void write_temporary(const std::filesystem::path& temporary, std::span<const std::uint8_t> bytes) {
-    file_descriptor file(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, save_file_mode));
-    if (file.get() < 0) {
+// Creates a file of this process's own: a name no other process uses, made new (a stale one
+// left by a killed process that had the same id is removed first), and never a link.
+std::filesystem::path create_temporary(const std::filesystem::path& target, file_descriptor& file) {
+    static std::atomic<unsigned> counter{0};
+    std::filesystem::path temporary = target;
+    temporary += "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temporary.c_str(), flags, save_file_mode);
+    if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) {
+        fd = ::open(temporary.c_str(), flags, save_file_mode);
+    }
+    if (fd < 0) {
         fail(errno, "cannot create", temporary);
     }
-    write_all(file.get(), bytes, temporary);
-    if (::fsync(file.get()) != 0) {
+    file.reset(fd);
+    return temporary;
+}
+
+void write_temporary(int fd, const std::filesystem::path& temporary,
+                     std::span<const std::uint8_t> bytes) {
+    write_all(fd, bytes, temporary);
+    if (::fsync(fd) != 0) {
         fail(errno, "cannot flush", temporary);
-    }
-    if (const int error = file.close(); error != 0) {
-        fail(error, "cannot close", temporary);
     }
 }
 
@@ -93,10 +112,13 @@ void write_file_atomically(const std::filesystem::path& target,
         std::error_code ignored;
         std::filesystem::create_directories(target.parent_path(), ignored);
     }
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
+    file_descriptor file(-1);
+    const std::filesystem::path temporary = create_temporary(target, file);
     try {
-        write_temporary(temporary, bytes);
+        write_temporary(file.get(), temporary, bytes);
+        if (const int error = file.close(); error != 0) {
+            fail(error, "cannot close", temporary);
+        }
         if (::rename(temporary.c_str(), target.c_str()) != 0) {
             fail(errno, "cannot rename " + temporary.string() + " to", target);
         }
@@ -117,11 +139,29 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
 }
 
 std::vector<std::uint8_t> read_file(const std::filesystem::path& path, std::size_t max_bytes) {
-    file_descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK so that opening a FIFO returns at once; it is refused below.
+    file_descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) {
         fail(errno, "cannot open", path);
     }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        fail(errno, "cannot read", path);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                                "cannot read " + path.string() + " (not a regular file)");
+    }
+    const auto too_large = [&] {
+        return std::system_error(std::make_error_code(std::errc::file_too_large),
+                                 "cannot read " + path.string() + " (more than " +
+                                     std::to_string(max_bytes) + " bytes)");
+    };
+    if (static_cast<std::uintmax_t>(status.st_size) > max_bytes) {
+        throw too_large();
+    }
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
     std::uint8_t chunk[read_chunk_bytes];
     for (;;) {
         const ssize_t count = ::read(file.get(), chunk, sizeof(chunk));
@@ -134,13 +174,53 @@ std::vector<std::uint8_t> read_file(const std::filesystem::path& path, std::size
         if (count == 0) {
             return bytes;
         }
+        // The file may grow while it is read.
         if (bytes.size() + static_cast<std::size_t>(count) > max_bytes) {
-            throw std::system_error(std::make_error_code(std::errc::file_too_large),
-                                    "cannot read " + path.string() + " (more than " +
-                                        std::to_string(max_bytes) + " bytes)");
+            throw too_large();
         }
         bytes.insert(bytes.end(), chunk, chunk + count);
     }
+}
+
+std::filesystem::path kept_copy_path(const std::filesystem::path& file, int n) {
+    std::filesystem::path copy = file;
+    copy += n == 0 ? std::string(".bad") : ".bad." + std::to_string(n);
+    return copy;
+}
+
+std::filesystem::path keep_aside(const std::filesystem::path& file) {
+    for (int n = 0; n < most_kept_copies; ++n) {
+        const std::filesystem::path copy = kept_copy_path(file, n);
+        // A hard link is an atomic copy that fails rather than replace an older one.
+        if (::link(file.c_str(), copy.c_str()) == 0) {
+            return copy;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK) {
+            fail(errno, "cannot keep " + file.string() + " as", copy);
+        }
+        // A file system without hard links: copy the bytes into a file made new.
+        const std::vector<std::uint8_t> bytes =
+            read_file(file, std::numeric_limits<std::size_t>::max());
+        file_descriptor out(::open(
+            copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, save_file_mode));
+        if (out.get() < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            fail(errno, "cannot create", copy);
+        }
+        write_all(out.get(), bytes, copy);
+        if (const int error = out.close(); error != 0) {
+            fail(error, "cannot close", copy);
+        }
+        return copy;
+    }
+    throw std::system_error(std::make_error_code(std::errc::file_exists),
+                            "cannot keep " + file.string() + ": " +
+                                std::to_string(most_kept_copies) + " copies are kept already");
 }
 
 } // namespace engine

@@ -26,9 +26,10 @@ int Data_Utility::Total_Cash = 0;
 namespace {
 
 constexpr std::string_view save_file_name = "Velmaro.dat";
+constexpr std::string_view lock_file_name = "Velmaro.lock";
 constexpr int first_start_quality = 1;
-// Entries of _PlayerDrift per car; one spare entry follows the last car's.
-constexpr std::size_t drift_entries_per_car = 3;
+// Entries of _PlayerDrift per car, one per drift level; one spare entry follows the last car's.
+constexpr std::size_t drift_entries_per_car = drift_levels_per_car;
 
 // The level scenes whose completion unlocks a level: "LevelN" unlocks entry N + 1.
 constexpr std::array<std::string_view, 11> unlockable_levels = {
@@ -62,10 +63,32 @@ std::filesystem::path Data_Utility::save_path() const {
     return world().data_dir() / save_file_name;
 }
 
+Data_Utility& Data_Utility::keeper() {
+    return instance ? *instance : *this;
+}
+
+const Data_Utility& Data_Utility::keeper() const {
+    return instance ? *instance : *this;
+}
+
+void Data_Utility::stop_saving(const std::string& why) {
+    Data_Utility& k = keeper();
+    if (k.not_saving_.empty()) {
+        k.not_saving_ = why;
+        k.notice_ = why;
+        world().log().error(why);
+    }
+}
+
 void Data_Utility::awake() {
     if (!instance) {
         instance = this;
         object().keep_across_scene_loads();
+        lock_ = std::make_unique<engine::file_lock>(world().data_dir() / lock_file_name);
+        if (lock_->busy()) {
+            stop_saving("Another Velmaro Drift is using " + world().data_dir().string() +
+                        ": this one plays without saving");
+        }
     } else {
         object().destroy();
     }
@@ -88,22 +111,46 @@ void Data_Utility::awake() {
 
 void Data_Utility::Load_Data() {
     if (!progress_saved_) {
-        world().log().warning("Velmaro.dat not read back: it is older than the progress in memory");
+        // A game that does not save said so once already.
+        if (saving()) {
+            world().log().warning(
+                "Velmaro.dat not read back: it is older than the progress in memory");
+        }
         return;
     }
     const std::filesystem::path path = save_path();
-    if (!std::filesystem::exists(path)) {
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing) && !missing) {
         world().log().error("File Velmaro.dat Not Found!");
         return;
     }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = engine::read_file(path, max_save_file_bytes);
+    } catch (const std::system_error& e) {
+        // A file too large to be a save is damage; any other failure says nothing about the
+        // file, which may be whole, so it is not saved over.
+        if (e.code() != std::errc::file_too_large) {
+            stop_saving(std::string(save_file_name) + " cannot be read (" + e.code().message() +
+                        "): progress is not saved");
+            throw save_load_error(path.string() + " cannot be loaded: " + e.what());
+        }
+        keeper().damaged_file_ = true;
+        throw save_load_error(path.string() + " cannot be loaded: " + e.what());
+    }
     player_data saved;
     try {
-        saved = decode_player_data(engine::read_file(path, max_save_file_bytes));
+        saved = decode_player_data(bytes);
     } catch (const std::exception& e) {
         // Nothing is copied, and the operation that wanted the progress ends here.
+        keeper().damaged_file_ = true;
         throw save_load_error(path.string() + " cannot be loaded: " + e.what());
     }
     engine::log& log = world().log();
+    const save_limits limits{static_cast<int>(_Player.size()), static_cast<int>(_Level.size())};
+    for (const out_of_range_member& m : reset_out_of_range(saved, limits)) {
+        log.warning(std::string(save_file_name) + ": " + m.describe());
+    }
     copy_into(_Player, saved._p, "_p", log);
     copy_into(_Level, saved.lev, "lev", log);
     copy_into(_PlayerDrift, saved.PD, "PD", log);
@@ -116,7 +163,33 @@ void Data_Utility::Load_Data() {
     _Current_Level = saved.c_l;
 }
 
+// Before a file that did not load is replaced, it is kept beside it; false when it could not be
+// (then nothing is saved over it).
+bool Data_Utility::keep_damaged_file() {
+    Data_Utility& k = keeper();
+    if (!k.damaged_file_) {
+        return true;
+    }
+    try {
+        const std::filesystem::path copy = engine::keep_aside(save_path());
+        k.notice_ = std::string(save_file_name) + " could not be loaded; it is kept as " +
+                    copy.filename().string();
+        world().log().warning(k.notice_);
+    } catch (const std::system_error& e) {
+        if (e.code() != std::errc::no_such_file_or_directory) {
+            world().log().error(std::string("Progress not saved: ") + e.what());
+            return false;
+        }
+    }
+    k.damaged_file_ = false;
+    return true;
+}
+
 void Data_Utility::Save_Data() {
+    if (!saving() || !keep_damaged_file()) {
+        progress_saved_ = false;
+        return;
+    }
     player_data record;
     record._p.assign(_Player.begin(), _Player.end());
     record.lev.assign(_Level.begin(), _Level.end());
@@ -141,7 +214,15 @@ void Data_Utility::Save_Data() {
 
 std::string unsaved_progress_notice() {
     const Data_Utility* store = Data_Utility::instance.get();
-    return store != nullptr && !store->progress_saved() ? "Progress could not be saved!" : "";
+    if (store == nullptr) {
+        return "";
+    }
+    // Why this game does not save, or which copy of an unloadable file it kept, says more than
+    // the failed save.
+    if (!store->notice().empty()) {
+        return store->notice();
+    }
+    return !store->progress_saved() ? "Progress could not be saved!" : "";
 }
 
 void Data_Utility::Unlock_Nextlevel(const std::string& level_name) {

@@ -1,5 +1,7 @@
+#include "engine/file_lock.hpp"
 #include "engine/world.hpp"
 #include "game/progress/data_utility.hpp"
+#include "game/progress/nrbf_writer.hpp"
 #include "game/progress/player_data_reader.hpp"
 #include "progress/save_streams.hpp"
 #include "support/blocked_save.hpp"
@@ -7,7 +9,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmaro {
 namespace {
@@ -224,12 +229,145 @@ TEST_F(DataUtilityTest, LongerSavedArrayKeepsWhatFitsWithAWarning) {
 TEST_F(DataUtilityTest, FailedSaveKeepsTheOldFileAndLogs) {
     auto w = new_world();
     auto& store = w->create("Data_Utility").add<Data_Utility>();
-    const auto before = read_bytes(save());
-    fs::create_directories(dir_ / "Velmaro.dat.tmp" / "in_the_way");
+    fs::remove(save());
+    fs::create_directories(save() / "in_the_way");
     Data_Utility::Total_Cash = 1000;
     store.Save_Data();
-    EXPECT_EQ(read_bytes(save()), before);
+    EXPECT_TRUE(fs::is_directory(save() / "in_the_way"));
     EXPECT_EQ(w->log().count_errors(), 2) << "not found at start-up, then the failed save";
+    EXPECT_TRUE(store.saving()) << "a failed save is no reason to stop trying";
+}
+
+// A file that did not load stays until the first save, which keeps it beside the new one;
+// the next such file goes to the next free name.
+TEST_F(DataUtilityTest, AFileThatDidNotLoadIsKeptAsBadBeforeTheFirstSave) {
+    const auto good = test::first_start_stream("Velmaro").bytes();
+    std::vector<std::uint8_t> trailing_byte = good;
+    trailing_byte.push_back(0);
+    std::vector<std::uint8_t> byte_order_mark{0xef, 0xbb, 0xbf};
+    byte_order_mark.insert(byte_order_mark.end(), good.begin(), good.end());
+    const std::vector<std::uint8_t> too_large(max_save_file_bytes + 1, 0);
+    const std::vector<std::vector<std::uint8_t>> cases = {trailing_byte, byte_order_mark,
+                                                          too_large};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        write_save(cases[i]);
+        auto w = new_world();
+        auto& store = w->create("Data_Utility").add<Data_Utility>();
+        EXPECT_EQ(read_bytes(save()), cases[i]) << "case " << i;
+        EXPECT_EQ(store.notice(), "") << "case " << i;
+        Data_Utility::Total_Cash = 300;
+        store.Save_Data();
+        const fs::path kept =
+            i == 0 ? dir_ / "Velmaro.dat.bad" : dir_ / ("Velmaro.dat.bad." + std::to_string(i));
+        EXPECT_EQ(read_bytes(kept), cases[i]) << "case " << i;
+        EXPECT_EQ(decode_player_data(read_bytes(save())).t_C, 300) << "case " << i;
+        EXPECT_EQ(store.notice(),
+                  "Velmaro.dat could not be loaded; it is kept as " + kept.filename().string());
+        EXPECT_EQ(unsaved_progress_notice(), store.notice());
+        store.Save_Data();
+        EXPECT_FALSE(fs::exists(dir_ / ("Velmaro.dat.bad." + std::to_string(i + 1))))
+            << "one copy per file that did not load, case " << i;
+    }
+}
+
+// A file the game could not read may be whole: it is never saved over, and the player is told.
+TEST_F(DataUtilityTest, AFileThatCannotBeReadIsNeverSavedOver) {
+    struct unreadable_case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    std::vector<unreadable_case> cases = {
+        {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+    };
+    if (::geteuid() != 0) {
+        cases.push_back({"a file of another user", [this](const fs::path& p) {
+                             write_save(test::first_start_stream("Velmaro").bytes());
+                             fs::permissions(p, fs::perms::none);
+                         }});
+    }
+    for (const auto& c : cases) {
+        fs::remove_all(save());
+        c.make(save());
+        const fs::file_type type = fs::symlink_status(save()).type();
+        auto w = new_world();
+        auto& store = w->create("Data_Utility").add<Data_Utility>();
+        Data_Utility::Total_Cash = 300;
+        store.Save_Data();
+        EXPECT_EQ(fs::symlink_status(save()).type(), type) << c.what;
+        EXPECT_FALSE(store.saving()) << c.what;
+        EXPECT_NE(store.notice().find("Velmaro.dat cannot be read ("), std::string::npos)
+            << store.notice();
+        EXPECT_NE(store.notice().find("): progress is not saved"), std::string::npos)
+            << store.notice();
+        EXPECT_FALSE(fs::exists(dir_ / "Velmaro.dat.bad")) << c.what << " is not damage";
+        fs::permissions(save(), fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+TEST_F(DataUtilityTest, OutOfRangeValuesAreResetWithAWarningNamingTheMember) {
+    struct range_case {
+        std::int32_t player_data::*field;
+        std::int32_t value;
+        const char* warning;
+    };
+    const std::vector<range_case> cases = {
+        {&player_data::C_P, 1000000, "Velmaro.dat: C_P is 1000000, outside 0..5; reset to 0"},
+        {&player_data::C_P, -1, "Velmaro.dat: C_P is -1, outside 0..5; reset to 0"},
+        {&player_data::PCD, 3, "Velmaro.dat: PCD is 3, outside 0..2; reset to 0"},
+        {&player_data::t_C, -50, "Velmaro.dat: t_C is -50, below 0; reset to 0"},
+        {&player_data::c_l, 10, "Velmaro.dat: c_l is 10, outside 0..9; reset to 0"},
+    };
+    for (const auto& c : cases) {
+        player_data record = test::first_start_record();
+        record.C_P = 2;
+        record.PCD = 1;
+        record.t_C = 900;
+        record.c_l = 4;
+        record.*c.field = c.value;
+        write_save(encode_player_data(record));
+        auto w = new_world();
+        w->create("Data_Utility").add<Data_Utility>();
+        EXPECT_EQ(w->log().count(c.warning, engine::log_level::warning), 1) << c.warning;
+        EXPECT_EQ(w->log().count_errors(), 0) << c.warning;
+        const player_data saved = decode_player_data(read_bytes(save()));
+        EXPECT_EQ(Data_Utility::Current_Player, saved.C_P);
+        EXPECT_EQ(Data_Utility::PlayerCurrentDrift, saved.PCD);
+        EXPECT_EQ(Data_Utility::Total_Cash, saved.t_C);
+        EXPECT_EQ(Data_Utility::_Current_Level, saved.c_l);
+        player_data expected = record;
+        expected.*c.field = 0;
+        EXPECT_EQ(saved, expected) << "the other members keep their values: " << c.warning;
+    }
+}
+
+// While another game holds the data directory's lock, a game plays without saving and says so.
+TEST_F(DataUtilityTest, ASecondGameOnTheDataDirectoryPlaysWithoutSaving) {
+    {
+        const engine::file_lock first_game(dir_ / "Velmaro.lock");
+        ASSERT_TRUE(first_game.held());
+        auto w = new_world();
+        auto& store = w->create("Data_Utility").add<Data_Utility>();
+        Data_Utility::Total_Cash = 55;
+        store.Save_Data();
+        EXPECT_FALSE(fs::exists(save()));
+        EXPECT_FALSE(store.saving());
+        const std::string told =
+            "Another Velmaro Drift is using " + dir_.string() + ": this one plays without saving";
+        EXPECT_EQ(store.notice(), told);
+        EXPECT_EQ(unsaved_progress_notice(), told) << "the garage and the result dialogues";
+        EXPECT_EQ(w->log().count(told, engine::log_level::error), 1);
+        Data_Utility::Total_Cash = 66;
+        store.Load_Data();
+        EXPECT_EQ(Data_Utility::Total_Cash, 66) << "the progress lives on in memory";
+    }
+    auto w = new_world();
+    auto& store = w->create("Data_Utility").add<Data_Utility>();
+    EXPECT_TRUE(store.saving());
+    EXPECT_TRUE(fs::exists(save()));
+    EXPECT_TRUE(store.notice().empty());
+    const engine::file_lock later_game(dir_ / "Velmaro.lock");
+    EXPECT_TRUE(later_game.busy()) << "the game holds its lock for the run";
 }
 
 TEST_F(DataUtilityTest, AfterAFailedSaveTheValuesInMemoryOutliveTheReloadUntilASaveSucceeds) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +91,40 @@ TEST_F(VelmaroSaveToolTest, CheckAcceptsAGameSaveAndNamesTheFaultOfADamagedOne) 
     const tool_result missing = run("check " + (dir_ / "none.dat").string());
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+}
+
+TEST_F(VelmaroSaveToolTest, CheckNamesAValueTheGameWouldReset) {
+    const fs::path save = dir_ / "Velmaro.dat";
+    player_data record = test::first_start_record();
+    record.C_P = 1000000;
+    record.t_C = -3;
+    engine::write_file_atomically(save, encode_player_data(record));
+    const tool_result result = run("check " + save.string());
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, save.string() + ": C_P is 1000000, outside 0..5; reset to 0\n" +
+                              save.string() + ": t_C is -3, below 0; reset to 0\n");
+}
+
+TEST_F(VelmaroSaveToolTest, CheckNamesTheCopiesKeptBesideTheFile) {
+    const fs::path save = dir_ / "Velmaro.dat";
+    engine::write_file_atomically(save, encode_player_data(test::first_start_record()));
+    engine::write_file_atomically(dir_ / "Velmaro.dat.bad", std::string_view("x"));
+    engine::write_file_atomically(dir_ / "Velmaro.dat.bad.1", std::string_view("y"));
+    const tool_result result = run("check " + save.string());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "ok\n" + save.string() + ".bad: kept by the game when a file here did not load\n" +
+                  save.string() + ".bad.1: kept by the game when a file here did not load\n");
+}
+
+// A FIFO in place of the file is refused instead of waited on.
+TEST_F(VelmaroSaveToolTest, CheckRefusesAFifo) {
+    const fs::path fifo = dir_ / "Velmaro.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const tool_result result = run("check " + fifo.string());
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("not a regular file"), std::string::npos) << result.err;
 }
 
 TEST_F(VelmaroSaveToolTest, BadUsageExitsWithTwo) {
