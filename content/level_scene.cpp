@@ -18,6 +18,7 @@
 #include "vehicle/opponent_driver.hpp"
 #include "vehicle/player_driver.hpp"
 
+#include <algorithm>
 #include <memory>
 
 namespace content {
@@ -31,6 +32,9 @@ constexpr float camera_height = -10;
 // Opponents grow quicker and pick faster cars level by level.
 constexpr float opponent_base_skill = 0.78f;
 constexpr float opponent_skill_per_level = 0.015f;
+// A revived car's centre stands this far past its gate's: half the gate, half a car and a
+// metre between them.
+constexpr double revive_past_gate_m = checkpoint_depth_m / 2.0 + start_half_length_m + 1.0;
 
 int level_number(const track& t) {
     return std::stoi(t.data.scene.substr(5));
@@ -56,21 +60,29 @@ engine::handle<engine::camera> car_camera(engine::game_object& car, const char* 
     return &cam;
 }
 
-// Where a revive puts the car: on the last checkpoint it passed in order, facing the way the
-// track runs (the start point before the first).
+// Where a revive puts the car: on the centre line just past the last checkpoint it passed in
+// order, facing the way the track runs (the start point before the first). Clear of that
+// gate, the car does not enter it again, which the lap tracker would take for driving back.
 std::function<vehicle::rest_pose(const vehicle::vehicle_controller&)>
 rest_point_for(std::shared_ptr<const track> t) {
     return [t](const vehicle::vehicle_controller& car) {
+        const auto& gates = t->geometry.checkpoints;
         const auto* laps = car.object().get<velmaro::Lap_System>();
         const int passed = laps != nullptr ? laps->last_checkpoint_passed() : 0;
-        if (passed <= 0 || passed > static_cast<int>(t->geometry.checkpoints.size())) {
+        if (passed <= 0 || passed > static_cast<int>(gates.size())) {
             const start_pose& start = t->geometry.player_start;
             return vehicle::rest_pose{to_engine(start.position),
                                       rotation_for_heading(start.heading_deg)};
         }
-        const auto& gate = t->geometry.checkpoints[static_cast<std::size_t>(passed - 1)];
-        return vehicle::rest_pose{to_engine(gate.box.centre),
-                                  rotation_for_heading(t->geometry.line.heading_deg_at(gate.s))};
+        const auto index = static_cast<std::size_t>(passed - 1);
+        const checkpoint_gate& gate = gates[index];
+        const checkpoint_gate& next = gates[(index + 1) % gates.size()];
+        const centre_line& line = t->geometry.line;
+        // Never beyond halfway to the next gate, so the car enters that one driving forward.
+        const double past = std::min(revive_past_gate_m, line.ahead(gate.s, next.s) / 2.0);
+        const double s = line.wrap(gate.s + past);
+        return vehicle::rest_pose{to_engine(line.point_at(s)),
+                                  rotation_for_heading(line.heading_deg_at(s))};
     };
 }
 

@@ -2,10 +2,12 @@
 #include "content/level_scene.hpp"
 #include "engine/audio.hpp"
 #include "engine/files.hpp"
+#include "game/laps/lap_system.hpp"
 #include "game/platform/vehicle_surface.hpp"
 #include "game/progress/data_utility.hpp"
 #include "game/progress/player_data_reader.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -201,6 +203,52 @@ TEST(LevelScenes, CarSoundsFallSilentWhileTimeStandsStill) {
     ASSERT_TRUE(run.run_until([&] { return run.world().time_scale() == 0; }, 120));
     run.frame();
     EXPECT_FALSE(any_car_sound(run)) << "frozen behind the failed dialogue";
+}
+
+bool wrong_way_shown(level_run& run) {
+    for (const auto& obj : run.world().objects()) {
+        if (obj->name() == "wrongway") {
+            return obj->get<engine::image>()->enabled();
+        }
+    }
+    ADD_FAILURE() << "no wrong-way warning in the level";
+    return false;
+}
+
+TEST(LevelScenes, ARespawnBetweenTheLastTwoCheckpointsDrivesOnWithoutAWarning) {
+    level_run run("revive_point");
+    run.start_level("Level0");
+    auto& gm = run.level();
+    const int last = gm.total_Positions;
+    ASSERT_TRUE(run.run_until([&] { return velmaro::Lap_System::player_Position == last - 1; },
+                              level_frame_limit));
+    const engine::game_object* gate = nullptr;
+    for (const auto& obj : run.world().objects()) {
+        if (obj->name() == std::to_string(last - 1) && obj->tag() == "LapCollider") {
+            gate = obj.get();
+        }
+    }
+    ASSERT_NE(gate, nullptr);
+    // Clear of that gate, short of the last one.
+    constexpr float clear_of_gate = 4.5f; // m: half a car and half a gate, and some
+    ASSERT_TRUE(run.run_until(
+        [&] {
+            const engine::vec3 d = gm.current_car->position() - gate->position();
+            return std::hypot(d.x, d.y) > clear_of_gate;
+        },
+        120));
+    ASSERT_EQ(velmaro::Lap_System::player_Position, last - 1);
+    run.press("respawn_vehicle");
+    run.frame();
+    ASSERT_EQ(gm.current_Status, GameStatus::Game_Revive);
+    run.press("Revive_chance");
+    // Put back past the gate, the car drives forward through the last one into the next lap.
+    for (int i = 0; i < 600 && velmaro::Lap_System::player_Position != 0; ++i) {
+        run.frame();
+        ASSERT_FALSE(wrong_way_shown(run)) << "frame " << i;
+    }
+    EXPECT_EQ(velmaro::Lap_System::player_Position, 0) << "the lap ended";
+    EXPECT_EQ(gm.current_car->get<velmaro::Lap_System>()->laps_completed(), 1);
 }
 
 TEST(LevelScenes, RestartInPlaceAfterAFailureDrivesTheLevelAgain) {
