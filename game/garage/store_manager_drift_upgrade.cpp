@@ -61,7 +61,7 @@ void Store_Manager::purchased_Drift(int Item_No) {
             Purchased_Text(nullptr, "Not Enough Cash!");
         } else {
             mark_drift_level_owned(car, Item_No);
-            Data_Utility::Total_Cash -= price;
+            change_cash(-price);
             Data_Utility::PlayerCurrentDrift = Item_No;
             Purchased_Text(nullptr, "Purchased Successfully");
             const text_ref& label = Item_No == 1 ? DriftCash_text1 : DriftCash_text2;

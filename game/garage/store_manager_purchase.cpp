@@ -28,7 +28,7 @@ void Store_Manager::Purchase_Vehicle() {
     if (car < 0 || static_cast<std::size_t>(car) >= Data_Utility::_Player.size()) {
         throw std::out_of_range("Data_Utility._Player has no entry for car " + std::to_string(car));
     }
-    Data_Utility::Total_Cash -= price;
+    change_cash(-price);
     Data_Utility::_Player[static_cast<std::size_t>(car)] = 1;
     const bool saved = save_and_reload_progress();
     if (Not_Enough_Cash) {

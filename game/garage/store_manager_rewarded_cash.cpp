@@ -2,7 +2,6 @@
 #include "game/garage/garage_progress.hpp"
 #include "game/garage/store_manager.hpp"
 #include "game/menu/play_sound.hpp"
-#include "game/progress/cash.hpp"
 #include "game/progress/data_utility.hpp"
 
 #include <array>
@@ -90,7 +89,7 @@ engine::routine Store_Manager::loadingVideo_text() {
 }
 
 void Store_Manager::Grant_Rewarded() {
-    Data_Utility::Total_Cash = cash_with_reward(Data_Utility::Total_Cash, reward_cash);
+    change_cash(reward_cash);
     save_and_reload_progress();
     if (st_manager) {
         st_manager->refresh_after_reward();

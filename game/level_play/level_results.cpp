@@ -4,7 +4,6 @@
 #include "game/leaderboard/post_level_score.hpp"
 #include "game/level_play/car_parts.hpp"
 #include "game/level_play/game_manager.hpp"
-#include "game/progress/cash.hpp"
 #include "game/progress/data_utility.hpp"
 
 #include <array>
@@ -75,8 +74,7 @@ void Game_Manager::level_completed() {
 
 void Game_Manager::level_reward() {
     if (pays_reward(world().active_scene_name())) {
-        Data_Utility::Total_Cash = cash_with_reward(Data_Utility::Total_Cash, Totalskid_points);
-        world().events().emit("cash", {{"total", Data_Utility::Total_Cash}});
+        change_cash(Totalskid_points);
     }
     if (Data_Utility* store = Data_Utility::instance.get()) {
         store->Save_Data();

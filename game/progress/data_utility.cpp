@@ -4,6 +4,7 @@
 #include "engine/game_object.hpp"
 #include "engine/world.hpp"
 #include "game/ads/ads_integration.hpp"
+#include "game/progress/cash.hpp"
 #include "game/progress/nrbf_writer.hpp"
 #include "game/progress/player_data_reader.hpp"
 
@@ -209,6 +210,15 @@ void Data_Utility::Save_Data() {
         // The previous file is still whole; the change lives on in memory until a later save.
         progress_saved_ = false;
         world().log().error(std::string("Progress not saved: ") + e.what());
+    }
+}
+
+void change_cash(int amount) {
+    const std::int64_t before = Data_Utility::Total_Cash;
+    Data_Utility::Total_Cash = cash_with_reward(Data_Utility::Total_Cash, amount);
+    if (const Data_Utility* store = Data_Utility::instance.get()) {
+        store->world().events().emit("cash", {{"total", Data_Utility::Total_Cash},
+                                              {"change", Data_Utility::Total_Cash - before}});
     }
 }
 

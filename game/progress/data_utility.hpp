@@ -79,6 +79,11 @@ private:
     bool progress_saved_ = true;
 };
 
+// Adds amount to Total_Cash (a negative one pays; the sum stops at the int32 bounds, see
+// cash_with_reward) and reports the new total and the change as a "cash" event of the store's
+// world: every change of the cash goes through here.
+void change_cash(int amount);
+
 // What the screens show while the progress is only in memory, or what the player should know
 // about the save file ("" when nothing).
 std::string unsaved_progress_notice();
