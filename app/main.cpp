@@ -32,9 +32,11 @@ int run_headless(const app::options& o) {
         std::cerr << e.what() << '\n';
         return 2;
     }
-    if (!app::load_start_scene(w, o.scene)) {
+    const std::optional<std::string> start = app::start_scene_name(w, o.scene);
+    if (!start) {
         return 2;
     }
+    r.start_scene = *start;
     engine::headless_runner runner(w, std::move(r));
     content::path_trace trace;
     if (!o.trace.empty()) {

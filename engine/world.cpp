@@ -4,10 +4,10 @@
 
 namespace engine {
 
-world::world(world_config config)
-    : config_(std::move(config)), platform_(log_, config_.headless) {
+world::world(world_config config) : config_(std::move(config)), platform_(log_, config_.headless) {
     log_.set_echo(config_.echo_log);
-    preferences_ = std::make_unique<engine::preferences>(config_.data_dir / "preferences.txt", log_);
+    preferences_ =
+        std::make_unique<engine::preferences>(config_.data_dir / "preferences.txt", log_);
     platform_.seed(config_.seed);
 }
 
@@ -240,16 +240,16 @@ void world::load_scene(int index) {
     pending_scene_ = index;
 }
 
-void world::load_scene_now(std::string_view name) {
+bool world::load_scene_now(std::string_view name) {
     auto index = scenes_.index_of(name);
     if (!index) {
         log_.error("Scene \"" + std::string(name) + "\" is not in the build list");
-        return;
+        return false;
     }
-    perform_scene_load(*index);
+    return perform_scene_load(*index);
 }
 
-void world::perform_scene_load(int index) {
+bool world::perform_scene_load(int index) {
     if (physics_) {
         physics_->scene_unloading();
     }
@@ -263,28 +263,36 @@ void world::perform_scene_load(int index) {
     active_scene_name_ = scenes_.name_of(index);
     events_.emit("scene", {{"name", std::string_view(active_scene_name_)}});
     begin_build();
+    bool built = true;
     // Each is guarded on its own: an escaping exception would leave the build open for good.
     if (!booted_ && boot_step_) {
         booted_ = true;
         try {
             boot_step_(*this);
         } catch (const std::exception& e) {
+            built = false;
             log_.error(std::string("Boot step failed: ") + e.what());
         } catch (...) {
+            built = false;
             log_.error("Boot step failed");
         }
     }
     try {
         scenes_.builder(index)(*this);
     } catch (const std::exception& e) {
+        built = false;
         log_.error("Scene \"" + active_scene_name_ + "\" failed to build: " + e.what());
     } catch (...) {
+        built = false;
         log_.error("Scene \"" + active_scene_name_ + "\" failed to build");
     }
     end_build();
+    return built;
 }
 
-void world::set_physics(std::unique_ptr<physics_system> physics) { physics_ = std::move(physics); }
+void world::set_physics(std::unique_ptr<physics_system> physics) {
+    physics_ = std::move(physics);
+}
 
 void world::guarded(const component& c, const char* what, const std::function<void()>& fn) {
     guarded_call(c, what, fn);

@@ -81,8 +81,9 @@ public:
     // Carried out at the end of the frame; an unknown scene is refused with an error.
     void load_scene(std::string_view name);
     void load_scene(int index);
-    // Loads at once; for start-up and tests, outside a frame.
-    void load_scene_now(std::string_view name);
+    // Loads at once; for start-up and tests, outside a frame. False when the scene is not in
+    // the build list, or its boot step or its build failed (each logged as an error).
+    bool load_scene_now(std::string_view name);
     const std::string& active_scene_name() const { return active_scene_name_; }
     int active_scene_index() const { return active_scene_index_; }
     // Runs once before every scene load's new objects are built (the boot step of a run).
@@ -149,7 +150,8 @@ private:
     void end_build();
     void destroy_now(game_object& obj);
     void destroy_marked();
-    void perform_scene_load(int index);
+    // False when the boot step or the scene's build failed.
+    bool perform_scene_load(int index);
 
     // Routines and delayed calls.
     void start_routine(component& owner, std::string name, routine r);

@@ -97,6 +97,24 @@ TEST_F(velmaro_cli, EventsAreJsonLinesWithFrameAndEvent) {
     }
 }
 
+TEST_F(velmaro_cli, EventsBeginAtFrame0WithTheFirstSceneAndTheBootsLogLines) {
+    const run_result r = run("--headless --frames 1 --events");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(R"({"frame":0,"event":"scene","name":"Splash"})"
+                          "\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(
+        r.out.find(
+            R"({"frame":0,"event":"log","level":"error","text":"File Velmaro.dat Not Found!"})"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(R"({"frame":0,"event":"log","level":"message","text":"[sdk] admob )"),
+              std::string::npos)
+        << "the start-up ads: " << r.out;
+}
+
 TEST_F(velmaro_cli, VersionAndHelpExitZero) {
     const run_result version = run("--version");
     EXPECT_EQ(version.exit_code, 0);

@@ -132,6 +132,74 @@ TEST_F(runner, KeyAndDriveCommandsReachTheInput) {
     EXPECT_EQ(take(), (std::vector<std::string>{"back", "autopilot", "throttle=1 steer=-0.5"}));
 }
 
+// A run that loads its first scene itself, over a boot step that logs and may throw.
+struct start_run {
+    int code = -1;
+    std::string events;
+    int errors = 0;
+};
+
+start_run run_from(const std::string& scene, bool boot_fails) {
+    engine::world w({engine_test::fresh_data_dir(), true, 0, false});
+    w.set_boot_step([boot_fails](engine::world& world) {
+        world.log().message("booting");
+        if (boot_fails) {
+            throw std::runtime_error("no ad network");
+        }
+    });
+    w.scenes().add("First", [](engine::world& world) { world.create("Menu"); });
+    w.scenes().add("Broken", [](engine::world&) { throw std::runtime_error("bad track"); });
+    w.log().warning("before the runner");
+    std::ostringstream events;
+    engine::runner_options o;
+    o.frames = 2;
+    o.events = &events;
+    o.start_scene = scene;
+    start_run result;
+    {
+        engine::headless_runner r(w, std::move(o));
+        result.code = r.run();
+    }
+    result.events = events.str();
+    result.errors = w.log().count_errors();
+    if (result.code == 0) {
+        EXPECT_EQ(w.frame_count(), 2u);
+    } else {
+        EXPECT_EQ(w.frame_count(), 0u) << "no frame runs after a failed start";
+    }
+    return result;
+}
+
+TEST(runner_start, EventsBeginWithFrame0TheEarlierLogTheSceneAndTheBootLines) {
+    const start_run r = run_from("First", false);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(
+        r.events.rfind(R"({"frame":0,"event":"log","level":"warning","text":"before the runner"})"
+                       "\n"
+                       R"({"frame":0,"event":"scene","name":"First"})"
+                       "\n"
+                       R"({"frame":0,"event":"log","level":"message","text":"booting"})"
+                       "\n",
+                       0),
+        0u)
+        << r.events;
+}
+
+TEST(runner_start, AFailedBootOrFirstSceneEndsTheRunWith2BeforeAFrame) {
+    const struct {
+        const char* scene;
+        bool boot_fails;
+        const char* error;
+    } cases[] = {{"Broken", false, R"(Scene \"Broken\" failed to build: bad track)"},
+                 {"First", true, "Boot step failed: no ad network"}};
+    for (const auto& c : cases) {
+        const start_run r = run_from(c.scene, c.boot_fails);
+        EXPECT_EQ(r.code, 2) << c.error;
+        EXPECT_EQ(r.errors, 1) << "logged once: " << c.error;
+        EXPECT_NE(r.events.find(c.error), std::string::npos) << r.events;
+    }
+}
+
 TEST(script_parser, ReadsEveryCommand) {
     const auto commands = engine::parse_script(
         "wait 3\npress Load_Level(4)\nwait-for onPauseClick 600\nkey back\ndrive autopilot\n"

@@ -7,18 +7,28 @@
 
 namespace engine {
 
+namespace {
+
+constexpr int start_failed_code = 2;
+
+} // namespace
+
 headless_runner::headless_runner(world& w, runner_options options)
     : world_(w), options_(std::move(options)), autopilot_(options_.autopilot) {
     if (options_.events != nullptr) {
         std::ostream* out = options_.events;
-        world_.events().set_sink([this, out](std::string_view event,
-                                             std::initializer_list<event_field> fields) {
-            *out << event_json_line(world_.frame_count(), event, fields) << '\n';
-        });
-        world_.log().set_observer([this](const log_entry& e) {
-            world_.events().emit("log", {{"level", to_string(e.level)},
-                                         {"text", std::string_view(e.text)}});
-        });
+        world_.events().set_sink(
+            [this, out](std::string_view event, std::initializer_list<event_field> fields) {
+                *out << event_json_line(world_.frame_count(), event, fields) << '\n';
+            });
+        const auto emit_log = [this](const log_entry& e) {
+            world_.events().emit(
+                "log", {{"level", to_string(e.level)}, {"text", std::string_view(e.text)}});
+        };
+        for (const log_entry& e : world_.log().captured()) {
+            emit_log(e);
+        }
+        world_.log().set_observer(emit_log);
     }
 }
 
@@ -112,6 +122,9 @@ headless_runner::step headless_runner::next_command(frame_input& in) {
 }
 
 int headless_runner::run() {
+    if (!options_.start_scene.empty() && !world_.load_scene_now(options_.start_scene)) {
+        return start_failed_code;
+    }
     frame_input in;
     for (;;) {
         if (options_.frames && world_.frame_count() >= *options_.frames) {

@@ -18,8 +18,11 @@ struct runner_options {
     bool autopilot = false;
     // Keep running frames once the script is done (until the frame limit or quit).
     bool run_past_script = false;
-    // JSON event lines go here when set.
+    // JSON event lines go here when set, from frame 0 on: the log lines written before the
+    // runner was made, then the first scene's load and its boot.
     std::ostream* events = nullptr;
+    // Loaded by run() before the first frame ("" loads none).
+    std::string start_scene;
 };
 
 // Runs frames without a window: the frame limit, the script's commands and the event lines.
@@ -29,7 +32,8 @@ public:
     ~headless_runner();
 
     // Runs until the frame limit, the script's end or quit, or the game's own quit.
-    // Returns the exit code: 0, or 1 after a failed script command (reported on stderr).
+    // Returns the exit code: 0; 1 after a failed script command (reported on stderr); 2 when
+    // the start scene, or the boot step before it, failed (logged as an error).
     int run();
     // Called after every frame (screenshots, traces).
     void after_each_frame(std::function<void(world&)> hook) { hooks_.push_back(std::move(hook)); }
