@@ -25,8 +25,8 @@ inline constexpr float garage_camera_half_height = 6;
 // the menu's buttons.
 inline constexpr float menu_row_layout_y = 465;
 
-// Builds the floor, one car for each car_spec (parked, never driven) and the two cameras. The garage
-// camera starts framed on `first_car`.
+// Builds the floor, one car for each car_spec (parked, never driven) and the two cameras. The
+// garage camera starts framed on `first_car`.
 showroom build_showroom(engine::world& w, const std::vector<vehicle::car_spec>& cars,
                         int first_car);
 

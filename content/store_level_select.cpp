@@ -1,7 +1,11 @@
 #include "content/store_level_select.hpp"
 
 #include "content/front_widgets.hpp"
+#include "content/level_lock_look.hpp"
 #include "content/live_label.hpp"
+#include "content/objective_words.hpp"
+#include "content/track.hpp"
+#include "content/track_file.hpp"
 #include "game/flow/splash.hpp"
 #include "game/level_select/level_names.hpp"
 #include "game/level_select/level_screen.hpp"
@@ -17,7 +21,11 @@ constexpr engine::color level_shade{0.02f, 0.03f, 0.05f, 0.85f};
 // Behind the track maps' light lines.
 constexpr engine::color picture_ground{0.11f, 0.2f, 0.19f, 1};
 
-constexpr float objective_size = 40;
+constexpr float objective_size = 36;
+constexpr float words_size = 30;
+constexpr float tile_words_size = 24;
+constexpr float unlock_size = 34;
+constexpr float tile_unlock_size = 24;
 constexpr float level_title_size = 52;
 constexpr float notice_size = 40;
 constexpr float play_caption_size = 64;
@@ -28,10 +36,11 @@ constexpr const char* more_levels = "More levels are on their way!";
 
 // The card.
 constexpr engine::rect card_area{540, 160, 840, 640};
-constexpr engine::rect picture_area{30, 30, 780, 440};
+constexpr engine::rect picture_area{30, 30, 780, 400};
 constexpr float card_lock_side = 150;
-constexpr engine::rect level_title_area{30, 485, 780, 70};
-constexpr engine::rect objective_area{30, 555, 780, 60};
+constexpr engine::rect level_title_area{30, 440, 780, 64};
+constexpr engine::rect objective_area{30, 505, 780, 50};
+constexpr engine::rect words_area{30, 560, 780, 70};
 constexpr engine::rect previous_area{360, 395, 130, 180};
 constexpr engine::rect next_area{1430, 395, 130, 180};
 constexpr engine::rect play_area{710, 835, 500, 130};
@@ -39,14 +48,15 @@ constexpr engine::rect play_area{710, 835, 500, 130};
 // The grid: five a row.
 constexpr int grid_columns = 5;
 constexpr float tile_width = 330;
-constexpr float tile_height = 280;
+constexpr float tile_height = 320;
 constexpr float tile_gap = 30;
 constexpr float grid_left = 75;
 constexpr float grid_top = 240;
 constexpr float tile_row_gap = 50;
 constexpr float tile_margin = 15;
-constexpr float tile_picture_height = 186;
-constexpr float tile_lock_side = 90;
+constexpr float tile_picture_height = 150;
+constexpr float tile_lock_side = 80;
+constexpr float tile_title_height = 44;
 
 engine::game_object& build_panel(engine::world& w, engine::game_object& canvas) {
     engine::game_object& panel = ui_panel(w, canvas, "Level Panel", full_screen, level_shade);
@@ -55,13 +65,28 @@ engine::game_object& build_panel(engine::world& w, engine::game_object& canvas) 
     return panel;
 }
 
-// The lock marker over a picture: a dark cover with the lock in its middle.
+// What each level asks, from its track file, by level number.
+std::vector<std::string> level_objectives(int levels) {
+    std::vector<std::string> out;
+    for (int level = 0; level < levels; ++level) {
+        const track_data t = read_track_file(track_file_path(track_scene_name(level)));
+        out.push_back(objective_words(t.level, t.flags.size()));
+    }
+    return out;
+}
+
+// The lock marker over a picture: a dark cover with the lock in its middle and, under it, what
+// unlocks the level.
 engine::game_object& lock_marker(engine::world& w, engine::game_object& parent,
-                                 const std::string& name, engine::rect area, float side) {
+                                 const std::string& name, engine::rect area, float side,
+                                 float caption_size, engine::text*& caption) {
     engine::game_object& lock = ui_panel(w, parent, name, area, lock_cover);
-    ui_panel(w, lock, name + " Icon",
-             {(area.width - side) / 2, (area.height - side) / 2, side, side}, palette::text,
+    const float top = (area.height - side - caption_size * 1.3f) / 2;
+    ui_panel(w, lock, name + " Icon", {(area.width - side) / 2, top, side, side}, palette::text,
              "lock");
+    caption = &ui_label(w, lock, name + " Caption",
+                        {0, top + side, area.width, caption_size * 1.3f}, "", caption_size);
+    caption->bold = true;
     return lock;
 }
 
@@ -106,8 +131,13 @@ engine::game_object& build_level_card(engine::world& w, engine::game_object& can
     for (int level = 0; level < levels; ++level) {
         screen.levels_Sprites.push_back(velmaro::level_picture_sprite(level));
     }
-    screen.locked_Image = &lock_marker(w, card, "Level Lock", picture_area, card_lock_side);
+    engine::text* unlock = nullptr;
+    screen.locked_Image =
+        &lock_marker(w, card, "Level Lock", picture_area, card_lock_side, unlock_size, unlock);
     screen.locked_Image->set_active(false);
+    auto& unlock_line = unlock->object().add<live_label>();
+    unlock_line.source = [] { return unlock_caption(velmaro::Data_Utility::_Current_Level); };
+    unlock_line.label = unlock;
     auto& title = ui_label(w, card, "Level Title", level_title_area, "", level_title_size);
     title.bold = true;
     auto& number = title.object().add<live_label>();
@@ -118,6 +148,16 @@ engine::game_object& build_level_card(engine::world& w, engine::game_object& can
     screen.level_Objective_Text =
         &ui_label(w, card, "Level Objective", objective_area, "", objective_size,
                   engine::text_align::center, palette::muted);
+    auto& words = ui_label(w, card, "Level Goal", words_area, "", words_size,
+                           engine::text_align::center, palette::accent);
+    auto& goal = words.object().add<live_label>();
+    goal.source = [objectives = level_objectives(levels)] {
+        const int c = velmaro::Data_Utility::_Current_Level;
+        return c >= 0 && c < static_cast<int>(objectives.size())
+                   ? objectives[static_cast<std::size_t>(c)]
+                   : std::string();
+    };
+    goal.label = &words;
 
     screen.Previous_Btn = &ui_arrow_button(w, panel, "Previous Level", previous_area, "arrow_left",
                                            "Previous_Level", [ls] { ls->Previous_Level(); })
@@ -131,6 +171,10 @@ engine::game_object& build_level_card(engine::world& w, engine::game_object& can
         palette::good);
     play.is_default = true;
     caption_of(play).font_size = play_caption_size;
+    auto& play_look = play.object().add<lock_look>();
+    play_look.face = play.get<engine::image>();
+    play_look.open_face = palette::good;
+    play_look.captions = {&caption_of(play)};
 
     screen.more_levels_text = &more_levels_notice(w, panel);
     screen.loadingPanel = &loading_panel(w, canvas);
@@ -147,6 +191,7 @@ engine::game_object& build_level_grid(engine::world& w, engine::game_object& can
         w, panel, "Level Back", top_bar_back, "BACK", "Back_To_Store",
         [ls] { ls->Back_To_Store(); }, "", palette::button_alt);
 
+    const std::vector<std::string> objectives = level_objectives(levels);
     for (int level = 0; level < levels; ++level) {
         const int column = level % grid_columns;
         const int row = level / grid_columns;
@@ -161,16 +206,30 @@ engine::game_object& build_level_grid(engine::world& w, engine::game_object& can
                                    tile_picture_height};
         ui_panel(w, tile.object(), "Level " + n + " Picture", picture, picture_ground,
                  velmaro::level_picture_sprite(level));
-        ui_label(w, tile.object(), "Level " + n + " Caption",
-                 {0, tile_margin + tile_picture_height, tile_width,
-                  tile_height - tile_picture_height - tile_margin},
-                 "LEVEL " + std::to_string(level + 1), tile_caption_size)
-            .bold = true;
+        const float below = tile_margin + tile_picture_height;
+        auto& title = ui_label(w, tile.object(), "Level " + n + " Caption",
+                               {0, below, tile_width, tile_title_height},
+                               "LEVEL " + std::to_string(level + 1), tile_caption_size);
+        title.bold = true;
+        const float words_top = below + tile_title_height;
+        auto& words = ui_label(w, tile.object(), "Level " + n + " Goal",
+                               {tile_margin, words_top, tile_width - 2 * tile_margin,
+                                tile_height - words_top - tile_margin},
+                               objectives[static_cast<std::size_t>(level)], tile_words_size,
+                               engine::text_align::center, palette::text);
+        auto& look = tile.object().add<lock_look>();
+        look.level = level;
+        look.face = tile.get<engine::image>();
+        look.open_face = palette::button;
+        look.captions = {&title, &words};
         // The screen switches the current level's outline on once it has drawn the grid.
         tile.object().add<engine::outline>().set_enabled(false);
         screen.Levels_Images.emplace_back(&tile.object());
-        screen.locked_Images.emplace_back(
-            &lock_marker(w, tile.object(), "Level " + n + " Lock", picture, tile_lock_side));
+        engine::text* unlock = nullptr;
+        screen.locked_Images.emplace_back(&lock_marker(w, tile.object(), "Level " + n + " Lock",
+                                                       picture, tile_lock_side, tile_unlock_size,
+                                                       unlock));
+        unlock->value = unlock_caption(level);
     }
     screen.morelevels_text = &more_levels_notice(w, panel);
     screen.loadingPanel = &loading_panel(w, canvas);

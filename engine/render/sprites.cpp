@@ -14,6 +14,7 @@ namespace {
 constexpr int star_points = 5;
 constexpr float star_inner = 0.4f;
 constexpr int rounded_corner_steps = 6;
+constexpr int shackle_steps = 8;
 
 // A picture drawn into the unit square: (0, 0) top left, (1, 1) bottom right.
 using picture = std::function<void(brush&, const std::function<vec2(vec2)>&, float, color)>;
@@ -46,6 +47,21 @@ void rounded(brush& b, rect r, float radius, color tint) {
     b.fill_polygon(outline, tint);
 }
 
+// An arrow with a shaft pointing along dir (a unit step along x or y, y down), so it reads as
+// "this way" and not as a play button.
+void arrow(brush& b, const std::function<vec2(vec2)>& at, vec2 dir, color c) {
+    // Drawn pointing right about the centre, then turned.
+    const auto turned = [&](std::vector<vec2> unit) {
+        for (vec2& p : unit) {
+            const vec2 d{p.x - 0.5f, p.y - 0.5f};
+            p = at({0.5f + d.x * dir.x - d.y * dir.y, 0.5f + d.x * dir.y + d.y * dir.x});
+        }
+        return unit;
+    };
+    b.fill_polygon(turned({{0.92f, 0.5f}, {0.5f, 0.88f}, {0.5f, 0.12f}}), c);
+    b.fill_polygon(turned({{0.1f, 0.38f}, {0.52f, 0.38f}, {0.52f, 0.62f}, {0.1f, 0.62f}}), c);
+}
+
 const std::vector<std::pair<std::string_view, picture>>& pictures() {
     using at_fn = std::function<vec2(vec2)>;
     static const std::vector<std::pair<std::string_view, picture>> all = {
@@ -61,26 +77,29 @@ const std::vector<std::pair<std::string_view, picture>>& pictures() {
          }},
         {"arrow_left",
          [](brush& b, const at_fn& at, float, color c) {
-             b.fill_polygon(placed(at, {{0.15f, 0.5f}, {0.8f, 0.1f}, {0.8f, 0.9f}}), c);
+             arrow(b, at, {-1, 0}, c);
          }},
         {"arrow_right",
          [](brush& b, const at_fn& at, float, color c) {
-             b.fill_polygon(placed(at, {{0.85f, 0.5f}, {0.2f, 0.9f}, {0.2f, 0.1f}}), c);
+             arrow(b, at, {1, 0}, c);
          }},
         {"arrow_up",
          [](brush& b, const at_fn& at, float, color c) {
-             b.fill_polygon(placed(at, {{0.5f, 0.15f}, {0.9f, 0.8f}, {0.1f, 0.8f}}), c);
+             arrow(b, at, {0, -1}, c);
          }},
         {"arrow_down",
          [](brush& b, const at_fn& at, float, color c) {
-             b.fill_polygon(placed(at, {{0.5f, 0.85f}, {0.1f, 0.2f}, {0.9f, 0.2f}}), c);
+             arrow(b, at, {0, 1}, c);
          }},
         {"lock",
          [](brush& b, const at_fn& at, float size, color c) {
-             b.stroke(
-                 placed(at,
-                        {{0.3f, 0.5f}, {0.3f, 0.3f}, {0.5f, 0.12f}, {0.7f, 0.3f}, {0.7f, 0.5f}}),
-                 size * 0.1f, false, c);
+             std::vector<vec2> shackle{{0.3f, 0.5f}};
+             for (int i = 0; i <= shackle_steps; ++i) {
+                 const float a = two_pi / 2 * static_cast<float>(i) / shackle_steps;
+                 shackle.push_back({0.5f - 0.2f * std::cos(a), 0.32f - 0.2f * std::sin(a)});
+             }
+             shackle.push_back({0.7f, 0.5f});
+             b.stroke(placed(at, shackle), size * 0.1f, false, c);
              b.fill_polygon(
                  placed(at, {{0.18f, 0.45f}, {0.82f, 0.45f}, {0.82f, 0.92f}, {0.18f, 0.92f}}), c);
              b.fill_circle(at({0.5f, 0.66f}), size * 0.07f, darker(c, 0.3f));

@@ -22,6 +22,9 @@ enum class LevelType : std::int32_t {
     flagCollection = 2,
 };
 
+// Flags (of the level's 12) a flag level needs.
+inline constexpr std::int32_t flags_needed = 8;
+
 // The enumerator's own name ("Game_Play"...), as the event stream reports it.
 std::string_view to_string(GameStatus status);
 

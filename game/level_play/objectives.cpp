@@ -2,13 +2,6 @@
 
 namespace velmaro {
 
-namespace {
-
-// Flags (of the level's 12) a flag level needs.
-constexpr std::int32_t flags_needed = 8;
-
-} // namespace
-
 void Game_Manager::Check_Target_Skid_Points() {
     if (result_decided()) {
         return;
