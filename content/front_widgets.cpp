@@ -65,6 +65,12 @@ engine::button& ui_arrow_button(engine::world& w, engine::game_object& parent,
     const float side = std::min(area.width, area.height) * arrow_share;
     ui_panel(w, b.object(), name + " Arrow",
              {(area.width - side) / 2, (area.height - side) / 2, side, side}, palette::text, arrow);
+    // The steering keys and a pad's shoulder buttons browse as the arrows do.
+    if (arrow == "arrow_left") {
+        b.shortcut = engine::key::previous;
+    } else if (arrow == "arrow_right") {
+        b.shortcut = engine::key::next;
+    }
     return b;
 }
 

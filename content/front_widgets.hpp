@@ -27,7 +27,8 @@ engine::game_object& dialogue_panel(engine::game_object& dialogue);
 engine::game_object& ui_top_bar(engine::world& w, engine::game_object& parent,
                                 const std::string& name, const std::string& title);
 
-// A browse button showing an arrow picture ("arrow_left", "arrow_right").
+// A browse button showing an arrow picture ("arrow_left", "arrow_right"), pressed by the
+// previous or the next key too.
 engine::button& ui_arrow_button(engine::world& w, engine::game_object& parent,
                                 const std::string& name, engine::rect area,
                                 const std::string& arrow, const std::string& operation,

@@ -1,5 +1,6 @@
 #include "content/store_garage.hpp"
 
+#include "content/drift_card_marks.hpp"
 #include "content/front_widgets.hpp"
 #include "content/live_label.hpp"
 #include "content/unsaved_notice.hpp"
@@ -49,6 +50,9 @@ constexpr float drift_card_top = 190;
 constexpr float drift_card_height = 350;
 constexpr float first_card_x = 60;
 constexpr float second_card_x = 570;
+constexpr float mark_width = 200;
+constexpr float mark_height = 44;
+constexpr float mark_size = 30;
 constexpr engine::rect drift_message_area{0, 560, 1100, 60};
 constexpr engine::rect close_drift_area{400, 640, 300, 90};
 
@@ -141,6 +145,18 @@ void build_drift_card(engine::world& w, engine::game_object& panel, int level, f
     ui_button(
         w, card, "Buy Drift " + n, {60, 235, drift_card_width - 120, 90}, "BUY / USE",
         "PurchaseDrift", [st, level] { st->PurchaseDrift(level); }, n, palette::good);
+    // A ribbon over the card's top edge says whether the shown car owns or drives it.
+    auto& ribbon =
+        ui_panel(w, card, "Drift Card " + n + " Mark",
+                 {(drift_card_width - mark_width) / 2, -mark_height / 2, mark_width, mark_height},
+                 palette::button_alt);
+    auto& marks = card.add<drift_card_marks>();
+    marks.level = level;
+    marks.badge = ribbon.get<engine::image>();
+    marks.mark = &ui_label(w, ribbon, "Drift Card " + n + " Mark Caption",
+                           {0, 0, mark_width, mark_height}, "", mark_size);
+    marks.mark->bold = true;
+    card.add<engine::outline>().set_enabled(false);
 }
 
 engine::game_object& build_drift_panel(engine::world& w, engine::game_object& garage,

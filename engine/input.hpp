@@ -7,7 +7,9 @@
 
 namespace engine {
 
-enum class key { back, camera, respawn, confirm, fullscreen, screenshot };
+// Keys as the game reads them, whatever the device: previous and next browse a screen's
+// choices (the steering keys, a pad's shoulder buttons and d-pad).
+enum class key { back, camera, respawn, confirm, fullscreen, screenshot, previous, next };
 
 // The driving controls of the player's car, each from 0 to 1 (steer from -1 left to 1 right).
 struct driving_axes {

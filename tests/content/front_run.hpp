@@ -58,8 +58,9 @@ public:
         in.pointer_presses.push_back(point);
         world_->run_frame(in);
     }
-    void back_key() {
-        keys_.push_back(engine::key::back);
+    void back_key() { key(engine::key::back); }
+    void key(engine::key k) {
+        keys_.push_back(k);
         frame();
     }
     // Frames until done() holds; the number of frames run, or -1 when max_frames ran out.

@@ -62,6 +62,19 @@ TEST_F(InputReader, KeysGiveEdgesOnceAndAxesWhileHeld) {
     EXPECT_EQ(f.axes.steer, 1);
 }
 
+// The steering keys browse a screen's choices too: one press, one step.
+TEST_F(InputReader, SteeringKeysAreAlsoPreviousAndNext) {
+    send(key(SDLK_LEFT, true));
+    auto f = reader.take_frame();
+    EXPECT_TRUE(has(f.keys_down, engine::key::previous));
+    EXPECT_FALSE(has(f.keys_down, engine::key::next));
+    send(key(SDLK_LEFT, true, KMOD_NONE, 1));
+    EXPECT_FALSE(has(reader.take_frame().keys_down, engine::key::previous));
+    send(key(SDLK_LEFT, false));
+    send(key(SDLK_d, true));
+    EXPECT_TRUE(has(reader.take_frame().keys_down, engine::key::next));
+}
+
 TEST_F(InputReader, AltEnterTogglesFullScreenInsteadOfConfirming) {
     send(key(SDLK_RETURN, true, KMOD_LALT));
     auto f = reader.take_frame();
@@ -151,6 +164,14 @@ TEST_F(InputReader, ControllersAreOpenedWhenPluggedInAndDrive) {
     EXPECT_FLOAT_EQ(f.axes.throttle, 1);
     EXPECT_FLOAT_EQ(f.axes.steer, -1);
     EXPECT_TRUE(has(f.keys_down, engine::key::confirm));
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_PRESSED);
+    pump();
+    EXPECT_TRUE(has(reader.take_frame().keys_down, engine::key::previous));
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_PRESSED);
+    pump();
+    f = reader.take_frame();
+    EXPECT_TRUE(has(f.keys_down, engine::key::next));
+    EXPECT_EQ(f.axes.handbrake, 1) << "still the handbrake while driving";
     SDL_JoystickDetachVirtual(index);
     pump();
     EXPECT_EQ(reader.controllers(), 0u);

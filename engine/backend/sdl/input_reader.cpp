@@ -84,10 +84,10 @@ void input_reader::key_event(const SDL_KeyboardEvent& k) {
         requests_.fullscreen = true;
         return;
     }
-    const std::pair<action, key> edges[] = {{action::back, key::back},
-                                            {action::camera, key::camera},
-                                            {action::respawn, key::respawn},
-                                            {action::confirm, key::confirm}};
+    const std::pair<action, key> edges[] = {
+        {action::back, key::back},           {action::camera, key::camera},
+        {action::respawn, key::respawn},     {action::confirm, key::confirm},
+        {action::steer_left, key::previous}, {action::steer_right, key::next}};
     for (const auto& [a, engine_key] : edges) {
         if (keys_.is(a, code)) {
             frame_.keys_down.push_back(engine_key);
@@ -195,6 +195,12 @@ void input_reader::handle(const SDL_Event& e, world& w, const window_geometry& g
             frame_.keys_down.push_back(key::camera);
         } else if (b == SDL_CONTROLLER_BUTTON_X) {
             frame_.keys_down.push_back(key::respawn);
+        } else if (b == SDL_CONTROLLER_BUTTON_LEFTSHOULDER ||
+                   b == SDL_CONTROLLER_BUTTON_DPAD_LEFT) {
+            frame_.keys_down.push_back(key::previous);
+        } else if (b == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ||
+                   b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
+            frame_.keys_down.push_back(key::next);
         }
         break;
     }
