@@ -2,6 +2,7 @@
 
 #include "content/game_registry.hpp"
 #include "engine/backend/headless/headless_runner.hpp"
+#include "engine/world.hpp"
 
 #include <iostream>
 #include <variant>
@@ -41,7 +42,7 @@ std::string field(std::initializer_list<engine::event_field> fields, std::string
 } // namespace
 
 int run_headless_demo(const options& o) {
-    engine::world w({o.data_dir, true, o.seed, false});
+    engine::world w({.data_dir = o.data_dir, .headless = true, .seed = o.seed, .echo_log = false});
     content::register_game(w);
     if (!w.scenes().index_of(demo_scene)) {
         std::cout << "This build has no level to drive yet.\n";
@@ -53,8 +54,8 @@ int run_headless_demo(const options& o) {
             std::cout << "Lap " << field(f, "lap") << " completed by the " << field(f, "car")
                       << "\n";
         } else if (event == "drift") {
-            std::cout << "Drift of " << field(f, "points") << " points x"
-                      << field(f, "multiplier") << ", level total " << field(f, "total") << "\n";
+            std::cout << "Drift of " << field(f, "points") << " points x" << field(f, "multiplier")
+                      << ", level total " << field(f, "total") << "\n";
         } else if (event == "state") {
             const std::string status = field(f, "status");
             if (status == "Game_Complete" || status == "Game_Failed") {
@@ -72,10 +73,10 @@ int run_headless_demo(const options& o) {
     r.frames = demo_frame_limit;
     r.autopilot = true;
     r.run_past_script = true;
-    r.script = engine::parse_script("wait-for Tap_ToContinue " +
-                                        std::to_string(objective_wait_frames) +
-                                        "\npress Tap_ToContinue\n",
-                                    "demo");
+    r.script =
+        engine::parse_script("wait-for Tap_ToContinue " + std::to_string(objective_wait_frames) +
+                                 "\npress Tap_ToContinue\n",
+                             "demo");
     engine::headless_runner runner(w, std::move(r));
     runner.after_each_frame([&](engine::world& world) {
         if (result_frame != 0 && world.frame_count() > result_frame + frames_after_result) {

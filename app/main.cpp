@@ -4,6 +4,7 @@
 #include "content/game_registry.hpp"
 #include "content/path_trace.hpp"
 #include "engine/backend/headless/headless_runner.hpp"
+#include "engine/world.hpp"
 #if VELMARO_HAS_WINDOW
 #include "app/window_launch.hpp"
 #endif
@@ -13,7 +14,7 @@
 namespace {
 
 int run_headless(const app::options& o) {
-    engine::world w({o.data_dir, true, o.seed, true});
+    engine::world w({.data_dir = o.data_dir, .headless = true, .seed = o.seed, .echo_log = true});
     content::register_game(w);
 #if VELMARO_HAS_WINDOW
     const auto shots = app::screenshot_renderer(o);

@@ -1,5 +1,7 @@
 #include "app/start_scene.hpp"
 
+#include "engine/world.hpp"
+
 #include <iostream>
 
 namespace app {

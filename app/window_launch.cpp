@@ -4,12 +4,13 @@
 #include "content/game_registry.hpp"
 #include "engine/backend/sdl/frame_screenshots.hpp"
 #include "engine/backend/sdl/window_app.hpp"
+#include "engine/world.hpp"
 #include "sdk/leaderboard_overlay.hpp"
 
 namespace app {
 
 std::optional<int> run_window(const options& o, std::string& why_not) {
-    engine::world w({o.data_dir, false, o.seed, true});
+    engine::world w({.data_dir = o.data_dir, .headless = false, .seed = o.seed, .echo_log = true});
     engine::sdl::window_settings s;
     s.frames = o.frames;
     s.autopilot = o.autopilot;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/options.hpp"
-#include "engine/world.hpp"
+#include "engine/frame_renderer.hpp"
 
 #include <memory>
 #include <optional>

@@ -45,7 +45,7 @@ void count_per_object(benchmark::State& state, std::int64_t objects) {
 void one_frame(benchmark::State& state) {
     const auto objects = state.range(0);
     const auto data_dir = std::filesystem::temp_directory_path() / "velmaro_frame_bench";
-    engine::world w({data_dir, true, 0, false});
+    engine::world w({.data_dir = data_dir, .echo_log = false});
     for (std::int64_t i = 0; i < objects; ++i) {
         w.create("car" + std::to_string(i)).add<busy>();
     }

@@ -19,7 +19,7 @@ namespace {
 void save_then_load(benchmark::State& state) {
     const auto data_dir = std::filesystem::temp_directory_path() / "velmaro_progress_bench";
     std::filesystem::remove_all(data_dir);
-    engine::world w({data_dir, true, 0, false});
+    engine::world w({.data_dir = data_dir, .echo_log = false});
     auto& store = w.create("Data_Utility").add<velmaro::Data_Utility>();
     for (auto _ : state) {
         ++velmaro::Data_Utility::Total_Cash;

@@ -72,7 +72,7 @@ std::filesystem::path data_dir() {
 
 // Two cars on the walled test loop: the autopilot drifting, the opponent racing.
 void two_cars_on_the_test_loop(benchmark::State& state) {
-    engine::world w({data_dir(), true, 0, false});
+    engine::world w({.data_dir = data_dir(), .echo_log = false});
     engine::install_box2d_physics(w);
     const vehicle_test::test_loop loop;
     loop.build_walls(w);
@@ -83,7 +83,7 @@ void two_cars_on_the_test_loop(benchmark::State& state) {
 
 // The same on a shipped track with its walls, 70 checkpoint zones and finish line.
 void two_cars_on_level3(benchmark::State& state) {
-    engine::world w({data_dir(), true, 0, false});
+    engine::world w({.data_dir = data_dir(), .echo_log = false});
     engine::install_box2d_physics(w);
     const content::track t = content::load_track("Level3");
     const content::track_objects objects = content::build_track_world(w, t);
@@ -130,7 +130,7 @@ void start_level(engine::world& w, std::string_view scene) {
 engine::world_config level_config() {
     const auto dir = data_dir() / "level";
     std::filesystem::remove_all(dir);
-    return {dir, true, 1, false};
+    return {.data_dir = dir, .seed = 1, .echo_log = false};
 }
 
 void measure_level(benchmark::State& state, std::string_view scene) {

@@ -135,8 +135,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::world w(
-        {std::filesystem::temp_directory_path() / "velmaro_window_bench", false, 0, false});
+    engine::world w({.data_dir = std::filesystem::temp_directory_path() / "velmaro_window_bench",
+                     .headless = false,
+                     .echo_log = false});
     const int quality = argc > 1 ? std::atoi(argv[1]) : engine::max_quality_level;
     const char* scene = argc > 2 ? argv[2] : nullptr;
     engine::sdl::window_settings s;

@@ -2,6 +2,7 @@
 
 #include "content/track_pictures.hpp"
 #include "engine/picture_book.hpp"
+#include "engine/world.hpp"
 #include "game/ads/ads_facade_object.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
 #include "game/progress/data_utility.hpp"

@@ -2,6 +2,7 @@
 
 #include "content/splash_scene.hpp"
 #include "content/store_scene.hpp"
+#include "engine/world.hpp"
 
 namespace content {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/world.hpp"
+#include "engine/world_fwd.hpp"
 
 namespace content {
 

@@ -4,6 +4,7 @@
 #include "content/front_scenes.hpp"
 #include "content/level_scene.hpp"
 #include "engine/physics/box2d_physics.hpp"
+#include "engine/world.hpp"
 
 namespace content {
 

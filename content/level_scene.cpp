@@ -8,6 +8,7 @@
 #include "content/track_world.hpp"
 #include "content/vehicle_binding.hpp"
 #include "engine/camera.hpp"
+#include "engine/world.hpp"
 #include "game/cameras/camera_manager.hpp"
 #include "game/laps/lap_system.hpp"
 #include "game/level_play/game_manager.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/track.hpp"
-#include "engine/world.hpp"
+#include "engine/world_fwd.hpp"
 
 namespace content {
 

@@ -4,6 +4,7 @@
 #include "content/race_readout.hpp"
 #include "content/ui_kit.hpp"
 #include "content/unsaved_notice.hpp"
+#include "engine/world.hpp"
 #include "game/flow/loading_level.hpp"
 #include "game/level_play/level_operations.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/track.hpp"
-#include "engine/world.hpp"
+#include "engine/world_fwd.hpp"
 #include "game/level_play/game_manager.hpp"
 
 namespace content {

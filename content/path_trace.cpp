@@ -2,6 +2,7 @@
 
 #include "content/track.hpp"
 #include "content/track_picture.hpp"
+#include "engine/world.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "vehicle/vehicle_controller.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "content/vec2.hpp"
-#include "engine/world.hpp"
+#include "engine/world_fwd.hpp"
 
 #include <filesystem>
 #include <string>

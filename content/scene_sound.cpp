@@ -1,5 +1,6 @@
 #include "content/scene_sound.hpp"
 
+#include "engine/world.hpp"
 #include "game/menu/my_audio_settings.hpp"
 
 #include <memory>

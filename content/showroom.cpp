@@ -3,6 +3,7 @@
 #include "engine/drawing.hpp"
 #include "engine/rigid_body.hpp"
 #include "engine/ui.hpp"
+#include "engine/world.hpp"
 #include "game/cameras/smooth_camera_2d.hpp"
 #include "vehicle/car_prefab.hpp"
 

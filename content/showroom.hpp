@@ -2,7 +2,6 @@
 
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
-#include "engine/world.hpp"
 #include "vehicle/car_spec.hpp"
 
 #include <vector>

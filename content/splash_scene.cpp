@@ -3,6 +3,7 @@
 #include "content/scene_sound.hpp"
 #include "content/ui_kit.hpp"
 #include "engine/camera.hpp"
+#include "engine/world.hpp"
 #include "game/flow/auto_load.hpp"
 #include "game/flow/splash.hpp"
 

@@ -2,7 +2,6 @@
 
 #include "content/garage_prices.hpp"
 #include "engine/game_object.hpp"
-#include "engine/world.hpp"
 #include "game/garage/store_manager.hpp"
 
 #include <string>

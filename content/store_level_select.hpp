@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/game_object.hpp"
-#include "engine/world.hpp"
 
 namespace content {
 

@@ -2,6 +2,7 @@
 
 #include "content/front_widgets.hpp"
 #include "content/splash_scene.hpp"
+#include "engine/world.hpp"
 #include "game/flow/loading_level.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/game_object.hpp"
-#include "engine/world.hpp"
 #include "game/menu/menu_manager.hpp"
 
 namespace content {

@@ -9,6 +9,7 @@
 #include "content/store_menu.hpp"
 #include "content/track.hpp"
 #include "content/ui_kit.hpp"
+#include "engine/world.hpp"
 #include "game/progress/data_utility.hpp"
 
 namespace content {

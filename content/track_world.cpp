@@ -2,6 +2,7 @@
 
 #include "engine/drawing.hpp"
 #include "engine/physics/colliders.hpp"
+#include "engine/world.hpp"
 
 #include <cmath>
 #include <string>

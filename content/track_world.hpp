@@ -2,7 +2,6 @@
 
 #include "content/track.hpp"
 #include "engine/game_object.hpp"
-#include "engine/world.hpp"
 
 #include <vector>
 

@@ -1,5 +1,7 @@
 #include "content/ui_kit.hpp"
 
+#include "engine/world.hpp"
+
 namespace content {
 
 namespace {

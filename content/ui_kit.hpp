@@ -2,7 +2,6 @@
 
 #include "engine/game_object.hpp"
 #include "engine/ui.hpp"
-#include "engine/world.hpp"
 
 #include <functional>
 #include <string>

@@ -2,14 +2,18 @@
 
 #include "engine/audio.hpp"
 #include "engine/events.hpp"
+#include "engine/frame_renderer.hpp"
+#include "engine/frame_timing.hpp"
 #include "engine/game_object.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/physics_hooks.hpp"
 #include "engine/platform.hpp"
+#include "engine/prefab.hpp"
 #include "engine/preferences.hpp"
 #include "engine/routine.hpp"
 #include "engine/scenes.hpp"
+#include "engine/world_config.hpp"
 
 #include <cmath>
 #include <coroutine>
@@ -21,30 +25,6 @@
 #include <vector>
 
 namespace engine {
-
-constexpr float fixed_step_seconds = 0.02f;
-constexpr int max_fixed_steps_per_frame = 8;
-constexpr float default_frame_seconds = 1.0f / 60.0f;
-
-struct world_config {
-    std::filesystem::path data_dir;
-    bool headless = true;
-    std::uint64_t seed = 0;
-    bool echo_log = true;
-};
-
-// An object template (a car, say): copying it builds a new object tree at a position.
-struct prefab {
-    std::string name;
-    std::function<void(game_object& root)> build;
-};
-
-// Draws a frame; the window backend provides one, headless runs may too (screenshots).
-class frame_renderer {
-public:
-    virtual ~frame_renderer() = default;
-    virtual void render(world& w) = 0;
-};
 
 // The engine: every object of the running scene, the frame loop and the services.
 //

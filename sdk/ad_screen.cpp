@@ -1,5 +1,7 @@
 #include "sdk/ad_screen.hpp"
 
+#include "engine/world.hpp"
+
 #include <algorithm>
 
 namespace sdk {

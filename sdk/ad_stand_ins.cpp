@@ -1,5 +1,6 @@
 #include "sdk/ad_stand_ins.hpp"
 
+#include "engine/world.hpp"
 #include "game/ads/ads_facade_object.hpp"
 
 namespace sdk {

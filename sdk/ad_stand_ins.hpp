@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/component.hpp"
-#include "engine/world.hpp"
 #include "game/ads/ad_networks.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "sdk/ad_screen.hpp"

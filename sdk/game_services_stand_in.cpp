@@ -1,6 +1,7 @@
 #include "sdk/game_services_stand_in.hpp"
 
 #include "engine/game_object.hpp"
+#include "engine/world.hpp"
 
 namespace sdk {
 

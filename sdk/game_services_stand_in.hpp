@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/component.hpp"
-#include "engine/world.hpp"
 #include "game/platform/game_services.hpp"
 #include "sdk/game_services_settings.hpp"
 #include "sdk/leaderboard_file.hpp"

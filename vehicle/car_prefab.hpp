@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/world.hpp"
+#include "engine/game_object.hpp"
+#include "engine/prefab.hpp"
 #include "vehicle/car_spec.hpp"
 #include "vehicle/vehicle_params.hpp"
 

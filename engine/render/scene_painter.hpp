@@ -4,7 +4,7 @@
 #include "engine/render/ui_painter.hpp"
 #include "engine/render/ui_pointer.hpp"
 #include "engine/render/world_painter.hpp"
-#include "engine/world.hpp"
+#include "engine/world_fwd.hpp"
 
 #include <functional>
 

@@ -1,5 +1,6 @@
 #include "game/ads/ads_facade_object.hpp"
 
+#include "engine/world.hpp"
 #include "game/ads/ad_unit_ids.hpp"
 
 namespace velmaro {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/world.hpp"
+#include "engine/world_fwd.hpp"
 #include "game/ads/ad_networks.hpp"
 #include "game/ads/ads_integration.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
+#include "engine/world.hpp"
 #include "game/garage/store_manager.hpp"
 
 namespace velmaro {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/world.hpp"
+#include "engine/world_fwd.hpp"
 #include "game/ads/reward_target.hpp"
 
 namespace velmaro {

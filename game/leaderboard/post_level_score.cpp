@@ -1,5 +1,6 @@
 #include "game/leaderboard/post_level_score.hpp"
 
+#include "engine/world.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+#include "engine/world.hpp"
 #include "game/level_play/game_manager.hpp"
 
 #include <array>

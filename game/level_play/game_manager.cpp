@@ -1,5 +1,6 @@
 #include "game/level_play/game_manager.hpp"
 
+#include "engine/world.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "game/menu/play_sound.hpp"
 

@@ -4,8 +4,8 @@
 #include "engine/game_object.hpp"
 #include "engine/handle.hpp"
 #include "engine/math.hpp"
+#include "engine/prefab.hpp"
 #include "engine/ui.hpp"
-#include "engine/world.hpp"
 #include "game/level_play/level_enums.hpp"
 #include "game/platform/vehicle_surface.hpp"
 

@@ -1,5 +1,6 @@
 #include "engine/platform.hpp"
 #include "engine/rigid_body.hpp"
+#include "engine/world.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "game/level_play/car_parts.hpp"
 #include "game/level_play/game_manager.hpp"

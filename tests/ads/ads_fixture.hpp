@@ -17,7 +17,8 @@ class ads_fixture : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = test_support::scratch_dir();
-        world_ = std::make_unique<engine::world>(engine::world_config{dir_, true, 0, false});
+        world_ = std::make_unique<engine::world>(
+            engine::world_config{.data_dir = dir_, .echo_log = false});
         velmaro::reward_target::current.reset();
         facade_ = &velmaro::create_ads_facade(*world_, networks());
         world_->run_frame();

@@ -196,7 +196,7 @@ TEST_F(AdsPlacements, QuittingStoresFirstTimeZeroForTheNextRun) {
     ASSERT_TRUE(world().has_quit());
     world_.reset();
 
-    engine::world next({dir_, true, 0, false});
+    engine::world next({.data_dir = dir_, .echo_log = false});
     EXPECT_EQ(next.preferences().get_int("FirstTime", -1), 0);
     velmaro::create_ads_facade(next, networks());
     next.run_frame();
@@ -210,7 +210,7 @@ TEST_F(AdsPlacements, FirstTimeOneFromAnEarlierRunUsesAdmob) {
     world().preferences().set_int("FirstTime", 1);
     world().preferences().flush();
     world_.reset();
-    engine::world next({dir_, true, 0, false});
+    engine::world next({.data_dir = dir_, .echo_log = false});
     velmaro::create_ads_facade(next, networks());
     next.run_frame();
     calls.clear();

@@ -8,7 +8,7 @@ using velmaro::AdsIntegration;
 
 TEST(AdsStartup, CreationRunsTheSixStepsInOrderAndStartArmsTheToken) {
     const auto dir = test_support::scratch_dir();
-    engine::world w({dir, true, 0, false});
+    engine::world w({.data_dir = dir, .echo_log = false});
     call_list calls;
     fake_admob admob{calls};
     fake_chartboost chartboost{calls};
@@ -32,7 +32,7 @@ TEST(AdsStartup, CreationRunsTheSixStepsInOrderAndStartArmsTheToken) {
 
 TEST(AdsStartup, OneFacadePerRunKeptAcrossSceneLoads) {
     const auto dir = test_support::scratch_dir();
-    engine::world w({dir, true, 0, false});
+    engine::world w({.data_dir = dir, .echo_log = false});
     call_list calls;
     fake_admob admob{calls};
     fake_chartboost chartboost{calls};
@@ -63,7 +63,7 @@ TEST(AdsStartup, OneFacadePerRunKeptAcrossSceneLoads) {
 
 TEST(AdsStartup, MissingNetworkIsRefusedByName) {
     const auto dir = test_support::scratch_dir();
-    engine::world w({dir, true, 0, false});
+    engine::world w({.data_dir = dir, .echo_log = false});
     call_list calls;
     fake_admob admob{calls};
     fake_chartboost chartboost{calls};
@@ -84,7 +84,7 @@ TEST(AdsStartup, WithoutAFacadeThePlacementsDoNothing) {
     admob.interstitial = chartboost.interstitial = vantra.default_ready = true;
     vantra.rewarded_ready = true;
     {
-        engine::world w({dir, true, 0, false});
+        engine::world w({.data_dir = dir, .echo_log = false});
         velmaro::create_ads_facade(w, {&admob, &chartboost, &vantra});
     }
     ASSERT_EQ(AdsIntegration::live(), nullptr);

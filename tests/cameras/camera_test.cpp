@@ -44,7 +44,7 @@ struct switcher_scene {
         }
     }
 
-    engine::world w{{::testing::TempDir(), true, 0, false}};
+    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
     engine::camera* main_camera = nullptr;
     Camera_Manager* switcher = nullptr;
 };
@@ -125,7 +125,7 @@ struct follow_scene {
     }
     engine::vec3 position() const { return cam->object().position(); }
 
-    engine::world w{{::testing::TempDir(), true, 0, false}};
+    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
     engine::camera* cam = nullptr;
     SmoothCamera2D* follow = nullptr;
     engine::game_object* target = nullptr;

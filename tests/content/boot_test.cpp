@@ -1,4 +1,5 @@
 #include "content/game_registry.hpp"
+#include "engine/world.hpp"
 #include "game/progress/data_utility.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -20,7 +21,7 @@ struct progress_reader : engine::component {
 TEST(Boot, RunsOnceBeforeTheFirstSceneWhicheverItIs) {
     const fs::path dir = test_support::scratch_dir();
     velmaro::Data_Utility::_Player.clear();
-    engine::world w({dir, true, 0, false});
+    engine::world w({.data_dir = dir, .echo_log = false});
     register_game(w);
     int store_seen_by_scene = 0;
     w.scenes().add("First", [](engine::world&) {});

@@ -85,7 +85,8 @@ public:
 
 private:
     void open() {
-        world_ = std::make_unique<engine::world>(engine::world_config{dir_, true, 1, false});
+        world_ = std::make_unique<engine::world>(
+            engine::world_config{.data_dir = dir_, .seed = 1, .echo_log = false});
         register_game(*world_);
     }
 

@@ -1,5 +1,6 @@
 #include "content/game_registry.hpp"
 #include "engine/files.hpp"
+#include "engine/world.hpp"
 #include "game/flow/loading_level.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/platform/vehicle_surface.hpp"
@@ -24,7 +25,8 @@ protected:
         dir_ = test_support::scratch_dir();
         velmaro::Game_Manager::isLoadingADShow = false;
         velmaro::Loading_Level::isInterstitial = true;
-        world_ = std::make_unique<engine::world>(engine::world_config{dir_, true, 1, false});
+        world_ = std::make_unique<engine::world>(
+            engine::world_config{.data_dir = dir_, .seed = 1, .echo_log = false});
         register_game(*world_);
         world_->load_scene_now(world_->scenes().name_of(0));
     }

@@ -18,7 +18,8 @@ class level_run {
 public:
     explicit level_run(const std::string& name) {
         dir_ = test_support::scratch_dir() / name;
-        world_ = std::make_unique<engine::world>(engine::world_config{dir_, true, 1, false});
+        world_ = std::make_unique<engine::world>(
+            engine::world_config{.data_dir = dir_, .seed = 1, .echo_log = false});
         register_game(*world_);
     }
 

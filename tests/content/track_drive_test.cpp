@@ -15,7 +15,7 @@ constexpr int two_lap_steps = 20000; // six and a half minutes of driving
 
 // A shipped track's world with cars the AI drives along its centre line.
 struct track_race {
-    engine::world w{{::testing::TempDir(), true, 0, false}};
+    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
     content::track t;
     content::track_objects objects;
     std::shared_ptr<const vehicle::race_line> line;

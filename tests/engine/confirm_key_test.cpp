@@ -14,7 +14,7 @@ engine::button& dialogue_button(engine::world& w, const char* name, bool is_defa
 }
 
 TEST(ConfirmKey, PressesTheDefaultButtonOfTheTopmostDialogue) {
-    engine::world w({::testing::TempDir(), true, 0, false});
+    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
     auto& under = dialogue_button(w, "under_ok", true);
     auto& plain = dialogue_button(w, "cancel", false);
     auto& top = dialogue_button(w, "top_ok", true);

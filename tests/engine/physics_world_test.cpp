@@ -21,7 +21,7 @@ struct contact_log : engine::component {
 };
 
 struct physics_world : ::testing::Test {
-    engine::world w{{::testing::TempDir(), true, 0, false}};
+    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
     physics_world() { engine::install_box2d_physics(w); }
 
     engine::game_object& crate(engine::vec2 at, float mass = 100) {

@@ -44,8 +44,8 @@ TEST_F(world_test, OpenUrlInAHeadlessRunOnlyLogsTheAddress) {
 }
 
 TEST_F(world_test, RandomRangeIsSeededUniformAndExcludesTheTop) {
-    engine::world same({dir_, true, 0, false});
-    engine::world other({dir_, true, 1, false});
+    engine::world same({.data_dir = dir_, .echo_log = false});
+    engine::world other({.data_dir = dir_, .seed = 1, .echo_log = false});
     std::vector<int> counts(4);
     bool differs = false;
     for (int i = 0; i < 4000; ++i) {

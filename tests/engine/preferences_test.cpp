@@ -31,7 +31,7 @@ TEST_F(preferences, FlushedValuesSurviveARestart) {
     p.set_string("empty", "");
     p.flush();
 
-    engine::world again({dir_, true, 0, false});
+    engine::world again({.data_dir = dir_, .echo_log = false});
     auto& q = again.preferences();
     EXPECT_EQ(q.get_int("SFX"), 1);
     EXPECT_EQ(q.get_int("BackgroundSound", 7), 0);
@@ -53,7 +53,7 @@ TEST_F(preferences, UnflushedChangesAndDeletedKeysDoNotSurvive) {
     p.flush();
     p.set_int("later", 4);
 
-    engine::world again({dir_, true, 0, false});
+    engine::world again({.data_dir = dir_, .echo_log = false});
     EXPECT_EQ(again.preferences().get_int("kept"), 1);
     EXPECT_FALSE(again.preferences().has_key("deleted"));
     EXPECT_EQ(again.preferences().get_int("unflushed"), 3);
@@ -82,7 +82,7 @@ TEST_F(preferences, EveryFloatValueReadsBack) {
     p.set_int("other", 42);
     p.flush();
 
-    engine::world again({dir_, true, 0, false});
+    engine::world again({.data_dir = dir_, .echo_log = false});
     auto& q = again.preferences();
     EXPECT_EQ(again.log().count_errors(), 0);
     for (std::size_t i = 0; i < std::size(values); ++i) {
@@ -97,7 +97,7 @@ class damaged_preferences : public preferences,
 
 TEST_P(damaged_preferences, ReadAsDefaultsWithAnErrorNamingFileAndLine) {
     write_file(GetParam().first);
-    engine::world again({dir_, true, 0, false});
+    engine::world again({.data_dir = dir_, .echo_log = false});
     auto& q = again.preferences();
     EXPECT_FALSE(q.has_key("SFX"));
     EXPECT_EQ(q.get_int("SFX", 1), 1);
@@ -109,7 +109,7 @@ TEST_P(damaged_preferences, ReadAsDefaultsWithAnErrorNamingFileAndLine) {
     // The next flush replaces the damaged file with a sound one.
     q.set_int("SFX", 0);
     q.flush();
-    engine::world third({dir_, true, 0, false});
+    engine::world third({.data_dir = dir_, .echo_log = false});
     EXPECT_EQ(third.preferences().get_int("SFX", 1), 0);
     EXPECT_EQ(third.log().count_errors(), 0);
 }
@@ -138,7 +138,7 @@ TEST_F(preferences, FlushReplacesTheFileLeavingNoTemporaryBehind) {
 
 TEST_F(preferences, FlushCreatesAMissingDataDirectory) {
     const fs::path nested = dir_ / "not" / "yet";
-    engine::world fresh({nested, true, 0, false});
+    engine::world fresh({.data_dir = nested, .echo_log = false});
     fresh.preferences().set_int("SFX", 1);
     fresh.preferences().flush();
     EXPECT_TRUE(fs::exists(nested / "preferences.txt"));

@@ -3,6 +3,6 @@
 #include <gtest/gtest.h>
 
 TEST(EngineSmoke, RunsAnEmptyFrame) {
-    engine::world w({::testing::TempDir(), true, 0, false});
+    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
     EXPECT_TRUE(w.run_frame());
 }

@@ -34,7 +34,7 @@ protected:
     // Declared before the world, so components writing to it while the world is torn down
     // still find it.
     std::vector<std::string> journal_;
-    engine::world w_{{dir_, true, 0, false}};
+    engine::world w_{{.data_dir = dir_, .echo_log = false}};
 };
 
 // Writes every lifecycle call of its object into a shared journal as "object.hook".

@@ -17,7 +17,7 @@ int roots_named(const engine::world& w, const char* name) {
 }
 
 TEST(auto_load, one_root_object_survives_every_load_of_the_scene_that_holds_it) {
-    engine::world w({test_support::scratch_dir(), true, 0, false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     w.scenes().add("Splash", [](engine::world& world) {
         world.create("Root").add<velmaro::AutoLoad>();
         world.create("Splash Panel");
@@ -42,7 +42,7 @@ TEST(auto_load, one_root_object_survives_every_load_of_the_scene_that_holds_it) 
 }
 
 TEST(auto_load, a_destroyed_root_counts_as_none) {
-    engine::world w({test_support::scratch_dir(), true, 0, false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     engine::game_object& old_root = w.create("Root");
     old_root.add<velmaro::AutoLoad>();
     old_root.destroy();

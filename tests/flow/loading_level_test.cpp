@@ -63,7 +63,7 @@ protected:
         return advances;
     }
 
-    engine::world w_{{test_support::scratch_dir(), true, 0, false}};
+    engine::world w_{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     engine::game_object* panel_ = nullptr;
     engine::slider* bar_ = nullptr;
     velmaro::Loading_Level* loading_ = nullptr;

@@ -38,7 +38,7 @@ protected:
     bool panel_starts_active_ = true;
     bool is_game_level_ = false;
     std::string level_name_;
-    engine::world w_{{test_support::scratch_dir(), true, 0, false}};
+    engine::world w_{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     engine::game_object* panel_ = nullptr;
     engine::slider* bar_ = nullptr;
     velmaro::Splash* splash_ = nullptr;

@@ -124,7 +124,7 @@ protected:
         return child(name, parent).add<engine::text>();
     }
 
-    engine::world w_{{test_support::scratch_dir(), true, 0, false}};
+    engine::world w_{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     velmaro::Data_Utility* progress_ = nullptr;
     velmaro::Store_Manager* store_ = nullptr;
     velmaro::SmoothCamera2D* follow_ = nullptr;

@@ -120,7 +120,7 @@ TEST_F(garage_rewarded_test, closing_the_dialogue_stops_the_line) {
 }
 
 TEST(garage_reward_before_any_garage, pays_nothing) {
-    engine::world w({test_support::scratch_dir(), true, 0, false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     w.create("Data Utility").add<Data_Utility>();
     velmaro::reward_target::current.reset();
     AdsIntegration::GiveRewardAll();

@@ -21,7 +21,8 @@ protected:
     // A new run on the same data directory: the stand-in and a manager that signs in.
     void restart() {
         w_.reset();
-        w_ = std::make_unique<engine::world>(engine::world_config{dir_, true, 0, false});
+        w_ = std::make_unique<engine::world>(
+            engine::world_config{.data_dir = dir_, .echo_log = false});
         w_->preferences().set_int("sdk.games.sign_in_succeeds", sign_in_succeeds ? 1 : 0);
         services_ = &sdk::create_game_services_stand_in(*w_);
         manager_ = &w_->create("Leaderboard").add<LeaderboardManager>();

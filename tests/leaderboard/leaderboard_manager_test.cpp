@@ -27,7 +27,7 @@ protected:
     std::string id() const { return LeaderboardManager::leaderboard; }
 
     fake_game_services services;
-    engine::world w{{test_support::scratch_dir(), true, 0, false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
 };
 
 TEST_F(LeaderboardManagerTest, StartSubscribesThenSignsIn) {

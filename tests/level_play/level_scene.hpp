@@ -120,7 +120,8 @@ public:
     using object = engine::game_object;
 
     explicit level_scene(level_options o = {})
-        : opts(std::move(o)), w({test_support::scratch_dir(), true, 1, false}) {
+        : opts(std::move(o)),
+          w({.data_dir = test_support::scratch_dir(), .seed = 1, .echo_log = false}) {
         w.events().set_sink(
             [this](std::string_view event, std::initializer_list<engine::event_field> fields) {
                 recorded_event e{w.frame_count(), std::string(event), {}};

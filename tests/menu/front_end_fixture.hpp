@@ -64,7 +64,8 @@ protected:
     // A new run on the same data directory (a restart of the game).
     void open_world() {
         world_.reset();
-        world_ = std::make_unique<engine::world>(engine::world_config{dir_, true, 0, false});
+        world_ = std::make_unique<engine::world>(
+            engine::world_config{.data_dir = dir_, .echo_log = false});
         world_->audio().set_recording(true);
         velmaro::create_ads_facade(*world_, {&admob, &chartboost, &vantra});
 

@@ -18,7 +18,7 @@ protected:
 
     // What a later run reads from disk.
     static int stored(const std::filesystem::path& dir, const char* key) {
-        engine::world later({dir, true, 0, false});
+        engine::world later({.data_dir = dir, .echo_log = false});
         return later.preferences().get_int(key, -1);
     }
 
@@ -28,7 +28,7 @@ protected:
 } // namespace
 
 TEST_F(AudioSettings, FirstStartCreatesBothKeysWithOneOnDisk) {
-    engine::world w({dir_, true, 0, false});
+    engine::world w({.data_dir = dir_, .echo_log = false});
     ASSERT_FALSE(w.preferences().has_key("SFX"));
     MyAudioSettings::soundEffects = 0;
     MyAudioSettings::background = 0;
@@ -42,19 +42,19 @@ TEST_F(AudioSettings, FirstStartCreatesBothKeysWithOneOnDisk) {
 
 TEST_F(AudioSettings, StoredValuesAreLoadedAsTheyAre) {
     {
-        engine::world w({dir_, true, 0, false});
+        engine::world w({.data_dir = dir_, .echo_log = false});
         w.preferences().set_int("SFX", 0);
         w.preferences().set_int("BackgroundSound", 0);
         w.preferences().flush();
     }
-    engine::world w({dir_, true, 0, false});
+    engine::world w({.data_dir = dir_, .echo_log = false});
     w.create("Settings").add<MyAudioSettings>();
     EXPECT_EQ(MyAudioSettings::soundEffects, 0);
     EXPECT_EQ(MyAudioSettings::background, 0);
 }
 
 TEST_F(AudioSettings, TogglesStoreTheFlippedValueButLeaveTheStatics) {
-    engine::world w({dir_, true, 0, false});
+    engine::world w({.data_dir = dir_, .echo_log = false});
     w.create("Settings").add<MyAudioSettings>();
     EXPECT_EQ(MyAudioSettings::ToggleSaveSoundEffectsSettings(), 0);
     EXPECT_EQ(MyAudioSettings::ToggleSaveSoundEffectsSettings(), 0) << "same value twice";
@@ -69,7 +69,7 @@ TEST_F(AudioSettings, TogglesStoreTheFlippedValueButLeaveTheStatics) {
 
 TEST_F(AudioSettings, WithoutASettingsObjectTogglesStoreNothing) {
     {
-        engine::world w({dir_, true, 0, false});
+        engine::world w({.data_dir = dir_, .echo_log = false});
         w.create("Settings").add<MyAudioSettings>();
     }
     EXPECT_EQ(MyAudioSettings::ToggleSaveSoundEffectsSettings(), 1);

@@ -44,7 +44,7 @@ class SoundPlayer : public ::testing::Test {
 protected:
     void SetUp() override {
         world_ = std::make_unique<engine::world>(
-            engine::world_config{test_support::scratch_dir(), true, 0, false});
+            engine::world_config{.data_dir = test_support::scratch_dir(), .echo_log = false});
         world_->audio().set_recording(true);
         auto& holder = world_->create("Progress");
         holder.keep_across_scene_loads();

@@ -25,7 +25,8 @@ protected:
     void SetUp() override { dir_ = test_support::scratch_dir(); }
 
     std::unique_ptr<engine::world> new_world() {
-        return std::make_unique<engine::world>(engine::world_config{dir_, true, 0, false});
+        return std::make_unique<engine::world>(
+            engine::world_config{.data_dir = dir_, .echo_log = false});
     }
 
     fs::path save() const { return dir_ / "Velmaro.dat"; }

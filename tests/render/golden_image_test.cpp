@@ -60,7 +60,7 @@ void expect_matches_golden(const engine::sdl::picture& p, const std::string& nam
 
 class GoldenImage : public ::testing::Test {
 protected:
-    engine::world w{{::testing::TempDir(), true, 0, false}};
+    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
     engine::sdl::software_frame frame{golden_width, golden_height};
 
     void run_frames(int n, const std::function<void(int)>& each = {}) {

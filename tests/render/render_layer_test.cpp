@@ -208,7 +208,7 @@ TEST(TouchPads, FingersOnThePadsDrive) {
 }
 
 TEST(UiPointer, DropdownOpensChoosesAndClosesBesideTheList) {
-    engine::world w({::testing::TempDir(), true, 0, false});
+    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
     auto& o = render_scenes::ui_object(w, "quality_dropdown", {100, 100, 400, 60});
     auto& d = o.add<engine::dropdown>();
     d.options = {"low", "mid", "high"};
@@ -244,7 +244,7 @@ TEST(UiPainter, BlinkPulsesBetweenFaintAndFull) {
 }
 
 TEST(ScenePainter, DrawsTheHighestEnabledCameraAndHonoursShapeQuality) {
-    engine::world w({::testing::TempDir(), true, 0, false});
+    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
     render_scenes::add_camera(w, {0, 0, 0}, 10).depth = 1;
     auto& far = render_scenes::add_camera(w, {100, 0, 0}, 10);
     far.depth = 5;
@@ -280,7 +280,7 @@ TEST(ScenePainter, DrawsTheHighestEnabledCameraAndHonoursShapeQuality) {
 }
 
 TEST(ScenePainter, GroundCoveringTheCanvasBecomesItsBackground) {
-    engine::world w({::testing::TempDir(), true, 0, false});
+    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
     render_scenes::add_camera(w, {0, 0, 0}, 10);
     const engine::color grass{0.2f, 0.5f, 0.2f, 1};
     auto& ground =
@@ -302,7 +302,7 @@ TEST(ScenePainter, GroundCoveringTheCanvasBecomesItsBackground) {
 }
 
 TEST(ScenePainter, SkidMarksDrawStraightsAsFewQuadsAndKeepTheirFade) {
-    engine::world w({::testing::TempDir(), true, 0, false});
+    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
     w.platform().set_quality_level(engine::max_quality_level);
     render_scenes::add_camera(w, {0, 0, 0}, 20);
     auto& wheel = w.create("wheel");

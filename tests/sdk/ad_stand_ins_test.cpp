@@ -31,7 +31,7 @@ std::string text_of(const engine::event_value& v) {
 
 void write_preferences(const std::filesystem::path& dir,
                        const std::vector<std::pair<std::string, int>>& values) {
-    engine::world setup({dir, true, 0, false});
+    engine::world setup({.data_dir = dir, .echo_log = false});
     for (const auto& [key, value] : values) {
         setup.preferences().set_int(key, value);
     }
@@ -50,7 +50,8 @@ protected:
     void boot() {
         world_.reset();
         events.clear();
-        world_ = std::make_unique<engine::world>(engine::world_config{dir_, true, 0, false});
+        world_ = std::make_unique<engine::world>(
+            engine::world_config{.data_dir = dir_, .echo_log = false});
         world_->events().set_sink(
             [this](std::string_view name, std::initializer_list<engine::event_field> fields) {
                 if (name != "ad") {
@@ -264,7 +265,7 @@ TEST_F(StandIns, AdsRunOnWhileTheGameIsFrozen) {
 
 TEST(StandInSettings, PreferenceKeysOverrideTheDefaultsAndBadValuesAreNamed) {
     const auto dir = test_support::scratch_dir();
-    engine::world w({dir, true, 0, false});
+    engine::world w({.data_dir = dir, .echo_log = false});
     auto& prefs = w.preferences();
     const sdk::ad_settings defaults = sdk::read_ad_settings(prefs, w.log());
     EXPECT_TRUE(defaults.admob.fill && defaults.chartboost.fill && defaults.vantra.fill);
@@ -294,7 +295,8 @@ TEST(StandInSettings, PreferenceKeysOverrideTheDefaultsAndBadValuesAreNamed) {
 }
 
 TEST_F(StandIns, TheBootStepMakesOneSetPerRunKeptAcrossSceneLoads) {
-    world_ = std::make_unique<engine::world>(engine::world_config{dir_, true, 0, false});
+    world_ =
+        std::make_unique<engine::world>(engine::world_config{.data_dir = dir_, .echo_log = false});
     world_->scenes().add("Splash", [](engine::world&) {});
     world_->scenes().add("Store", [](engine::world&) {});
     world_->set_boot_step([](engine::world& w) { sdk::create_ads_with_stand_ins(w); });

@@ -47,7 +47,7 @@ inline vehicle::car_spec test_car() {
 
 // A world with physics and one car on open ground, stepped one physics step per frame.
 struct flat_track {
-    engine::world w{{::testing::TempDir(), true, 0, false}};
+    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
     engine::game_object* car = nullptr;
     vehicle::vehicle_controller* controller = nullptr;
     scripted_driver* driver = nullptr;

@@ -11,7 +11,7 @@ namespace vehicle_test {
 // A walled test loop with cars driven by AI drivers, stepped one physics step per frame.
 struct loop_race {
     test_loop loop;
-    engine::world w{{::testing::TempDir(), true, 0, false}};
+    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
     std::shared_ptr<const vehicle::race_line> line;
 
     explicit loop_race(test_loop l = {}) : loop(l) {

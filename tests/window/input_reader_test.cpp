@@ -32,7 +32,7 @@ bool has(const std::vector<engine::key>& keys, engine::key k) {
 
 class InputReader : public ::testing::Test {
 protected:
-    engine::world w{{::testing::TempDir(), true, 0, false}};
+    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
     engine::sdl::input_reader reader{engine::sdl::key_bindings{}};
     engine::render::ui_pointer pointer;
     // A 960x540 window: half a pixel per layout unit, no bars.

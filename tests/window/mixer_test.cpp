@@ -11,7 +11,7 @@ constexpr int block = 4410; // a tenth of a second
 
 class Mixer : public ::testing::Test {
 protected:
-    engine::world w{{::testing::TempDir(), true, 0, false}};
+    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
     engine::sdl::mixer m{w.log(), false};
     std::vector<float> out = std::vector<float>(block * 2);
 
@@ -102,7 +102,7 @@ TEST_F(Mixer, UnknownClipIsLoggedOnceAndStaysSilent) {
 // The window starts making the clips only after its first frame: what the first scene plays as it
 // loads, a loop and a one-shot, waits for them and then sounds from its start.
 TEST(MixerClips, SoundsAskedForBeforeTheClipsAreMadeStartWhenTheyAre) {
-    engine::world w{{::testing::TempDir(), true, 0, false}};
+    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
     engine::sdl::mixer m{w.log(), false};
     w.audio().set_output(&m);
     auto& music = w.create("music").add<engine::audio_source>();

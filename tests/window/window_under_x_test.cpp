@@ -132,7 +132,7 @@ protected:
 TEST_F(WindowUnderX, KeysAndClicksReachTheGameAndClosingQuitsCleanly) {
     const auto data_dir = std::filesystem::path(::testing::TempDir()) / "window_under_x";
     std::filesystem::remove_all(data_dir);
-    engine::world w({data_dir, false, 0, false});
+    engine::world w({.data_dir = data_dir, .headless = false, .echo_log = false});
     render_scenes::build_track(w);
     render_scenes::add_camera(w, {0, 0, 0}, 25);
     auto& probe = w.create("probe").add<input_probe>();
@@ -208,7 +208,7 @@ TEST_F(WindowUnderX, KeysAndClicksReachTheGameAndClosingQuitsCleanly) {
 
 TEST_F(WindowUnderX, TheStartLoadsItsSceneBeforeTheFirstFrameAndItsLinesAreLogged) {
     const auto data_dir = test_support::scratch_dir();
-    engine::world w({data_dir, false, 0, false});
+    engine::world w({.data_dir = data_dir, .headless = false, .echo_log = false});
     engine::sdl::window_settings s = small_unpaced_window(3);
     s.start = start_counting_scene;
     std::string why;
@@ -228,7 +228,7 @@ TEST_F(WindowUnderX, TheStartLoadsItsSceneBeforeTheFirstFrameAndItsLinesAreLogge
 TEST_F(WindowUnderX, AStartThatCannotStartTheGameIsReportedAndOneThatThrowsThrowsFromOpen) {
     const auto data_dir = test_support::scratch_dir();
     {
-        engine::world w({data_dir, false, 0, false});
+        engine::world w({.data_dir = data_dir, .headless = false, .echo_log = false});
         engine::sdl::window_settings s = small_unpaced_window(1);
         s.start = [](engine::world&) { return false; };
         std::string why;
@@ -236,7 +236,7 @@ TEST_F(WindowUnderX, AStartThatCannotStartTheGameIsReportedAndOneThatThrowsThrow
         ASSERT_TRUE(app) << why;
         EXPECT_FALSE(app->game_started());
     }
-    engine::world w({data_dir, false, 0, false});
+    engine::world w({.data_dir = data_dir, .headless = false, .echo_log = false});
     engine::sdl::window_settings s = small_unpaced_window(1);
     s.start = [](engine::world&) -> bool { throw std::runtime_error("no such track: Level99"); };
     std::string why;

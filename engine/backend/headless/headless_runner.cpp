@@ -2,6 +2,7 @@
 
 #include "engine/backend/headless/json_line.hpp"
 #include "engine/ui.hpp"
+#include "engine/world.hpp"
 
 #include <iostream>
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/backend/headless/script.hpp"
-#include "engine/world.hpp"
+#include "engine/frame_timing.hpp"
+#include "engine/input.hpp"
+#include "engine/world_fwd.hpp"
 
 #include <functional>
 #include <iosfwd>

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/frame_screenshots.hpp"
 
+#include "engine/world.hpp"
+
 namespace engine::sdl {
 
 frame_screenshots::frame_screenshots(std::map<unsigned long long, std::filesystem::path> shots,

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/backend/sdl/software_frame.hpp"
-#include "engine/world.hpp"
+#include "engine/frame_renderer.hpp"
+#include "engine/log.hpp"
 
 #include <filesystem>
 #include <map>

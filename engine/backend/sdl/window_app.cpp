@@ -3,6 +3,7 @@
 #include "engine/backend/sdl/mixer.hpp"
 #include "engine/backend/sdl/software_frame.hpp"
 #include "engine/host.hpp"
+#include "engine/world.hpp"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 
 #include "engine/backend/sdl/input_reader.hpp"
 #include "engine/backend/sdl/sdl_painter.hpp"
+#include "engine/frame_renderer.hpp"
 #include "engine/render/scene_painter.hpp"
-#include "engine/world.hpp"
 
 #include <SDL.h>
 #include <chrono>
