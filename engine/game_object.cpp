@@ -4,8 +4,7 @@
 
 namespace engine {
 
-game_object::game_object(engine::world& w, std::string name)
-    : world_(&w), name_(std::move(name)) {}
+game_object::game_object(engine::world& w, std::string name) : world_(&w), name_(std::move(name)) {}
 
 game_object::~game_object() = default;
 
@@ -41,6 +40,7 @@ void game_object::set_parent(game_object* parent) {
         std::erase(siblings, this);
     }
     parent_ = parent;
+    ++moves_;
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }
@@ -74,6 +74,7 @@ vec3 game_object::position() const {
 }
 
 void game_object::set_position(vec3 p) {
+    ++moves_;
     if (parent_ == nullptr) {
         local_position_ = p;
         return;
@@ -89,9 +90,22 @@ float game_object::rotation() const {
 
 void game_object::set_rotation(float degrees) {
     local_rotation_ = parent_ == nullptr ? degrees : degrees - parent_->rotation();
+    ++moves_;
 }
 
-vec2 game_object::forward() const { return engine::rotate(vec2{0, 1}, rotation()); }
+vec2 game_object::forward() const {
+    return engine::rotate(vec2{0, 1}, rotation());
+}
+
+// Each count only grows, so the sum along the chain stays put exactly while none of them
+// moves; a new parent counts as a move of the child.
+std::uint64_t game_object::transform_stamp() const {
+    std::uint64_t stamp = 0;
+    for (const game_object* o = this; o != nullptr; o = o->parent_) {
+        stamp += o->moves_;
+    }
+    return stamp;
+}
 
 component& game_object::attach(std::unique_ptr<component> c) {
     c->object_ = this;

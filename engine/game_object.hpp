@@ -4,6 +4,7 @@
 #include "engine/handle.hpp"
 #include "engine/math.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,15 +38,24 @@ public:
     game_object* find_child(std::string_view name) const;
 
     vec3 local_position() const { return local_position_; }
-    void set_local_position(vec3 p) { local_position_ = p; }
+    void set_local_position(vec3 p) {
+        local_position_ = p;
+        ++moves_;
+    }
     float local_rotation() const { return local_rotation_; }
-    void set_local_rotation(float degrees) { local_rotation_ = degrees; }
+    void set_local_rotation(float degrees) {
+        local_rotation_ = degrees;
+        ++moves_;
+    }
     vec3 position() const;
     void set_position(vec3 p);
     float rotation() const;
     void set_rotation(float degrees);
     // Direction the object faces: its local +y axis in world space.
     vec2 forward() const;
+    // Changes whenever the object's world transform may have: a move or turn of it or of any
+    // of its parents, or a new parent. Cheaper to compare than the transform itself.
+    std::uint64_t transform_stamp() const;
 
     template <class T, class... Args> T& add(Args&&... args);
     template <class T> T* get() const;
@@ -75,6 +85,7 @@ private:
     std::vector<game_object*> children_;
     vec3 local_position_;
     float local_rotation_ = 0;
+    std::uint64_t moves_ = 0; // of the local transform and the parent
     std::vector<std::unique_ptr<component>> components_;
 };
 
@@ -116,6 +127,8 @@ template <class T> std::vector<T*> game_object::get_all() const {
     return found;
 }
 
-template <class T> T* component::get() const { return object_->get<T>(); }
+template <class T> T* component::get() const {
+    return object_->get<T>();
+}
 
 } // namespace engine

@@ -32,6 +32,14 @@ vec2 unit(vec2 v) {
     return l > 0 ? v * (1 / l) : vec2{0, 1};
 }
 
+// Neighbours round the closed line, without a division in the loops that run every frame.
+std::size_t next_index(std::size_t i, std::size_t n) {
+    return i + 1 == n ? 0 : i + 1;
+}
+std::size_t previous_index(std::size_t i, std::size_t n) {
+    return i == 0 ? n - 1 : i - 1;
+}
+
 } // namespace
 
 race_line::race_line(const std::vector<vec2>& centre, float width) : width_(width) {
@@ -119,8 +127,10 @@ race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) co
             consider(i);
         }
     } else {
+        std::size_t i = (hint % n + n - search_window) % n;
         for (std::size_t k = 0; k <= 2 * search_window; ++k) {
-            consider((hint + n - search_window + k) % n);
+            consider(i);
+            i = next_index(i, n);
         }
     }
     // Project onto the segment ahead of the nearest sample, or the one behind it.
@@ -131,7 +141,7 @@ race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) co
     float t = dot(rel, dir);
     vec2 across_dir = dir;
     if (t < 0) {
-        across_dir = directions_[(best + n - 1) % n];
+        across_dir = directions_[previous_index(best, n)];
         t = std::max(-spacing_, dot(rel, across_dir));
     }
     t = std::min(t, spacing_);
@@ -145,7 +155,7 @@ vec2 race_line::point_at(float station) const {
     const std::size_t i = index_at(s);
     const float t = (s - spacing_ * static_cast<float>(i)) / spacing_;
     const vec2 a = points_[i];
-    const vec2 b = points_[(i + 1) % points_.size()];
+    const vec2 b = points_[next_index(i, points_.size())];
     return a + (b - a) * t;
 }
 

@@ -201,6 +201,12 @@ void box2d_world::sync_material(collider_record& r) {
 
 void box2d_world::follow_static(collider_record& r) {
     const game_object& obj = r.component->object();
+    // Walls and zones stand still: most steps end here, before any transform is worked out.
+    const std::uint64_t stamp = obj.transform_stamp();
+    if (stamp == r.synced_stamp) {
+        return;
+    }
+    r.synced_stamp = stamp;
     const vec2 position = obj.position().xy();
     const float rotation = obj.rotation();
     if (moved(position, r.synced_position) || turned(rotation, r.synced_rotation)) {
@@ -256,6 +262,7 @@ void box2d_world::attach_fixtures(collider_record& r) {
     }
     r.synced_position = obj.position().xy();
     r.synced_rotation = obj.rotation();
+    r.synced_stamp = obj.transform_stamp();
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = to_b2(r.synced_position);

@@ -52,6 +52,7 @@ private:
         handle<game_object> body_object; // the object of the body carrying the collider
         vec2 synced_position;            // of a static collider's object
         float synced_rotation;
+        std::uint64_t synced_stamp; // its transform stamp then
         bool trigger;
         float friction;
         float restitution;

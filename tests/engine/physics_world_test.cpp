@@ -206,6 +206,63 @@ TEST_F(physics_world, ColliderOnAChildMovesWithTheParentBody) {
     EXPECT_NEAR(car.position().y, 6 - 2 - 0.5f, 0.1f) << "the nose, not the origin, touches";
 }
 
+// A zone without a body follows every move that reaches its object: its own, a parent's, a
+// turn of a grandparent, and a move of a parent it was given later.
+TEST_F(physics_world, StaticZoneFollowsEveryMoveOfItsObjectOrItsParents) {
+    struct zone_tree {
+        engine::game_object& grand;
+        engine::game_object& parent;
+        engine::game_object& zone;
+        engine::game_object& other;
+    };
+    const struct {
+        const char* what;
+        void (*move)(zone_tree&);
+    } cases[] = {
+        {"itself",
+         [](zone_tree& t) {
+             t.zone.set_position({20, 0, 0});
+         }},
+        {"its parent",
+         [](zone_tree& t) {
+             t.parent.set_local_position({20, -20, 0});
+         }},
+        {"its grandparent's turn", [](zone_tree& t) { t.grand.set_rotation(-90); }},
+        {"a new parent",
+         [](zone_tree& t) {
+             t.zone.set_parent(&t.other);
+             t.other.set_position({120, 80, 0});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::world fresh{{::testing::TempDir(), true, 0, false}};
+        engine::install_box2d_physics(fresh);
+        auto& grand = fresh.create("grand");
+        auto& parent = fresh.create("parent", &grand);
+        auto& zone = fresh.create("zone", &parent);
+        zone.set_local_position({0, 20, 0});
+        zone.add<engine::box_collider>(engine::vec2{2, 2}).is_trigger = true;
+        auto& other = fresh.create("other");
+        other.set_position({100, 100, 0});
+        auto& resting = fresh.create("crate");
+        resting.set_position({20, 0, 0});
+        resting.add<engine::rigid_body>();
+        resting.add<engine::box_collider>(engine::vec2{1, 1});
+        auto& log = resting.add<contact_log>();
+        zone_tree tree{grand, parent, zone, other};
+        for (int i = 0; i < 5; ++i) {
+            fresh.run_frame(frame);
+        }
+        ASSERT_TRUE(log.triggers.empty()) << "the zone starts 20 m away";
+        c.move(tree);
+        for (int i = 0; i < 5; ++i) {
+            fresh.run_frame(frame);
+        }
+        EXPECT_EQ(log.triggers, std::vector<std::string>{"zone"});
+    }
+}
+
 TEST_F(physics_world, BadShapesAreRefusedNamingObjectFieldAndValue) {
     auto& wall = w.create("Wall_7");
     wall.add<engine::chain_collider>(std::vector<engine::vec2>{{0, 0}, {1, 0}}, true);

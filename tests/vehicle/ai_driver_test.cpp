@@ -137,6 +137,30 @@ TEST(PlayerDriver, ReadsTheAxesAndHandsOverToTheAutopilot) {
     EXPECT_GT(obj.get<vehicle::autopilot>()->progress(), 30) << "the autopilot drove";
 }
 
+// The windowed search wraps round the start of the line either way: near a hint it finds what
+// the search of every sample finds.
+TEST(RaceLine, LocatesAcrossTheStartFromAHintOnEitherSide) {
+    test_loop loop;
+    const vehicle::race_line line(loop.centre(), loop.width);
+    const std::size_t n = line.samples();
+    const struct {
+        float station; // of the point, metres along the line
+        std::size_t hint;
+    } cases[] = {
+        {0.5f, n - 1}, {line.length() - 0.5f, 0},  {0.5f, 0}, {3, n - 30}, {line.length() - 3, 30},
+        {10, 5},       {line.length() / 2, n / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "station " << c.station << ", hint " << c.hint);
+        const engine::vec2 p = line.point_at(c.station) + engine::vec2{0.3f, -0.2f};
+        const auto near = line.locate(p, c.hint, false);
+        const auto everywhere = line.locate(p, 0, true);
+        EXPECT_EQ(near.sample, everywhere.sample);
+        EXPECT_FLOAT_EQ(near.station, everywhere.station);
+        EXPECT_FLOAT_EQ(near.offset, everywhere.offset);
+    }
+}
+
 TEST(RaceLine, MeasuresLocatesAndBendsLeftOnACounterClockwiseLoop) {
     test_loop loop;
     const vehicle::race_line line(loop.centre(), loop.width);
