@@ -14,13 +14,15 @@ struct fixed_specs {
     float brake;
 };
 
-// Speed and brake bars of the cars whose specs the garage knows, by car index.
-constexpr std::array<fixed_specs, 5> car_specs = {{
+// Speed and brake bars of the cars whose specs the garage knows, by car index; the last, the
+// Velmaro Apex, is the best of the six.
+constexpr std::array<fixed_specs, 6> car_specs = {{
     {0.5f, 0.3f},
     {0.6f, 0.4f},
     {0.7f, 0.5f},
     {0.75f, 0.65f},
     {0.9f, 0.85f},
+    {1.0f, 0.95f},
 }};
 
 constexpr float drift_bar_level_2 = 1.0f;

@@ -72,7 +72,7 @@ TEST_F(garage_browsing_test, spec_bars_follow_the_car_and_its_drift_upgrades) {
         {1.0f, 0.7f, 0.5f},
         {1.0f, 0.75f, 0.65f},
         {0.6f, 0.9f, 0.85f},
-        {0.6f, 0.9f, 0.85f}, // car 5: the bars keep the values of the car before
+        {0.2f, 1.0f, 0.95f}, // the Velmaro Apex, the best of the six
     }};
     for (int car = 0; car < car_count; ++car) {
         SCOPED_TRACE("car " + std::to_string(car));
