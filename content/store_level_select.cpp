@@ -187,6 +187,8 @@ engine::game_object& build_level_grid(engine::world& w, engine::game_object& can
     auto& screen = panel.add<velmaro::Level_ScreenSimple>();
     const engine::handle<velmaro::Level_ScreenSimple> ls(&screen);
     screen.store_Panel = &garage_panel;
+    // Every level of the grid has its scene: none shows the more-levels notice.
+    screen.Last_LevelNumber = levels;
     ui_button(
         w, panel, "Level Back", top_bar_back, "BACK", "Back_To_Store",
         [ls] { ls->Back_To_Store(); }, "", palette::button_alt);

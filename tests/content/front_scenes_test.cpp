@@ -311,6 +311,28 @@ TEST(FrontScenes, GridLoadsAnUnlockedLevelAndIgnoresALockedOne) {
     ASSERT_GE(run.run_until([&] { return run.in_scene("Level0"); }, bar_frames), 0);
 }
 
+TEST(FrontScenes, GridLoadsEveryUnlockedLevelUpToTheLast) {
+    for (const int level : {5, 9}) {
+        front_run run("grid_level_" + std::to_string(level));
+        engine::world& w = run.world();
+        w.preferences().set_int(level_select_grid_key, level_select_grid_on);
+        w.load_scene_now("Store");
+        run.frame();
+        std::fill(Data_Utility::_Level.begin(), Data_Utility::_Level.end(), 1);
+        run.press("play");
+        ASSERT_GE(run.run_until([&] { return run.button_active("Start_"); }, bar_frames), 0);
+        run.press("Start_");
+        run.frames(level_select_opening_frames);
+        auto& grid = only<velmaro::Level_ScreenSimple>(w);
+        EXPECT_EQ(grid.Last_LevelNumber, static_cast<int>(grid.Levels_Images.size()));
+        run.press("Load_Level(" + std::to_string(level) + ")");
+        EXPECT_FALSE(shown(grid.morelevels_text)) << level;
+        ASSERT_TRUE(shown(grid.loadingPanel)) << level;
+        const std::string scene = "Level" + std::to_string(level);
+        EXPECT_GE(run.run_until([&] { return run.in_scene(scene); }, bar_frames), 0) << scene;
+    }
+}
+
 // The back key while a chosen level's bar fills returns the level select to the garage under
 // the bar, which goes on and loads the level: a bar hidden with the level select would start
 // again, and load the level unasked, when the player next opened it.
