@@ -31,7 +31,9 @@ constexpr engine::rect buttons_area{460, 610, 1000, 430};
 constexpr engine::rect play_area{40, 30, 920, 130};
 constexpr float row_height = 100;
 constexpr float wide_button = 450;
-constexpr float narrow_button = 293;
+// The bottom row: the longest caption gets the widest button, so none wraps in a small window.
+constexpr float more_games_button = 353;
+constexpr float narrow_button = 263;
 constexpr float gap = 20;
 constexpr float second_row = 180;
 constexpr float third_row = 300;
@@ -43,9 +45,10 @@ constexpr engine::rect settings_area{800, 170, 900, 740};
 constexpr float settings_caption_x = 80;
 constexpr float settings_control_x = 440;
 constexpr float settings_control_width = 380;
-constexpr float sound_row = 150;
-constexpr float music_row = 290;
-constexpr float quality_row = 430;
+// The graphics row goes first, so its list has the room to open downward.
+constexpr float quality_row = 150;
+constexpr float sound_row = 290;
+constexpr float music_row = 430;
 constexpr engine::rect close_settings{300, 600, 300, 100};
 
 constexpr engine::rect quit_area{900, 330, 700, 420};
@@ -154,13 +157,14 @@ void build_menu_buttons(engine::world& w, engine::game_object& menu_panel,
         w, panel, "Settings", {left + wide_button + gap, second_row, wide_button, row_height},
         "SETTINGS", "setting", [mm] { mm->setting(); }, "", palette::button_alt);
     ui_button(
-        w, panel, "More Games", {left, third_row, narrow_button, row_height}, "MORE GAMES", "more",
-        [mm] { mm->more(); }, "", palette::button_alt);
+        w, panel, "More Games", {left, third_row, more_games_button, row_height}, "MORE GAMES",
+        "more", [mm] { mm->more(); }, "", palette::button_alt);
+    const float share_x = left + more_games_button + gap;
     ui_button(
-        w, panel, "Share", {left + narrow_button + gap, third_row, narrow_button, row_height},
-        "SHARE", "share", [mm] { mm->share(); }, "", palette::button_alt);
+        w, panel, "Share", {share_x, third_row, narrow_button, row_height}, "SHARE", "share",
+        [mm] { mm->share(); }, "", palette::button_alt);
     ui_button(
-        w, panel, "Post", {left + 2 * (narrow_button + gap), third_row, narrow_button, row_height},
+        w, panel, "Post", {share_x + narrow_button + gap, third_row, narrow_button, row_height},
         "POST", "fbShare", [mm] { mm->fbShare(); }, "", palette::button_alt);
 }
 

@@ -325,7 +325,8 @@ void draw_body(engine::game_object& body, const style_look& look, vec2 half, liv
 
 } // namespace
 
-void draw_car(engine::game_object& root, const car_spec& spec, const vehicle_controller& c) {
+void draw_car(engine::game_object& root, const car_spec& spec,
+              const std::array<engine::vec2, 4>& wheel_positions) {
     const style_look& look = look_of(spec.style);
     const vec2 half{spec.size.x / 2, spec.size.y / 2};
     engine::world& w = root.world();
@@ -335,7 +336,7 @@ void draw_car(engine::game_object& root, const car_spec& spec, const vehicle_con
     polygon(shadow, outline(look, half), shadow_colour, shadow_layer).min_quality = shadow_quality;
 
     for (std::size_t i = 0; i < wheel_count; ++i) {
-        const vec2 at = c.wheel_position(static_cast<wheel>(i));
+        const vec2 at = wheel_positions[i];
         auto& tyre = w.create(wheel_object_names[i], &root);
         tyre.set_local_position({at.x, at.y, 0});
         rectangle(tyre, {}, {tyre_width, tyre_length}, tyre_colour, wheel_layer);

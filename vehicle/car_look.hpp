@@ -13,15 +13,15 @@
 
 namespace vehicle {
 
-class vehicle_controller;
-
 inline constexpr std::array<std::string_view, 6> body_style_names{"hatch",  "rally", "coupe",
                                                                   "tourer", "racer", "supercar"};
 
 // Draws the car on root in its livery: shadow, shaded body in its style, windscreen and rear
 // window, headlights and brake lights, and the four wheels at the controller's wheel positions
-// (named as vehicle_controller finds them, which turns the front ones). Adds the brake_lights.
-void draw_car(engine::game_object& root, const car_spec& spec, const vehicle_controller& c);
+// (front left, front right, rear left, rear right, in the car's frame, named as
+// vehicle_controller finds them, which turns the front ones). Adds the brake_lights.
+void draw_car(engine::game_object& root, const car_spec& spec,
+              const std::array<engine::vec2, 4>& wheel_positions);
 
 // The body colour of a car draw_car drew (white for any other object).
 engine::color body_colour(const engine::game_object& car);

@@ -75,7 +75,11 @@ void build_car(engine::game_object& root, const car_spec& spec) {
     root.add<engine::box_collider>(spec.size);
     auto& controller = root.add<vehicle_controller>(p);
 
-    draw_car(root, spec, controller);
+    std::array<vec2, wheel_count> wheels;
+    for (std::size_t i = 0; i < wheel_count; ++i) {
+        wheels[i] = controller.wheel_position(static_cast<wheel>(i));
+    }
+    draw_car(root, spec, wheels);
 
     add_sound(root, "engine", true);
     add_sound(root, "skid", true);

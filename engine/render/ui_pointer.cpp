@@ -3,14 +3,22 @@
 #include "engine/game_object.hpp"
 #include "engine/world.hpp"
 
+#include <algorithm>
+
 namespace engine::render {
 
 rect dropdown_option_rect(rect box, int index, int count) {
+    const float n = static_cast<float>(std::max(count, 1));
+    const float below = layout_height - (box.y + box.height);
+    const float above = box.y;
+    const float list = box.height * n;
+    // Below the box when the list fits there, else above it; when it fits on neither side, the
+    // roomier one with rows made as short as it takes, so no option leaves the canvas.
+    const bool upward = list > below && (list <= above || above > below);
+    const float row = std::min(box.height, (upward ? above : below) / n);
     const float i = static_cast<float>(index);
-    const bool upward = box.y + box.height * static_cast<float>(count + 1) > layout_height;
-    const float y = upward ? box.y - box.height * static_cast<float>(count - index)
-                           : box.y + box.height * (1 + i);
-    return {box.x, y, box.width, box.height};
+    const float y = upward ? box.y - row * (n - i) : box.y + box.height + row * i;
+    return {box.x, y, box.width, row};
 }
 
 bool ui_pointer::press(world& w, vec2 point) {

@@ -1,62 +1,16 @@
 #include "engine/backend/sdl/software_frame.hpp"
+#include "render/golden.hpp"
 #include "render/test_scenes.hpp"
 #include "sdk/ad_overlay.hpp"
+#include "vehicle/car_look.hpp"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 namespace {
 
-constexpr int golden_width = 480;
-constexpr int golden_height = 270;
-// A channel this far off counts as a different pixel; a few of those are allowed (font
-// hinting or rounding differences between library builds), a changed picture is not.
-constexpr int channel_tolerance = 24;
-constexpr double max_differing_share = 0.004;
-
-std::filesystem::path golden_dir() {
-    return std::filesystem::path(VELMARO_TEST_FIXTURES) / "golden";
-}
-
-// Compares with the committed picture; VELMARO_UPDATE_GOLDEN=1 writes it instead. A mismatch
-// leaves the picture drawn beside the test's temporary files for a look.
-void expect_matches_golden(const engine::sdl::picture& p, const std::string& name) {
-    const auto file = golden_dir() / (name + ".png");
-    if (std::getenv("VELMARO_UPDATE_GOLDEN") != nullptr) {
-        engine::sdl::write_png(file, p);
-        return;
-    }
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    unsigned char* golden = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(golden, nullptr) << "missing golden picture " << file;
-    const auto drawn = std::filesystem::path(::testing::TempDir()) / (name + ".drawn.png");
-    if (w != p.width || h != p.height) {
-        stbi_image_free(golden);
-        engine::sdl::write_png(drawn, p);
-        FAIL() << file << " is " << w << "x" << h << ", the frame " << p.width << "x" << p.height;
-    }
-    std::size_t differing = 0;
-    const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    for (std::size_t i = 0; i < pixels; ++i) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            if (std::abs(int{golden[i * 4 + c]} - int{p.rgba[i * 4 + c]}) > channel_tolerance) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    stbi_image_free(golden);
-    const double share = static_cast<double>(differing) / static_cast<double>(pixels);
-    if (share > max_differing_share) {
-        engine::sdl::write_png(drawn, p);
-    }
-    EXPECT_LE(share, max_differing_share)
-        << differing << " pixels differ from " << file << "; drawn: " << drawn;
-}
+using golden::expect_matches_golden;
+using golden::golden_height;
+using golden::golden_width;
 
 class GoldenImage : public ::testing::Test {
 protected:
@@ -106,6 +60,33 @@ TEST_F(GoldenImage, DriftAtQualityZeroIsBare) {
 
 TEST_F(GoldenImage, DriftAtQualityFiveHasMarksSmokeAndShadows) {
     expect_matches_golden(drift_picture(5), "drift_quality5");
+}
+
+// The six body styles side by side at a close camera: the third with its front wheels turned,
+// the fourth braking.
+TEST_F(GoldenImage, SixCarsInTheirBodyStyles) {
+    w.platform().set_quality_level(5);
+    auto& ground = w.create("asphalt");
+    render_scenes::add_shape(ground, engine::shape_kind::rectangle, {0.3f, 0.3f, 0.33f, 1}, 0)
+        .size = {60, 30};
+    render_scenes::add_camera(w, {0, 0, 0}, 7);
+    const engine::color paints[] = {{0.88f, 0.71f, 0.23f, 1}, {0.23f, 0.56f, 0.88f, 1},
+                                    {0.84f, 0.16f, 0.16f, 1}, {0.16f, 0.62f, 0.36f, 1},
+                                    {0.95f, 0.95f, 0.95f, 1}, {0.48f, 0.18f, 0.84f, 1}};
+    std::vector<render_scenes::car_parts> cars;
+    for (std::size_t i = 0; i < vehicle::body_style_names.size(); ++i) {
+        const float x = -10.5f + 4.2f * static_cast<float>(i);
+        cars.push_back(render_scenes::build_car(w, {x, 0, 0}, 0, paints[i],
+                                                static_cast<vehicle::body_style>(i)));
+    }
+    for (const char* front : {"wheel_fl", "wheel_fr"}) {
+        cars[2].root->find_child(front)->set_local_rotation(-25);
+    }
+    for (const auto& lamp : cars[3].root->get<vehicle::brake_lights>()->lamps) {
+        lamp->fill = vehicle::brake_lights::lit;
+    }
+    run_frames(1);
+    expect_matches_golden(frame.draw(w), "cars_six_styles");
 }
 
 TEST_F(GoldenImage, DialogueWidgetsInTheirStates) {

@@ -342,3 +342,34 @@ TEST(ScenePainter, SkidMarksDrawStraightsAsFewQuadsAndKeepTheirFade) {
 }
 
 } // namespace
+
+// A dropdown's list opens below its box when it fits, above when only that fits, and on the
+// roomier side with shorter rows when neither does: never past the canvas's edge.
+TEST(UiPointer, DropdownListsStayOnTheCanvas) {
+    struct list_case {
+        engine::rect box;
+        int count;
+        bool below;
+        float row;
+    };
+    const list_case cases[] = {
+        {{100, 100, 400, 60}, 3, true, 60},     {{100, 900, 400, 60}, 3, false, 60},
+        {{1240, 600, 380, 100}, 6, false, 100}, // the settings' graphics quality
+        {{100, 400, 400, 100}, 8, true, 72.5f}, {{100, 700, 400, 100}, 8, false, 87.5f},
+    };
+    for (const auto& c : cases) {
+        const std::string what =
+            "box at y " + std::to_string(c.box.y) + " with " + std::to_string(c.count) + " options";
+        for (int i = 0; i < c.count; ++i) {
+            const engine::rect r = engine::render::dropdown_option_rect(c.box, i, c.count);
+            EXPECT_GE(r.y, 0) << what;
+            EXPECT_LE(r.y + r.height, engine::layout_height + 0.01f) << what;
+            EXPECT_FLOAT_EQ(r.height, c.row) << what;
+            EXPECT_EQ(r.y >= c.box.y + c.box.height, c.below) << what << ", option " << i;
+        }
+        // In order, top to bottom, next to each other.
+        const engine::rect first = engine::render::dropdown_option_rect(c.box, 0, c.count);
+        const engine::rect second = engine::render::dropdown_option_rect(c.box, 1, c.count);
+        EXPECT_FLOAT_EQ(second.y - first.y, c.row) << what;
+    }
+}

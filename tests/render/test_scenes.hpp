@@ -6,6 +6,8 @@
 #include "engine/drawing.hpp"
 #include "engine/ui.hpp"
 #include "engine/world.hpp"
+#include "vehicle/car_look.hpp"
+#include "vehicle/vehicle_controller.hpp"
 
 #include <cmath>
 #include <vector>
@@ -72,43 +74,27 @@ struct car_parts {
     std::vector<engine::particle_emitter*> smoke;
 };
 
-// A car seen from above: shadow, body, cabin, wheels with skid-mark trails, lights, smoke.
-inline car_parts build_car(engine::world& w, engine::vec3 at, float rotation, engine::color paint) {
+// A car seen from above as the game draws it, in a body style: shadow, shaded body, glass,
+// wheels with skid-mark trails, lamps, smoke from the rear wheels.
+inline car_parts build_car(engine::world& w, engine::vec3 at, float rotation, engine::color paint,
+                           vehicle::body_style style = vehicle::body_style::hatch) {
     car_parts parts;
     auto& car = w.create("car");
     car.set_position(at);
     car.set_rotation(rotation);
     parts.root = &car;
-    auto& shadow = w.create("shadow", &car);
-    shadow.set_local_position({0.3f, -0.3f, 0});
-    auto& s = add_shape(shadow, engine::shape_kind::rectangle, {0, 0, 0, 0.35f}, 2);
-    s.size = {2.3f, 4.6f};
-    s.min_quality = 4;
-    const engine::vec2 wheels[] = {{-1, 1.4f}, {1, 1.4f}, {-1, -1.4f}, {1, -1.4f}};
-    for (engine::vec2 p : wheels) {
-        auto& wheel = w.create("wheel", &car);
-        wheel.set_local_position({p.x, p.y, 0});
-        add_shape(wheel, engine::shape_kind::rectangle, {0.08f, 0.08f, 0.08f, 1}, 3).size = {0.45f,
-                                                                                             0.9f};
-        parts.trails.push_back(&wheel.add<engine::trail>());
-        if (p.y < 0) {
-            parts.smoke.push_back(&wheel.add<engine::particle_emitter>());
+    vehicle::car_spec spec;
+    spec.colour = paint;
+    spec.size = {2.1f, 4.6f};
+    spec.style = style;
+    vehicle::draw_car(car, spec, {{{-0.9f, 1.4f}, {0.9f, 1.4f}, {-0.9f, -1.4f}, {0.9f, -1.4f}}});
+    for (const char* name : vehicle::wheel_object_names) {
+        engine::game_object& wheel = *car.find_child(name);
+        auto* marks = wheel.get<engine::trail>();
+        parts.trails.push_back(marks != nullptr ? marks : &wheel.add<engine::trail>());
+        if (auto* smoke = wheel.get<engine::particle_emitter>()) {
+            parts.smoke.push_back(smoke);
         }
-    }
-    auto& body = w.create("body", &car);
-    add_shape(body, engine::shape_kind::polygon, paint, 4).points = {
-        {-1, -2.2f}, {1, -2.2f}, {1.05f, 1.6f}, {0.6f, 2.3f}, {-0.6f, 2.3f}, {-1.05f, 1.6f}};
-    auto& cabin = w.create("cabin", &car);
-    add_shape(cabin, engine::shape_kind::polygon, {0.15f, 0.2f, 0.3f, 1}, 5).points = {
-        {-0.75f, -1.1f}, {0.75f, -1.1f}, {0.7f, 0.9f}, {-0.7f, 0.9f}};
-    for (float side : {-0.65f, 0.65f}) {
-        auto& head = w.create("headlight", &car);
-        head.set_local_position({side, 2.1f, 0});
-        add_shape(head, engine::shape_kind::circle, {1, 0.95f, 0.7f, 1}, 5).radius = 0.22f;
-        auto& tail = w.create("taillight", &car);
-        tail.set_local_position({side, -2.15f, 0});
-        add_shape(tail, engine::shape_kind::rectangle, {0.9f, 0.05f, 0.05f, 1}, 5).size = {0.4f,
-                                                                                           0.15f};
     }
     return parts;
 }
