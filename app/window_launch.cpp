@@ -6,11 +6,17 @@
 #include "engine/backend/sdl/window_app.hpp"
 #include "engine/world.hpp"
 #include "sdk/leaderboard_overlay.hpp"
+#ifdef __EMSCRIPTEN__
+#include "web/page_hooks.hpp"
+#endif
 
 namespace app {
 
 std::optional<int> run_window(const options& o, std::string& why_not) {
-    engine::world w({.data_dir = o.data_dir, .headless = false, .seed = o.seed, .echo_log = true});
+    // Not on this stack: in a browser page the frame loop outlives this function.
+    auto world = std::make_unique<engine::world>(engine::world_config{
+        .data_dir = o.data_dir, .headless = false, .seed = o.seed, .echo_log = true});
+    engine::world& w = *world;
     engine::sdl::window_settings s;
     s.frames = o.frames;
     s.autopilot = o.autopilot;
@@ -27,6 +33,9 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     }
     window->scene().set_overlay(sdk::draw_world_overlays);
     window->scene().pointer().set_press_hook(sdk::world_overlays_take_press);
+#ifdef __EMSCRIPTEN__
+    web::attach(w, *window);
+#endif
     return window->run();
 }
 

@@ -35,19 +35,34 @@ bool in_browser() {
     return true;
 }
 
+namespace {
+
+// The page opens the address in a tab of its own, without handing it this page as its opener.
+EM_JS(void, page_open_tab, (const char* url),
+      { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+
+// The page's script copies the data directory to IndexedDB, one copy at a time.
+EM_JS(void, page_persist, (), {
+    if (Module.velmaroPersist) {
+        Module.velmaroPersist();
+    }
+});
+
+EM_JS(void, page_quit, (), {
+    if (Module.velmaroQuit) {
+        Module.velmaroQuit();
+    }
+});
+
+} // namespace
+
 std::string open_in_browser(const std::string& url) {
-    // The address was checked by the caller; the page opens it without handing it an opener.
-    MAIN_THREAD_EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    page_open_tab(url.c_str());
     return {};
 }
 
 void data_dir_changed() {
-    // Several writes in one frame make one copy: the page's script batches them.
-    EM_ASM({
-        if (Module.velmaroPersist) {
-            Module.velmaroPersist();
-        }
-    });
+    page_persist();
 }
 
 namespace {
@@ -67,11 +82,7 @@ void page_loop_step(void* arg) {
         loop->next_tick += frame_period;
         if (!loop->frame()) {
             emscripten_cancel_main_loop();
-            EM_ASM({
-                if (Module.velmaroQuit) {
-                    Module.velmaroQuit();
-                }
-            });
+            page_quit();
             return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/coroutine.hpp"
+
 #include <exception>
 #include <utility>
 
@@ -14,12 +15,12 @@ public:
         std::exception_ptr error;
 
         routine get_return_object() {
-            return routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return routine(coro::handle<promise_type>::from_promise(*this));
         }
         // Suspended until the scheduler has registered it, so a first step that stops its own
         // name already finds itself in the list.
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
@@ -38,10 +39,10 @@ public:
     ~routine() { reset(); }
 
     // Hands the coroutine over to the scheduler, which destroys it when done.
-    std::coroutine_handle<promise_type> release() { return std::exchange(coro_, {}); }
+    coro::handle<promise_type> release() { return std::exchange(coro_, {}); }
 
 private:
-    explicit routine(std::coroutine_handle<promise_type> coro) : coro_(coro) {}
+    explicit routine(coro::handle<promise_type> coro) : coro_(coro) {}
     void reset() {
         if (coro_) {
             coro_.destroy();
@@ -49,14 +50,14 @@ private:
         }
     }
 
-    std::coroutine_handle<promise_type> coro_;
+    coro::handle<promise_type> coro_;
 };
 
 // A zero-second wait: the routine resumes in the routine phase of the next frame, whatever
 // the time scale.
 struct next_frame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_suspend(coro::handle<>) const noexcept {}
     void await_resume() const noexcept {}
 };
 

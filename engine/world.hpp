@@ -16,7 +16,6 @@
 #include "engine/world_config.hpp"
 
 #include <cmath>
-#include <coroutine>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -105,7 +104,7 @@ private:
     struct routine_entry {
         component* owner;
         std::string name;
-        std::coroutine_handle<routine::promise_type> coro;
+        coro::handle<routine::promise_type> coro;
         unsigned long long last_frame;
         bool running = false;
         bool stop_requested = false;

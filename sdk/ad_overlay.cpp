@@ -203,6 +203,14 @@ full_screen_button full_screen_press(const full_screen_view& v, const ad_setting
                                                                        : full_screen_button::none;
 }
 
+std::optional<engine::rect> full_screen_close(const ad_display& shown, const ad_settings& s) {
+    if (shown.full_screen.empty() || shown.full_screen.back().kind == "rewarded" ||
+        !interstitial_closable(shown.full_screen.back(), s)) {
+        return std::nullopt;
+    }
+    return close_area();
+}
+
 bool ad_takes_press(const ad_display& shown, engine::vec2 point) {
     if (!shown.full_screen.empty()) {
         return true;

@@ -4,6 +4,8 @@
 #include "sdk/ad_display.hpp"
 #include "sdk/ad_settings.hpp"
 
+#include <optional>
+
 namespace engine {
 class world;
 }
@@ -20,6 +22,9 @@ enum class full_screen_button { none, close, skip };
 // two seconds, a rewarded video's skip.
 full_screen_button full_screen_press(const full_screen_view& v, const ad_settings& s,
                                      engine::vec2 point);
+// Where the topmost full-screen ad's close button is while a press closes it (an interstitial
+// shown for two seconds); nothing otherwise.
+std::optional<engine::rect> full_screen_close(const ad_display& shown, const ad_settings& s);
 // A press on the canvas while ads show: true when an ad takes it. A full-screen ad takes every
 // press, as it covers the game.
 bool ad_takes_press(const ad_display& shown, engine::vec2 point);

@@ -4,7 +4,7 @@
 #include "engine/drawing.hpp"
 #include "engine/game_object.hpp"
 
-#include <bit>
+#include <cstring>
 
 namespace engine::render {
 
@@ -18,7 +18,12 @@ public:
             hash_ = (hash_ ^ ((v >> (8 * i)) & 0xff)) * prime;
         }
     }
-    void add(float v) { add(std::uint64_t{std::bit_cast<std::uint32_t>(v)}); }
+    void add(float v) {
+        // memcpy rather than std::bit_cast, which the browser build's library lacks.
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(std::uint64_t{bits});
+    }
     void add(vec2 v) {
         add(v.x);
         add(v.y);

@@ -29,10 +29,10 @@ bool offscreen_driver(const char* name) {
 }
 
 // Without a display named in the environment SDL would only probe its drivers noisily and end on
-// the offscreen one; a driver chosen explicitly is left to SDL.
+// the offscreen one; a driver chosen explicitly is left to SDL. A page always has its canvas.
 bool no_display_named() {
-    return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
-           std::getenv("SDL_VIDEODRIVER") == nullptr;
+    return !host::in_browser() && std::getenv("DISPLAY") == nullptr &&
+           std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr;
 }
 
 } // namespace
@@ -111,8 +111,10 @@ void window_app::open_audio() {
 }
 
 bool window_app::make_renderer(std::string& why_not) {
+    // A page's canvas follows the browser window at the screen's own pixel density.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (host::in_browser() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     window_ = SDL_CreateWindow("Velmaro Drift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               settings_.width, settings_.height, SDL_WINDOW_RESIZABLE);
+                               settings_.width, settings_.height, flags);
     if (window_ == nullptr) {
         why_not = SDL_GetError();
         return false;

@@ -73,6 +73,8 @@ public:
     bool game_started() const { return game_started_; }
     SDL_Window* window() const { return window_; }
     std::string renderer_name() const;
+    // Where the layout canvas lies in the window now.
+    window_geometry geometry() const;
 
 private:
     window_app(world& w, window_settings settings);
@@ -80,7 +82,6 @@ private:
     bool open_video(std::string& why_not);
     void open_audio();
     bool make_renderer(std::string& why_not);
-    window_geometry geometry() const;
     // One frame: the events, the world's step and its drawing. False when the run is over.
     bool step();
     void toggle_fullscreen();
