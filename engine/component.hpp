@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -60,8 +61,10 @@ public:
 private:
     friend class game_object;
     friend class world;
+    friend class hook_lists;
 
     game_object* object_ = nullptr;
+    unsigned hooks_ = ~0u; // the component_hook bits its type overrides
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -69,5 +72,28 @@ private:
     bool destroyed_ = false;
     unsigned long long sequence_ = 0;
 };
+
+// The per-step hooks a component's type may override. The frame's phases visit only the
+// components whose type has a step of their own for the phase.
+enum component_hook : unsigned {
+    hook_fixed_update = 1u << 0,
+    hook_update = 1u << 1,
+    hook_late_update = 1u << 2,
+};
+
+// Whether T takes the hook from component itself, unchanged. A hook T (or a base between)
+// declares again counts as its own, even where it is private and its address cannot be taken.
+template <class T>
+concept inherits_fixed_update = std::is_same_v<decltype(&T::fixed_update), void (component::*)()>;
+template <class T>
+concept inherits_update = std::is_same_v<decltype(&T::update), void (component::*)()>;
+template <class T>
+concept inherits_late_update = std::is_same_v<decltype(&T::late_update), void (component::*)()>;
+
+template <class T> constexpr unsigned hooks_of() {
+    return (inherits_fixed_update<T> ? 0u : unsigned{hook_fixed_update}) |
+           (inherits_update<T> ? 0u : unsigned{hook_update}) |
+           (inherits_late_update<T> ? 0u : unsigned{hook_late_update});
+}
 
 } // namespace engine

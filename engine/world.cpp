@@ -60,6 +60,7 @@ game_object& world::instantiate(const prefab& p, vec3 position, float rotation) 
 void world::registered(component& c) {
     c.sequence_ = next_sequence_++;
     components_.push_back(&c);
+    hooked_.add(c);
     if (building_ > 0) {
         defer_activation(c.object());
     } else if (c.object().active_in_hierarchy()) {
@@ -187,6 +188,7 @@ void world::destroy_now(game_object& obj) {
     }
     obj.children_.clear();
     for (auto& c : obj.components_) {
+        hooked_.remove(*c);
         auto it = std::find(components_.begin(), components_.end(), c.get());
         if (it != components_.end()) {
             *it = nullptr;
@@ -220,6 +222,7 @@ void world::destroy_marked() {
     if (components_dirty_) {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
                           components_.end());
+        hooked_.compact();
         components_dirty_ = false;
     }
 }

@@ -5,6 +5,7 @@
 #include "engine/frame_renderer.hpp"
 #include "engine/frame_timing.hpp"
 #include "engine/game_object.hpp"
+#include "engine/hook_lists.hpp"
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/physics_hooks.hpp"
@@ -154,6 +155,9 @@ private:
     void press_at(vec2 point);
     void press_named(std::string_view name);
     void press_by_key(key k);
+    // Calls the hook on each live, started component whose type overrides it, in creation
+    // order; components added meanwhile wait for the next time.
+    template <class Call> void visit(component_hook hook, const char* what, Call call);
 
     world_config config_;
     engine::log log_;
@@ -167,6 +171,7 @@ private:
 
     std::vector<std::unique_ptr<game_object>> objects_;
     std::vector<component*> components_;
+    hook_lists hooked_;
     bool components_dirty_ = false;
     std::vector<component*> pending_start_;
     std::vector<component*> starting_;

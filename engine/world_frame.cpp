@@ -84,6 +84,17 @@ void world::press_named(std::string_view name) {
     log_.warning("No active button answers to \"" + std::string(name) + "\"");
 }
 
+template <class Call> void world::visit(component_hook hook, const char* what, Call call) {
+    const std::vector<component*>& list = hooked_.with(hook);
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        component* c = list[i];
+        if (c != nullptr && c->live_ && c->started_) {
+            guarded_call(*c, what, [&] { call(*c); });
+        }
+    }
+}
+
 void world::physics_phase() {
     constexpr double step = fixed_step_seconds;
     // Tolerates the rounding of summed frame times so 50 steps fit in 60 frames of 1/60 s.
@@ -95,13 +106,7 @@ void world::physics_phase() {
             continue;
         }
         ++steps;
-        const std::size_t count = components_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            component* c = components_[i];
-            if (c != nullptr && c->live_ && c->started_) {
-                guarded_call(*c, "fixed_update", [&] { c->fixed_update(); });
-            }
-        }
+        visit(hook_fixed_update, "fixed_update", [](component& c) { c.fixed_update(); });
         if (physics_) {
             physics_->step(fixed_step_seconds);
             physics_->dispatch_events();
@@ -123,23 +128,11 @@ void world::update_phase() {
         }
     }
     starting_.clear();
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        component* c = components_[i];
-        if (c != nullptr && c->live_ && c->started_) {
-            guarded_call(*c, "update", [&] { c->update(); });
-        }
-    }
+    visit(hook_update, "update", [](component& c) { c.update(); });
 }
 
 void world::late_phase() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        component* c = components_[i];
-        if (c != nullptr && c->live_ && c->started_) {
-            guarded_call(*c, "late_update", [&] { c->late_update(); });
-        }
-    }
+    visit(hook_late_update, "late_update", [](component& c) { c.late_update(); });
     if (renderer_ != nullptr) {
         renderer_->render(*this);
     }
