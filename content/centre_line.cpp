@@ -16,8 +16,9 @@ constexpr double sixth = 1.0 / 6.0;
 
 // Solves the cyclic tridiagonal system sub[i] x[i-1] + diag[i] x[i] + super[i] x[i+1] = rhs[i]
 // (indices wrap), by Sherman-Morrison on top of the Thomas algorithm.
-std::vector<vec2> solve_cyclic(std::vector<double> sub, std::vector<double> diag,
-                               std::vector<double> super, std::vector<vec2> rhs) {
+std::vector<geometry::vec2d> solve_cyclic(std::vector<double> sub, std::vector<double> diag,
+                                          std::vector<double> super,
+                                          std::vector<geometry::vec2d> rhs) {
     const std::size_t n = diag.size();
     const double corner_low = sub[0];        // row 0, column n-1
     const double corner_high = super[n - 1]; // row n-1, column 0
@@ -43,9 +44,9 @@ std::vector<vec2> solve_cyclic(std::vector<double> sub, std::vector<double> diag
         u[i] -= c[i] * u[i + 1];
     }
     const double v_last = corner_low / gamma;
-    const vec2 vx = rhs[0] + rhs[n - 1] * v_last;
+    const geometry::vec2d vx = rhs[0] + rhs[n - 1] * v_last;
     const double vu = u[0] + u[n - 1] * v_last;
-    const vec2 factor = vx * (1.0 / (1.0 + vu));
+    const geometry::vec2d factor = vx * (1.0 / (1.0 + vu));
     for (std::size_t i = 0; i < n; ++i) {
         rhs[i] = rhs[i] - factor * u[i];
     }
@@ -56,21 +57,23 @@ std::vector<vec2> solve_cyclic(std::vector<double> sub, std::vector<double> diag
 // point and its curvature changes continuously, so no corner hides a kink between samples.
 class closed_spline {
 public:
-    explicit closed_spline(std::span<const vec2> points) : points_(points.begin(), points.end()) {
+    explicit closed_spline(std::span<const geometry::vec2d> points)
+        : points_(points.begin(), points.end()) {
         const std::size_t n = points_.size();
         for (std::size_t i = 0; i < n; ++i) {
             chords_.push_back(distance(points_[i], points_[(i + 1) % n]));
         }
         std::vector<double> sub(n), diag(n), super(n);
-        std::vector<vec2> rhs(n);
+        std::vector<geometry::vec2d> rhs(n);
         for (std::size_t i = 0; i < n; ++i) {
             const double before = chords_[(i + n - 1) % n];
             const double after = chords_[i];
             sub[i] = before;
             diag[i] = 2.0 * (before + after);
             super[i] = after;
-            const vec2 slope_after = (points_[(i + 1) % n] - points_[i]) * (1.0 / after);
-            const vec2 slope_before = (points_[i] - points_[(i + n - 1) % n]) * (1.0 / before);
+            const geometry::vec2d slope_after = (points_[(i + 1) % n] - points_[i]) * (1.0 / after);
+            const geometry::vec2d slope_before =
+                (points_[i] - points_[(i + n - 1) % n]) * (1.0 / before);
             rhs[i] = (slope_after - slope_before) * 6.0;
         }
         second_ = solve_cyclic(std::move(sub), std::move(diag), std::move(super), std::move(rhs));
@@ -79,22 +82,22 @@ public:
     double chord(std::size_t span) const { return chords_[span]; }
 
     // u from 0 (at control point `span`) to 1 (at the next one).
-    vec2 at(std::size_t span, double u) const {
+    geometry::vec2d at(std::size_t span, double u) const {
         const std::size_t next = (span + 1) % points_.size();
         const double h = chords_[span];
         const double a = h * (1.0 - u);
         const double b = h * u;
-        const vec2 m0 = second_[span];
-        const vec2 m1 = second_[next];
+        const geometry::vec2d m0 = second_[span];
+        const geometry::vec2d m1 = second_[next];
         return m0 * (a * a * a * sixth / h) + m1 * (b * b * b * sixth / h) +
                (points_[span] * (1.0 / h) - m0 * (h * sixth)) * a +
                (points_[next] * (1.0 / h) - m1 * (h * sixth)) * b;
     }
 
 private:
-    std::vector<vec2> points_;
+    std::vector<geometry::vec2d> points_;
     std::vector<double> chords_;
-    std::vector<vec2> second_;
+    std::vector<geometry::vec2d> second_;
 };
 
 // A point of the measuring walk: which span, where in it, and the arc length so far.
@@ -105,14 +108,14 @@ struct measured_point {
 };
 
 // Signed curvature of the circle through three points.
-double curvature_through(vec2 a, vec2 b, vec2 c) {
+double curvature_through(geometry::vec2d a, geometry::vec2d b, geometry::vec2d c) {
     const double denominator = distance(a, b) * distance(b, c) * distance(a, c);
     return denominator > 0.0 ? 2.0 * cross(b - a, c - b) / denominator : 0.0;
 }
 
 } // namespace
 
-centre_line::centre_line(std::span<const vec2> control_points, double spacing_m) {
+centre_line::centre_line(std::span<const geometry::vec2d> control_points, double spacing_m) {
     const std::size_t n = control_points.size();
     if (n < min_control_points || !(spacing_m > 0.0)) {
         throw std::invalid_argument("centre_line needs three control points and a spacing");
@@ -126,12 +129,12 @@ centre_line::centre_line(std::span<const vec2> control_points, double spacing_m)
 
     std::vector<measured_point> walk;
     double s = 0.0;
-    vec2 previous = spline.at(0, 0.0);
+    geometry::vec2d previous = spline.at(0, 0.0);
     for (std::size_t i = 0; i < n; ++i) {
         const auto steps = static_cast<std::size_t>(std::ceil(spline.chord(i) / measuring_step_m));
         for (std::size_t k = 0; k < steps; ++k) {
             const double u = static_cast<double>(k) / static_cast<double>(steps);
-            const vec2 p = spline.at(i, u);
+            const geometry::vec2d p = spline.at(i, u);
             s += distance(previous, p);
             previous = p;
             walk.push_back({i, u, s});
@@ -161,9 +164,9 @@ centre_line::centre_line(std::span<const vec2> control_points, double spacing_m)
         samples_[i].s = target;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        const vec2 before = samples_[(i + count - 1) % count].point;
-        const vec2 here = samples_[i].point;
-        const vec2 after = samples_[(i + 1) % count].point;
+        const geometry::vec2d before = samples_[(i + count - 1) % count].point;
+        const geometry::vec2d here = samples_[i].point;
+        const geometry::vec2d after = samples_[(i + 1) % count].point;
         samples_[i].tangent = normalized(after - before);
         samples_[i].curvature = curvature_through(before, here, after);
     }
@@ -187,14 +190,14 @@ std::size_t centre_line::index_at(double s) const {
     return std::min(i, samples_.size() - 1);
 }
 
-vec2 centre_line::point_at(double s) const {
+geometry::vec2d centre_line::point_at(double s) const {
     const double w = wrap(s);
     const std::size_t i = index_at(w);
     const double f = (w - samples_[i].s) / spacing_;
     return lerp(samples_[i].point, samples_[(i + 1) % samples_.size()].point, f);
 }
 
-vec2 centre_line::tangent_at(double s) const {
+geometry::vec2d centre_line::tangent_at(double s) const {
     const double w = wrap(s);
     const std::size_t i = index_at(w);
     const double f = (w - samples_[i].s) / spacing_;
@@ -213,15 +216,15 @@ double centre_line::curvature_at(double s) const {
     return k0 + (samples_[(i + 1) % samples_.size()].curvature - k0) * f;
 }
 
-vec2 centre_line::offset_point_at(double s, double lateral) const {
+geometry::vec2d centre_line::offset_point_at(double s, double lateral) const {
     return point_at(s) + left_normal(tangent_at(s)) * lateral;
 }
 
-centre_line::hit centre_line::nearest(vec2 p) const {
+centre_line::hit centre_line::nearest(geometry::vec2d p) const {
     return nearest_in(p, 0, samples_.size());
 }
 
-centre_line::hit centre_line::nearest(vec2 p, double s_hint, double window_m) const {
+centre_line::hit centre_line::nearest(geometry::vec2d p, double s_hint, double window_m) const {
     const auto reach = static_cast<std::size_t>(std::ceil(std::max(window_m, 0.0) / spacing_));
     const std::size_t count = std::min(samples_.size(), 2 * reach + 1);
     const std::size_t hint = index_at(s_hint);
@@ -229,16 +232,17 @@ centre_line::hit centre_line::nearest(vec2 p, double s_hint, double window_m) co
     return nearest_in(p, first, count);
 }
 
-centre_line::hit centre_line::nearest_in(vec2 p, std::size_t first, std::size_t count) const {
+centre_line::hit centre_line::nearest_in(geometry::vec2d p, std::size_t first,
+                                         std::size_t count) const {
     hit best;
     double best_squared = std::numeric_limits<double>::infinity();
     const std::size_t n = samples_.size();
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = (first + k) % n;
-        const vec2 a = samples_[i].point;
-        const vec2 ab = samples_[(i + 1) % n].point - a;
+        const geometry::vec2d a = samples_[i].point;
+        const geometry::vec2d ab = samples_[(i + 1) % n].point - a;
         const double t = std::clamp(dot(p - a, ab) / dot(ab, ab), 0.0, 1.0);
-        const vec2 q = a + ab * t;
+        const geometry::vec2d q = a + ab * t;
         const double squared = dot(p - q, p - q);
         if (squared < best_squared) {
             best_squared = squared;

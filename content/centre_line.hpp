@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/vec2.hpp"
+#include "geometry/vec2.hpp"
 
 #include <cstddef>
 #include <span>
@@ -14,17 +14,17 @@ namespace content {
 class centre_line {
 public:
     struct sample {
-        vec2 point;
-        vec2 tangent;           // unit, in driving direction
-        double s = 0.0;         // arc length from the start line
-        double curvature = 0.0; // 1/radius, positive where the line turns left
+        geometry::vec2d point;
+        geometry::vec2d tangent; // unit, in driving direction
+        double s = 0.0;          // arc length from the start line
+        double curvature = 0.0;  // 1/radius, positive where the line turns left
     };
 
     // Where a world point lies relative to the line.
     struct hit {
         std::size_t index = 0; // sample at or just before the nearest point
         double s = 0.0;        // arc length of the nearest point
-        vec2 point;            // the nearest point itself
+        geometry::vec2d point; // the nearest point itself
         double lateral = 0.0;  // signed distance, positive to the left of the driving direction
         double distance = 0.0; // |lateral|
     };
@@ -32,7 +32,7 @@ public:
     // Passes a closed cubic spline through the control points (a loop in driving order, not
     // repeating the first point) and samples it about every `spacing_m` metres. Throws
     // std::invalid_argument for fewer than three points or a point repeating its predecessor.
-    explicit centre_line(std::span<const vec2> control_points, double spacing_m = 1.0);
+    explicit centre_line(std::span<const geometry::vec2d> control_points, double spacing_m = 1.0);
 
     double length() const { return length_; }
     double spacing() const { return spacing_; }
@@ -44,21 +44,21 @@ public:
     // Signed arc distance from `from_s` forward to `to_s`, in (-length/2, length/2].
     double ahead(double from_s, double to_s) const;
     std::size_t index_at(double s) const;
-    vec2 point_at(double s) const;
-    vec2 tangent_at(double s) const;
+    geometry::vec2d point_at(double s) const;
+    geometry::vec2d tangent_at(double s) const;
     double heading_deg_at(double s) const;
     double curvature_at(double s) const;
     // The point at arc length s moved `lateral` metres to the left.
-    vec2 offset_point_at(double s, double lateral) const;
+    geometry::vec2d offset_point_at(double s, double lateral) const;
 
     // Nearest point over the whole line.
-    hit nearest(vec2 p) const;
+    hit nearest(geometry::vec2d p) const;
     // Nearest point within `window_m` of arc length around `s_hint`: the cheap query for a car
     // that knows roughly where it was last step.
-    hit nearest(vec2 p, double s_hint, double window_m) const;
+    hit nearest(geometry::vec2d p, double s_hint, double window_m) const;
 
 private:
-    hit nearest_in(vec2 p, std::size_t first, std::size_t count) const;
+    hit nearest_in(geometry::vec2d p, std::size_t first, std::size_t count) const;
 
     std::vector<sample> samples_;
     std::vector<double> control_s_;

@@ -43,7 +43,7 @@ void path_trace::write_picture(const std::filesystem::path& file) const {
     }
     track_picture picture = draw_track(load_track(scene_), trace_width, trace_height);
     // One polyline a run of points with the same grip, so the colour changes where it slid.
-    std::vector<vec2> run;
+    std::vector<geometry::vec2d> run;
     bool sliding = points_.front().sliding;
     for (const point& p : points_) {
         run.push_back(p.at);

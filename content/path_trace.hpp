@@ -1,7 +1,7 @@
 #pragma once
 
-#include "content/vec2.hpp"
 #include "engine/world_fwd.hpp"
+#include "geometry/vec2.hpp"
 
 #include <filesystem>
 #include <string>
@@ -14,7 +14,7 @@ namespace content {
 class path_trace {
 public:
     struct point {
-        vec2 at;
+        geometry::vec2d at;
         bool sliding = false;
     };
 

@@ -7,43 +7,43 @@ namespace content {
 namespace {
 
 struct edge {
-    vec2 a;
-    vec2 b;
+    geometry::vec2d a;
+    geometry::vec2d b;
     std::size_t index = 0;
     int loop = 0;
     double min_x = 0.0;
     double max_x = 0.0;
 };
 
-std::vector<edge> edges_of(std::span<const vec2> loop, int loop_id) {
+std::vector<edge> edges_of(std::span<const geometry::vec2d> loop, int loop_id) {
     std::vector<edge> edges;
     for (std::size_t i = 0; i < loop.size(); ++i) {
-        const vec2 a = loop[i];
-        const vec2 b = loop[(i + 1) % loop.size()];
+        const geometry::vec2d a = loop[i];
+        const geometry::vec2d b = loop[(i + 1) % loop.size()];
         edges.push_back({a, b, i, loop_id, std::min(a.x, b.x), std::max(a.x, b.x)});
     }
     return edges;
 }
 
-int side(vec2 a, vec2 b, vec2 p) {
+int side(geometry::vec2d a, geometry::vec2d b, geometry::vec2d p) {
     const double c = cross(b - a, p - a);
     return (c > 0.0) - (c < 0.0);
 }
 
-bool within(vec2 a, vec2 b, vec2 p) {
+bool within(geometry::vec2d a, geometry::vec2d b, geometry::vec2d p) {
     return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
            p.y <= std::max(a.y, b.y);
 }
 
 // Closed test: touching and overlapping count as meeting.
-std::optional<vec2> meet(const edge& e, const edge& f) {
+std::optional<geometry::vec2d> meet(const edge& e, const edge& f) {
     const int s1 = side(e.a, e.b, f.a);
     const int s2 = side(e.a, e.b, f.b);
     const int s3 = side(f.a, f.b, e.a);
     const int s4 = side(f.a, f.b, e.b);
     if (s1 * s2 < 0 && s3 * s4 < 0) {
-        const vec2 r = e.b - e.a;
-        const vec2 q = f.b - f.a;
+        const geometry::vec2d r = e.b - e.a;
+        const geometry::vec2d q = f.b - f.a;
         return e.a + r * (cross(f.a - e.a, q) / cross(r, q));
     }
     if (s1 == 0 && within(e.a, e.b, f.a)) {
@@ -94,11 +94,12 @@ std::optional<crossing> sweep(std::vector<edge> edges, std::size_t self_loop_siz
 
 } // namespace
 
-std::optional<crossing> find_self_crossing(std::span<const vec2> loop) {
+std::optional<crossing> find_self_crossing(std::span<const geometry::vec2d> loop) {
     return sweep(edges_of(loop, 0), loop.size(), true);
 }
 
-std::optional<crossing> find_crossing(std::span<const vec2> a, std::span<const vec2> b) {
+std::optional<crossing> find_crossing(std::span<const geometry::vec2d> a,
+                                      std::span<const geometry::vec2d> b) {
     std::vector<edge> edges = edges_of(a, 0);
     const std::vector<edge> others = edges_of(b, 1);
     edges.insert(edges.end(), others.begin(), others.end());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/vec2.hpp"
+#include "geometry/vec2.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -13,13 +13,14 @@ namespace content {
 struct crossing {
     std::size_t first_edge = 0;
     std::size_t second_edge = 0;
-    vec2 point;
+    geometry::vec2d point;
 };
 
 // First crossing of two non-neighbouring edges of one closed polyline, if any.
-std::optional<crossing> find_self_crossing(std::span<const vec2> loop);
+std::optional<crossing> find_self_crossing(std::span<const geometry::vec2d> loop);
 
 // First crossing of an edge of `a` with an edge of `b`, if any.
-std::optional<crossing> find_crossing(std::span<const vec2> a, std::span<const vec2> b);
+std::optional<crossing> find_crossing(std::span<const geometry::vec2d> a,
+                                      std::span<const geometry::vec2d> b);
 
 } // namespace content

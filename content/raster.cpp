@@ -24,7 +24,7 @@ pixel_box clipped(const image& picture, double min_x, double min_y, double max_x
             std::min(picture.height() - 1, static_cast<int>(std::ceil(max_y)))};
 }
 
-vec2 pixel_centre(int x, int y) {
+geometry::vec2d pixel_centre(int x, int y) {
     return {x + edge_softness, y + edge_softness};
 }
 
@@ -68,14 +68,14 @@ void image::blend(int x, int y, rgba colour, double coverage) {
     pixels_[i + 3] = mix(pixels_[i + 3], static_cast<std::uint8_t>(channel_max));
 }
 
-void fill_convex(image& picture, std::span<const vec2> corners, rgba colour) {
+void fill_convex(image& picture, std::span<const geometry::vec2d> corners, rgba colour) {
     if (corners.size() < 3) {
         return;
     }
     double min_x = corners[0].x, max_x = corners[0].x, min_y = corners[0].y, max_y = corners[0].y;
     double area = 0.0;
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        const vec2 p = corners[i];
+        const geometry::vec2d p = corners[i];
         min_x = std::min(min_x, p.x);
         max_x = std::max(max_x, p.x);
         min_y = std::min(min_y, p.y);
@@ -86,11 +86,11 @@ void fill_convex(image& picture, std::span<const vec2> corners, rgba colour) {
     const pixel_box box = clipped(picture, min_x, min_y, max_x, max_y);
     for (int y = box.y0; y <= box.y1; ++y) {
         for (int x = box.x0; x <= box.x1; ++x) {
-            const vec2 c = pixel_centre(x, y);
+            const geometry::vec2d c = pixel_centre(x, y);
             bool inside = true;
             for (std::size_t i = 0; i < corners.size() && inside; ++i) {
-                const vec2 a = corners[i];
-                const vec2 b = corners[(i + 1) % corners.size()];
+                const geometry::vec2d a = corners[i];
+                const geometry::vec2d b = corners[(i + 1) % corners.size()];
                 inside = winding * cross(b - a, c - a) >= 0.0;
             }
             if (inside) {
@@ -100,15 +100,16 @@ void fill_convex(image& picture, std::span<const vec2> corners, rgba colour) {
     }
 }
 
-void draw_line(image& picture, vec2 a, vec2 b, double thickness, rgba colour) {
+void draw_line(image& picture, geometry::vec2d a, geometry::vec2d b, double thickness,
+               rgba colour) {
     const double reach = thickness / 2.0 + edge_softness;
     const pixel_box box = clipped(picture, std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
                                   std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach);
-    const vec2 ab = b - a;
+    const geometry::vec2d ab = b - a;
     const double ab_squared = dot(ab, ab);
     for (int y = box.y0; y <= box.y1; ++y) {
         for (int x = box.x0; x <= box.x1; ++x) {
-            const vec2 c = pixel_centre(x, y);
+            const geometry::vec2d c = pixel_centre(x, y);
             const double t =
                 ab_squared > 0.0 ? std::clamp(dot(c - a, ab) / ab_squared, 0.0, 1.0) : 0.0;
             const double d = distance(c, a + ab * t);
@@ -117,7 +118,7 @@ void draw_line(image& picture, vec2 a, vec2 b, double thickness, rgba colour) {
     }
 }
 
-void fill_disc(image& picture, vec2 centre, double radius, rgba colour) {
+void fill_disc(image& picture, geometry::vec2d centre, double radius, rgba colour) {
     const double reach = radius + edge_softness;
     const pixel_box box =
         clipped(picture, centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/vec2.hpp"
+#include "geometry/vec2.hpp"
 
 #include <cstdint>
 #include <span>
@@ -37,9 +37,9 @@ private:
 
 // Primitives in pixel coordinates (x right, y down; pixel (i, j) covers [i, i+1) x [j, j+1)).
 // A convex polygon, either winding; pixels whose centre lies inside are painted.
-void fill_convex(image& picture, std::span<const vec2> corners, rgba colour);
+void fill_convex(image& picture, std::span<const geometry::vec2d> corners, rgba colour);
 // A line `thickness` pixels wide with soft edges.
-void draw_line(image& picture, vec2 a, vec2 b, double thickness, rgba colour);
-void fill_disc(image& picture, vec2 centre, double radius, rgba colour);
+void draw_line(image& picture, geometry::vec2d a, geometry::vec2d b, double thickness, rgba colour);
+void fill_disc(image& picture, geometry::vec2d centre, double radius, rgba colour);
 
 } // namespace content

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/vec2.hpp"
+#include "geometry/vec2.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -62,7 +62,7 @@ struct track_data {
     double width = 0.0; // driving surface, wall to wall minus the wall margin
     // The centre line's control points in driving order, as a loop: the last point joins the
     // first, which lies on the start/finish line.
-    std::vector<vec2> centre_line;
+    std::vector<geometry::vec2d> centre_line;
     level_settings level;
     std::vector<flag_placement> flags;
     std::optional<opponent_setup> opponent;

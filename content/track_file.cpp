@@ -84,7 +84,7 @@ public:
         return fields_.text(value, field, "a non-empty string");
     }
 
-    vec2 point(const json& value, const std::string& field) const {
+    geometry::vec2d point(const json& value, const std::string& field) const {
         if (!value.is_array() || value.size() != 2) {
             fields_.fail(field, quote(value) + " is not an [x, y] pair");
         }
@@ -115,12 +115,12 @@ public:
                          "or 0, 1, 2)");
     }
 
-    std::vector<vec2> centre_line(const json& value) const {
+    std::vector<geometry::vec2d> centre_line(const json& value) const {
         const std::string field = "centre_line";
         require_array(value, field);
-        std::vector<vec2> points;
+        std::vector<geometry::vec2d> points;
         for (std::size_t i = 0; i < value.size(); ++i) {
-            const vec2 p = point(value[i], indexed(field, i));
+            const geometry::vec2d p = point(value[i], indexed(field, i));
             if (!points.empty() && p == points.back()) {
                 fields_.fail(indexed(field, i), quote(value[i]) + " repeats the point before it");
             }

@@ -23,7 +23,7 @@ std::string metres(double value) {
     return text;
 }
 
-std::string where(vec2 p) {
+std::string where(geometry::vec2d p) {
     return "(" + metres(p.x) + ", " + metres(p.y) + ")";
 }
 
@@ -39,7 +39,8 @@ std::size_t control_point_near(const centre_line& line, double s) {
     return best;
 }
 
-std::string near_control_point(const track_data& track, const centre_line& line, vec2 p) {
+std::string near_control_point(const track_data& track, const centre_line& line,
+                               geometry::vec2d p) {
     const std::size_t i = control_point_near(line, line.nearest(p).s);
     return where(p) + ", near centre_line[" + std::to_string(i) + "] " +
            where(track.centre_line[i]);
@@ -63,7 +64,7 @@ void check_corners(const track_data& track, const centre_line& line) {
 }
 
 void check_walls(const track_data& track, const track_geometry& g) {
-    const auto complain = [&](const std::string& what, vec2 p) {
+    const auto complain = [&](const std::string& what, geometry::vec2d p) {
         throw data_error(track.source, "centre_line",
                          what + " at " + near_control_point(track, g.line, p) + " (width " +
                              metres(track.width) + " m)");
@@ -129,7 +130,7 @@ track_geometry build_track_geometry(const track_data& track) {
 
     const double wall_offset = g.half_width + wall_margin_m;
     for (const auto& sample : g.line.samples()) {
-        const vec2 side = left_normal(sample.tangent) * wall_offset;
+        const geometry::vec2d side = left_normal(sample.tangent) * wall_offset;
         g.left_wall.push_back(sample.point + side);
         g.right_wall.push_back(sample.point - side);
     }

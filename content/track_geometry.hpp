@@ -2,7 +2,7 @@
 
 #include "content/centre_line.hpp"
 #include "content/track_data.hpp"
-#include "content/vec2.hpp"
+#include "geometry/vec2.hpp"
 
 #include <optional>
 #include <utility>
@@ -30,9 +30,9 @@ inline constexpr double centre_line_spacing_m = 1.0;
 // A box in the world: `half_extents.x` along the direction `angle_deg` (degrees
 // counter-clockwise from +x), `half_extents.y` across it.
 struct oriented_box {
-    vec2 centre;
+    geometry::vec2d centre;
     double angle_deg = 0.0;
-    vec2 half_extents;
+    geometry::vec2d half_extents;
 };
 
 // Checkpoint number `number` (1..total_Positions in driving order) at arc length s, which
@@ -45,13 +45,13 @@ struct checkpoint_gate {
 
 // Where a car is placed at the level start, facing the driving direction.
 struct start_pose {
-    vec2 position;
+    geometry::vec2d position;
     double heading_deg = 0.0;
     double s = 0.0;
 };
 
 struct flag_spot {
-    vec2 position;
+    geometry::vec2d position;
     double s = 0.0;
 };
 
@@ -64,8 +64,8 @@ struct track_geometry {
     // Closed loops (the last point joins the first), one point per centre-line sample, both in
     // driving order: the track lies to the right of the left wall and to the left of the right
     // wall (reverse the right wall for a one-sided chain that collides on its right side).
-    std::vector<vec2> left_wall;
-    std::vector<vec2> right_wall;
+    std::vector<geometry::vec2d> left_wall;
+    std::vector<geometry::vec2d> right_wall;
     // In driving order; the last one lies on the start/finish line.
     std::vector<checkpoint_gate> checkpoints;
     oriented_box finish;

@@ -37,7 +37,7 @@ picture_frame fit(const track_geometry& g, int width, int height) {
     double max_x = -min_x;
     double max_y = -min_x;
     for (const auto* wall : {&g.left_wall, &g.right_wall}) {
-        for (const vec2 p : *wall) {
+        for (const geometry::vec2d p : *wall) {
             min_x = std::min(min_x, p.x);
             max_x = std::max(max_x, p.x);
             min_y = std::min(min_y, p.y);
@@ -47,7 +47,7 @@ picture_frame fit(const track_geometry& g, int width, int height) {
     const double usable_w = std::max(1.0, width - 2.0 * border_px);
     const double usable_h = std::max(1.0, height - 2.0 * border_px);
     const double scale = std::min(usable_w / (max_x - min_x), usable_h / (max_y - min_y));
-    const vec2 middle{(min_x + max_x) / 2.0, (min_y + max_y) / 2.0};
+    const geometry::vec2d middle{(min_x + max_x) / 2.0, (min_y + max_y) / 2.0};
     return {scale, {middle.x - width / 2.0 / scale, middle.y + height / 2.0 / scale}};
 }
 
@@ -57,8 +57,8 @@ void fill_band(track_picture& out, const centre_line& line, std::size_t i, doubl
     const auto& samples = line.samples();
     const auto& a = samples[i];
     const auto& b = samples[(i + 1) % samples.size()];
-    const vec2 na = left_normal(a.tangent);
-    const vec2 nb = left_normal(b.tangent);
+    const geometry::vec2d na = left_normal(a.tangent);
+    const geometry::vec2d nb = left_normal(b.tangent);
     const std::array corners{
         out.frame.to_pixel(a.point + na * from), out.frame.to_pixel(b.point + nb * from),
         out.frame.to_pixel(b.point + nb * to), out.frame.to_pixel(a.point + na * to)};
@@ -66,10 +66,10 @@ void fill_band(track_picture& out, const centre_line& line, std::size_t i, doubl
 }
 
 // A rectangle `half_length` along the unit direction `along` and `half_width` across it.
-void fill_box(track_picture& out, vec2 centre, vec2 along, double half_length, double half_width,
-              rgba colour) {
-    const vec2 l = along * half_length;
-    const vec2 w = left_normal(along) * half_width;
+void fill_box(track_picture& out, geometry::vec2d centre, geometry::vec2d along, double half_length,
+              double half_width, rgba colour) {
+    const geometry::vec2d l = along * half_length;
+    const geometry::vec2d w = left_normal(along) * half_width;
     const std::array corners{out.frame.to_pixel(centre + l + w), out.frame.to_pixel(centre - l + w),
                              out.frame.to_pixel(centre - l - w),
                              out.frame.to_pixel(centre + l - w)};
@@ -103,8 +103,8 @@ void draw_walls(track_picture& out, const track& shown) {
     }
 }
 
-vec2 direction_of(double angle_deg) {
-    const double a = angle_deg / degrees_per_radian;
+geometry::vec2d direction_of(double angle_deg) {
+    const double a = angle_deg / geometry::radians_to_degrees<double>;
     return {std::cos(a), std::sin(a)};
 }
 
@@ -112,7 +112,8 @@ void draw_checkpoints(track_picture& out, const track& shown) {
     const track_theme& theme = shown.data.theme;
     const rgba faint{theme.line.r, theme.line.g, theme.line.b, checkpoint_alpha};
     for (const auto& gate : shown.geometry.checkpoints) {
-        const vec2 across = left_normal(direction_of(gate.box.angle_deg)) * gate.box.half_extents.y;
+        const geometry::vec2d across =
+            left_normal(direction_of(gate.box.angle_deg)) * gate.box.half_extents.y;
         draw_line(out.pixels, out.frame.to_pixel(gate.box.centre + across),
                   out.frame.to_pixel(gate.box.centre - across), 1.0, faint);
     }
@@ -121,15 +122,15 @@ void draw_checkpoints(track_picture& out, const track& shown) {
 // Two rows of chequers across the track on the start/finish line.
 void draw_finish(track_picture& out, const track& shown) {
     const oriented_box& finish = shown.geometry.finish;
-    const vec2 along = direction_of(finish.angle_deg);
-    const vec2 across = left_normal(along);
+    const geometry::vec2d along = direction_of(finish.angle_deg);
+    const geometry::vec2d across = left_normal(along);
     const double half_width = shown.geometry.half_width;
     const auto columns = static_cast<int>(std::ceil(2.0 * half_width / finish_square_m));
     const double square = 2.0 * half_width / columns;
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < columns; ++column) {
-            const vec2 centre = finish.centre + along * ((row - 0.5) * square) +
-                                across * (-half_width + (column + 0.5) * square);
+            const geometry::vec2d centre = finish.centre + along * ((row - 0.5) * square) +
+                                           across * (-half_width + (column + 0.5) * square);
             fill_box(out, centre, along, square / 2.0, square / 2.0,
                      (row + column) % 2 == 0 ? dark : bright);
         }
@@ -139,14 +140,14 @@ void draw_finish(track_picture& out, const track& shown) {
 void draw_flags(track_picture& out, const track& shown) {
     const double radius = std::max(min_flag_px, flag_pickup_radius_m * out.frame.pixels_per_metre);
     for (const auto& flag : shown.geometry.flags) {
-        const vec2 p = out.frame.to_pixel(flag.position);
+        const geometry::vec2d p = out.frame.to_pixel(flag.position);
         fill_disc(out.pixels, p, radius + flag_outline_px, dark);
         fill_disc(out.pixels, p, radius, flag_colour);
     }
 }
 
 void draw_car(track_picture& out, const start_pose& pose, rgba colour) {
-    const vec2 along = direction_of(pose.heading_deg);
+    const geometry::vec2d along = direction_of(pose.heading_deg);
     fill_box(out, pose.position, along, car_half_length_m, car_half_width_m, colour);
     draw_line(out.pixels, out.frame.to_pixel(pose.position),
               out.frame.to_pixel(pose.position + along * (2.0 * car_half_length_m)), nose_px,
@@ -170,7 +171,7 @@ track_picture draw_track(const track& shown, int width, int height) {
     return out;
 }
 
-void draw_path(track_picture& picture, std::span<const vec2> path, double thickness_px,
+void draw_path(track_picture& picture, std::span<const geometry::vec2d> path, double thickness_px,
                rgba colour) {
     for (std::size_t i = 1; i < path.size(); ++i) {
         draw_line(picture.pixels, picture.frame.to_pixel(path[i - 1]),

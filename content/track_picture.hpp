@@ -2,7 +2,7 @@
 
 #include "content/raster.hpp"
 #include "content/track.hpp"
-#include "content/vec2.hpp"
+#include "geometry/vec2.hpp"
 
 #include <span>
 
@@ -11,9 +11,9 @@ namespace content {
 // Maps world metres (y up) to picture pixels (y down).
 struct picture_frame {
     double pixels_per_metre = 1.0;
-    vec2 world_top_left; // the world point at pixel corner (0, 0)
+    geometry::vec2d world_top_left; // the world point at pixel corner (0, 0)
 
-    vec2 to_pixel(vec2 world) const {
+    geometry::vec2d to_pixel(geometry::vec2d world) const {
         return {(world.x - world_top_left.x) * pixels_per_metre,
                 (world_top_left.y - world.y) * pixels_per_metre};
     }
@@ -33,7 +33,7 @@ struct track_picture {
 track_picture draw_track(const track& shown, int width, int height);
 
 // Draws a world-space path over a picture, e.g. the line a car drove.
-void draw_path(track_picture& picture, std::span<const vec2> path, double thickness_px,
+void draw_path(track_picture& picture, std::span<const geometry::vec2d> path, double thickness_px,
                rgba colour);
 
 } // namespace content

@@ -49,7 +49,7 @@ map_projection::map_projection(const track& t) {
     top_ = 0.5 - (max_y_ - min_y) * scale_ / 2;
 }
 
-engine::vec2 map_projection::operator()(vec2 world) const {
+engine::vec2 map_projection::operator()(geometry::vec2d world) const {
     // The world's y runs up, the picture's down.
     return {static_cast<float>(left_ + (world.x - min_x_) * scale_),
             static_cast<float>(top_ + (max_y_ - world.y) * scale_)};

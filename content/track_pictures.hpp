@@ -9,8 +9,10 @@ namespace content {
 class map_projection {
 public:
     explicit map_projection(const track& t);
-    engine::vec2 operator()(vec2 world) const;
-    engine::vec2 operator()(engine::vec2 world) const { return (*this)(vec2{world.x, world.y}); }
+    engine::vec2 operator()(geometry::vec2d world) const;
+    engine::vec2 operator()(engine::vec2 world) const {
+        return (*this)(geometry::vec2d{world.x, world.y});
+    }
 
 private:
     double min_x_ = 0;

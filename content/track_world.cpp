@@ -47,10 +47,10 @@ engine::color to_color(colour c, float alpha = 1) {
             static_cast<float>(c.b) / 255.0f, alpha};
 }
 
-std::vector<engine::vec2> to_engine(const std::vector<vec2>& points) {
+std::vector<engine::vec2> to_engine(const std::vector<geometry::vec2d>& points) {
     std::vector<engine::vec2> out;
     out.reserve(points.size());
-    for (const vec2& p : points) {
+    for (const geometry::vec2d& p : points) {
         out.push_back(content::to_engine(p));
     }
     return out;
@@ -73,11 +73,12 @@ void build_surface(engine::world& w, engine::game_object& root, const track& t) 
     const track_geometry& g = t.geometry;
     float min_x = 1e9f, min_y = 1e9f, max_x = -1e9f, max_y = -1e9f;
     for (const auto* wall : {&g.left_wall, &g.right_wall}) {
-        for (const vec2& p : *wall) {
-            min_x = std::fmin(min_x, static_cast<float>(p.x));
-            min_y = std::fmin(min_y, static_cast<float>(p.y));
-            max_x = std::fmax(max_x, static_cast<float>(p.x));
-            max_y = std::fmax(max_y, static_cast<float>(p.y));
+        for (const geometry::vec2d& p : *wall) {
+            const engine::vec2 q = p.as<float>();
+            min_x = std::fmin(min_x, q.x);
+            min_y = std::fmin(min_y, q.y);
+            max_x = std::fmax(max_x, q.x);
+            max_y = std::fmax(max_y, q.y);
         }
     }
     auto& ground = w.create("ground", &root);
@@ -131,8 +132,8 @@ void build_kerbs(engine::world& w, engine::game_object& root, const track& t) {
             flush();
             continue;
         }
-        const vec2 l = g.line.offset_point_at(sample.s, edge);
-        const vec2 r = g.line.offset_point_at(sample.s, -edge);
+        const geometry::vec2d l = g.line.offset_point_at(sample.s, edge);
+        const geometry::vec2d r = g.line.offset_point_at(sample.s, -edge);
         left.push_back(content::to_engine(l));
         right.push_back(content::to_engine(r));
         if (sample.s - stripe_start >= double{kerb_stripe_m}) {
@@ -226,8 +227,8 @@ engine::game_object& start_point(engine::world& w, engine::game_object& root,
 
 } // namespace
 
-engine::vec2 to_engine(vec2 p) {
-    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+engine::vec2 to_engine(geometry::vec2d p) {
+    return p.as<float>();
 }
 
 float rotation_for_heading(double heading_deg) {

@@ -7,7 +7,7 @@
 
 namespace content {
 
-engine::vec2 to_engine(vec2 p);
+engine::vec2 to_engine(geometry::vec2d p);
 // An object's rotation (its local +y forward) for a heading in degrees from +x.
 float rotation_for_heading(double heading_deg);
 

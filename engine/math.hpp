@@ -1,19 +1,13 @@
 #pragma once
 
+#include "geometry/constants.hpp"
+#include "geometry/vec2.hpp"
+
 #include <cmath>
 
 namespace engine {
 
-struct vec2 {
-    float x = 0;
-    float y = 0;
-
-    friend vec2 operator+(vec2 a, vec2 b) { return {a.x + b.x, a.y + b.y}; }
-    friend vec2 operator-(vec2 a, vec2 b) { return {a.x - b.x, a.y - b.y}; }
-    friend vec2 operator*(vec2 a, float s) { return {a.x * s, a.y * s}; }
-    friend bool operator==(vec2 a, vec2 b) = default;
-    float length() const { return std::sqrt(x * x + y * y); }
-};
+using vec2 = geometry::vec2;
 
 struct vec3 {
     float x = 0;
@@ -40,8 +34,10 @@ struct color {
     static constexpr color black() { return {0, 0, 0, 1}; }
 };
 
-constexpr float two_pi = 6.28318530718f;
-constexpr float degrees_to_radians = 3.14159265358979f / 180.0f;
+// The engine measures angles in degrees and works in floats.
+inline constexpr float two_pi = geometry::two_pi<float>;
+inline constexpr float degrees_to_radians = geometry::degrees_to_radians<float>;
+inline constexpr float radians_to_degrees = geometry::radians_to_degrees<float>;
 
 // Rotates v by an angle in degrees, counter-clockwise.
 inline vec2 rotate(vec2 v, float degrees) {

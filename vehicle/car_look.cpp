@@ -53,7 +53,6 @@ constexpr float marker_reach = 0.72f; // ring radius, of the car's length
 constexpr float arrow_length = 1.3f;
 constexpr float arrow_half_width = 0.8f;
 constexpr int marker_ring_points = 40;
-constexpr float two_pi = 6.2831853f;
 
 // A body shape in units of the car's half width (x, the right side) and half length (y, the
 // nose at +1): the right half of the outline from the tail's middle to the nose's.
@@ -405,7 +404,7 @@ void add_player_marker(engine::game_object& car, const car_spec& spec) {
     const float radius = spec.size.y * marker_reach;
     auto& ring = add_shape(marker, engine::shape_kind::polyline, marker_colour, marker_layer);
     for (int i = 0; i < marker_ring_points; ++i) {
-        const float a = two_pi * static_cast<float>(i) / marker_ring_points;
+        const float a = engine::two_pi * static_cast<float>(i) / marker_ring_points;
         ring.points.push_back({radius * std::cos(a), radius * std::sin(a)});
     }
     ring.closed = true;

@@ -13,7 +13,6 @@ using engine::vec2;
 
 constexpr float gravity = 9.81f;
 constexpr float step_seconds = engine::fixed_step_seconds;
-constexpr float radians_to_degrees = 1.0f / engine::degrees_to_radians;
 constexpr float kmh_per_mps = 3.6f;
 // Planned braking uses this share of the car's brakes.
 constexpr float brake_share = 0.6f;
@@ -44,7 +43,7 @@ constexpr float wrong_way_speed = 8.0f;   // m/s
 constexpr float pedal_pressed = 0.3f;
 
 float angle_of(vec2 v) {
-    return std::atan2(v.y, v.x) * radians_to_degrees;
+    return std::atan2(v.y, v.x) * engine::radians_to_degrees;
 }
 float wrap_degrees(float a) {
     while (a > 180) {
@@ -129,7 +128,7 @@ float line_driver::steer_to(const car_state& s, const vehicle_controller& car, f
     if (s.speed > min_direction_speed) {
         const vehicle_params& p = car.params();
         const float bend =
-            p.wheelbase * std::abs(line_->curvature_at(station)) * radians_to_degrees;
+            p.wheelbase * std::abs(line_->curvature_at(station)) * engine::radians_to_degrees;
         const float most = bend + p.tyres.peak_slip_degrees + front_slip_margin;
         turn = std::clamp(turn, -most, most);
     }

@@ -16,17 +16,10 @@ constexpr float min_line_length = 10.0f;
 constexpr float curvature_span = 6.0f;    // m
 constexpr std::size_t search_window = 40; // samples either side of the hint
 constexpr float min_curvature = 1e-4f;
-constexpr float radians_to_degrees = 1.0f / engine::degrees_to_radians;
 // However tight the bend, the front keeps some grip: the plan never asks for a crawl.
 constexpr float min_front_share = 0.3f;
 constexpr float rear_slip_share = 0.8f; // of the peak slip, at the rear at the limit
 
-float dot(vec2 a, vec2 b) {
-    return a.x * b.x + a.y * b.y;
-}
-float cross(vec2 a, vec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
 vec2 unit(vec2 v) {
     const float l = v.length();
     return l > 0 ? v * (1 / l) : vec2{0, 1};
@@ -172,7 +165,7 @@ void speed_plan::plan(const race_line& line, const cornering& car) {
     limits_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const float k = std::abs(line.curvature_at(line.spacing() * static_cast<float>(i)));
-        const float bend_angle = car.wheelbase * k * radians_to_degrees;
+        const float bend_angle = car.wheelbase * k * engine::radians_to_degrees;
         // At the limit the car is turned into the bend by the rear's slip, which gives the
         // front wheels that much more angle to the travel.
         const float angle = car.steer_lock + car.peak_slip * rear_slip_share - bend_angle;

@@ -3,14 +3,7 @@
 #include <cmath>
 
 namespace vehicle {
-namespace {
-
-float dot(engine::vec2 a, engine::vec2 b) {
-    return a.x * b.x + a.y * b.y;
-}
-constexpr float radians_to_degrees = 1.0f / engine::degrees_to_radians;
-
-} // namespace
+namespace {} // namespace
 
 float sideways_slip(engine::vec2 contact_velocity, engine::vec2 wheel_right) {
     const float speed = contact_velocity.length();
@@ -27,7 +20,7 @@ float slip_angle_degrees(engine::vec2 contact_velocity, engine::vec2 wheel_headi
     }
     const float along = dot(contact_velocity, wheel_heading);
     const float across = dot(contact_velocity, wheel_right);
-    return std::atan2(across, std::abs(along)) * radians_to_degrees;
+    return std::atan2(across, std::abs(along)) * engine::radians_to_degrees;
 }
 
 } // namespace vehicle

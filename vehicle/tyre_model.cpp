@@ -6,10 +6,6 @@
 namespace vehicle {
 namespace {
 
-float dot(engine::vec2 a, engine::vec2 b) {
-    return a.x * b.x + a.y * b.y;
-}
-
 // Longitudinal grip left when the wheel spins or locks: mostly along the heading.
 constexpr float saturated_long_share = 0.9f;
 // Slip ratio at which a tyre gives its full longitudinal grip.

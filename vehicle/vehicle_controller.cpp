@@ -16,7 +16,6 @@ using engine::vec2;
 
 constexpr float kmh_per_mps = 3.6f;
 constexpr float gravity = 9.81f;
-constexpr float radians_to_degrees = 1.0f / engine::degrees_to_radians;
 // Below this ground speed a held brake engages reverse.
 constexpr float reverse_engage_speed = 0.5f; // m/s
 constexpr float pedal_pressed = 0.5f;
@@ -40,12 +39,6 @@ constexpr float engine_volume = 0.6f;
 constexpr float sound_epsilon = 0.01f;
 constexpr float rest_hold_step = 0.1f; // the car is held at rest for ten frames
 
-float dot(vec2 a, vec2 b) {
-    return a.x * b.x + a.y * b.y;
-}
-float cross(vec2 a, vec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
 // Velocity of a point at arm from the centre of a body turning at w rad/s.
 vec2 spin(float w, vec2 arm) {
     return {-w * arm.y, w * arm.x};

@@ -12,7 +12,6 @@
 namespace engine {
 namespace {
 
-constexpr float radians_to_degrees = 1.0f / degrees_to_radians;
 // Game code moved the object when its transform differs from what the last step wrote.
 constexpr float moved_distance = 1e-4f;
 constexpr float moved_degrees = 1e-3f;

@@ -48,10 +48,6 @@ void check_gaps(const collider& c, const char* kind, const std::vector<vec2>& po
     }
 }
 
-float cross(vec2 a, vec2 b) {
-    return a.x * b.y - a.y * b.x;
-}
-
 void check_convex(const polygon_collider& c) {
     const auto& p = c.points;
     const std::size_t n = p.size();

@@ -6,8 +6,9 @@ namespace engine::render {
 
 namespace {
 
+// Positive when b lies left of the line from o through a.
 float cross(vec2 o, vec2 a, vec2 b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    return geometry::cross(a - o, b - o);
 }
 
 bool inside_triangle(vec2 p, vec2 a, vec2 b, vec2 c) {

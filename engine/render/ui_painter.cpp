@@ -5,6 +5,7 @@
 #include "engine/render/simplify.hpp"
 #include "engine/render/sprites.hpp"
 #include "engine/world.hpp"
+#include "geometry/constants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@ namespace {
 
 constexpr double blink_period_seconds = 0.8;
 constexpr float blink_low_alpha = 0.15f;
-constexpr double two_pi = 6.283185307179586;
 constexpr color button_face{0.16f, 0.2f, 0.28f, 0.92f};
 constexpr color hover_tint{1, 1, 1, 0.16f};
 constexpr color press_tint{0, 0, 0, 0.32f};
@@ -39,7 +39,7 @@ color faded(color c, float alpha) {
 } // namespace
 
 float blink_alpha(double seconds) {
-    const double phase = std::cos(two_pi * seconds / blink_period_seconds);
+    const double phase = std::cos(geometry::two_pi<double> * seconds / blink_period_seconds);
     return blink_low_alpha + (1 - blink_low_alpha) * static_cast<float>(0.5 + 0.5 * phase);
 }
 

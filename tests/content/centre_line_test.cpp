@@ -8,12 +8,12 @@
 namespace {
 
 using content::centre_line;
-using content::vec2;
+using geometry::vec2d;
 
-std::vector<vec2> circle(double radius, int count, bool clockwise = false) {
-    std::vector<vec2> points;
+std::vector<vec2d> circle(double radius, int count, bool clockwise = false) {
+    std::vector<vec2d> points;
     for (int i = 0; i < count; ++i) {
-        const double a = (clockwise ? -2.0 : 2.0) * content::pi * i / count;
+        const double a = (clockwise ? -2.0 : 2.0) * geometry::pi<double> * i / count;
         points.push_back({radius * std::cos(a), radius * std::sin(a)});
     }
     return points;
@@ -22,13 +22,13 @@ std::vector<vec2> circle(double radius, int count, bool clockwise = false) {
 TEST(CentreLine, CircleHasItsLengthCurvatureAndTangents) {
     constexpr double radius = 60.0;
     const centre_line line(circle(radius, 40));
-    EXPECT_NEAR(line.length(), 2.0 * content::pi * radius, 0.05);
+    EXPECT_NEAR(line.length(), 2.0 * geometry::pi<double> * radius, 0.05);
     EXPECT_NEAR(line.spacing(), 1.0, 0.01);
-    EXPECT_NEAR(content::distance(line.samples().front().point, {radius, 0.0}), 0.0, 1e-9);
+    EXPECT_NEAR(geometry::distance(line.samples().front().point, {radius, 0.0}), 0.0, 1e-9);
     for (const auto& sample : line.samples()) {
         EXPECT_NEAR(sample.curvature, 1.0 / radius, 0.02 / radius) << "at s " << sample.s;
-        EXPECT_NEAR(content::length(sample.point), radius, 0.01);
-        EXPECT_NEAR(content::dot(sample.tangent, content::normalized(sample.point)), 0.0, 1e-4);
+        EXPECT_NEAR(sample.point.length(), radius, 0.01);
+        EXPECT_NEAR(geometry::dot(sample.tangent, geometry::normalized(sample.point)), 0.0, 1e-4);
     }
     // Counter-clockwise: at (r, 0) the driver heads up the y axis.
     EXPECT_NEAR(line.heading_deg_at(0.0), 90.0, 0.1);
@@ -50,8 +50,8 @@ TEST(CentreLine, ArcLengthWrapsAroundTheLap) {
     const centre_line line(circle(40.0, 24));
     const double lap = line.length();
     for (const double s : {0.0, 3.3, 100.0, lap - 0.5}) {
-        EXPECT_NEAR(content::distance(line.point_at(s), line.point_at(s + lap)), 0.0, 1e-9);
-        EXPECT_NEAR(content::distance(line.point_at(s), line.point_at(s - 2.0 * lap)), 0.0, 1e-9);
+        EXPECT_NEAR(geometry::distance(line.point_at(s), line.point_at(s + lap)), 0.0, 1e-9);
+        EXPECT_NEAR(geometry::distance(line.point_at(s), line.point_at(s - 2.0 * lap)), 0.0, 1e-9);
     }
     EXPECT_NEAR(line.wrap(-1.0), lap - 1.0, 1e-9);
     EXPECT_NEAR(line.ahead(lap - 1.0, 1.0), 2.0, 1e-9);
@@ -63,8 +63,8 @@ TEST(CentreLine, NearestPointGivesArcPositionAndSide) {
     constexpr double radius = 60.0;
     const centre_line line(circle(radius, 40));
     const double angle = 1.0; // radians round from the start
-    const vec2 out{(radius + 5.0) * std::cos(angle), (radius + 5.0) * std::sin(angle)};
-    const vec2 in{(radius - 4.0) * std::cos(angle), (radius - 4.0) * std::sin(angle)};
+    const vec2d out{(radius + 5.0) * std::cos(angle), (radius + 5.0) * std::sin(angle)};
+    const vec2d in{(radius - 4.0) * std::cos(angle), (radius - 4.0) * std::sin(angle)};
 
     const auto outside = line.nearest(out);
     EXPECT_NEAR(outside.s, angle * radius, 0.1);
@@ -84,15 +84,15 @@ TEST(CentreLine, NearestPointGivesArcPositionAndSide) {
 
 TEST(CentreLine, HintWindowCrossesTheStartLine) {
     const centre_line line(circle(50.0, 30));
-    const vec2 just_before_start = line.offset_point_at(-2.0, 1.0);
+    const vec2d just_before_start = line.offset_point_at(-2.0, 1.0);
     const auto hit = line.nearest(just_before_start, 1.0, 6.0);
     EXPECT_NEAR(hit.s, line.length() - 2.0, 0.01);
     EXPECT_NEAR(hit.lateral, 1.0, 0.01);
 }
 
 TEST(CentreLine, RefusesTooFewOrRepeatedPoints) {
-    EXPECT_THROW(centre_line(std::vector<vec2>{{0, 0}, {10, 0}}), std::invalid_argument);
-    EXPECT_THROW(centre_line(std::vector<vec2>{{0, 0}, {10, 0}, {10, 0}, {0, 10}}),
+    EXPECT_THROW(centre_line(std::vector<vec2d>{{0, 0}, {10, 0}}), std::invalid_argument);
+    EXPECT_THROW(centre_line(std::vector<vec2d>{{0, 0}, {10, 0}, {10, 0}, {0, 10}}),
                  std::invalid_argument);
 }
 

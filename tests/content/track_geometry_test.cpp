@@ -11,7 +11,7 @@
 
 namespace {
 
-using content::vec2;
+using geometry::vec2d;
 
 const std::vector<content::track>& shipped_tracks() {
     static const std::vector<content::track> tracks = [] {
@@ -24,16 +24,16 @@ const std::vector<content::track>& shipped_tracks() {
     return tracks;
 }
 
-vec2 direction_of(double angle_deg) {
-    const double a = angle_deg / content::degrees_per_radian;
+geometry::vec2d direction_of(double angle_deg) {
+    const double a = angle_deg / geometry::radians_to_degrees<double>;
     return {std::cos(a), std::sin(a)};
 }
 
-bool inside(const content::oriented_box& box, vec2 p) {
-    const vec2 along = direction_of(box.angle_deg);
-    const vec2 d = p - box.centre;
-    return std::abs(content::dot(d, along)) <= box.half_extents.x &&
-           std::abs(content::dot(d, content::left_normal(along))) <= box.half_extents.y;
+bool inside(const content::oriented_box& box, geometry::vec2d p) {
+    const geometry::vec2d along = direction_of(box.angle_deg);
+    const geometry::vec2d d = p - box.centre;
+    return std::abs(geometry::dot(d, along)) <= box.half_extents.x &&
+           std::abs(geometry::dot(d, geometry::left_normal(along))) <= box.half_extents.y;
 }
 
 // The checkpoints a point driving along the line at a fixed offset enters, in order.
@@ -45,7 +45,7 @@ std::vector<int> gates_entered(const content::track_geometry& g, double from_s, 
     std::vector<int> entered;
     std::optional<int> current;
     for (double s = from_s; s <= from_s + distance; s += step) {
-        const vec2 p = g.line.offset_point_at(s, lateral);
+        const geometry::vec2d p = g.line.offset_point_at(s, lateral);
         std::optional<int> now;
         // Only the checkpoints on either side of s can hold the point.
         const auto nearest_gate = static_cast<std::size_t>(g.line.wrap(s) / spacing);
@@ -73,15 +73,15 @@ TEST(TrackGeometry, CheckpointsRunInOrderAndEndOnTheStartLine) {
             const auto& gate = g.checkpoints[i];
             EXPECT_EQ(gate.number, static_cast<int>(i) + 1);
             EXPECT_NEAR(gate.s, lap * (i + 1) / 70.0, 1e-6);
-            EXPECT_NEAR(content::distance(gate.box.centre, g.line.point_at(gate.s)), 0.0, 1e-9);
+            EXPECT_NEAR(geometry::distance(gate.box.centre, g.line.point_at(gate.s)), 0.0, 1e-9);
             EXPECT_NEAR(gate.box.angle_deg, g.line.heading_deg_at(gate.s), 1e-9);
             EXPECT_DOUBLE_EQ(gate.box.half_extents.x, content::checkpoint_depth_m / 2.0);
             EXPECT_DOUBLE_EQ(gate.box.half_extents.y, g.half_width + content::wall_margin_m);
         }
         const auto& last = g.checkpoints.back();
         EXPECT_DOUBLE_EQ(last.s, lap);
-        EXPECT_NEAR(content::distance(last.box.centre, track.data.centre_line.front()), 0.0, 1e-9);
-        EXPECT_NEAR(content::distance(g.finish.centre, last.box.centre), 0.0, 1e-9);
+        EXPECT_NEAR(geometry::distance(last.box.centre, track.data.centre_line.front()), 0.0, 1e-9);
+        EXPECT_NEAR(geometry::distance(g.finish.centre, last.box.centre), 0.0, 1e-9);
         EXPECT_NEAR(g.finish.angle_deg, last.box.angle_deg, 1e-9);
     }
 }

@@ -8,14 +8,14 @@
 namespace {
 
 using content::rgba;
-using content::vec2;
+using geometry::vec2d;
 
 rgba solid(content::colour c) {
     return {c.r, c.g, c.b, 255};
 }
 
-rgba pixel_at(const content::track_picture& picture, vec2 world) {
-    const vec2 p = picture.frame.to_pixel(world);
+rgba pixel_at(const content::track_picture& picture, geometry::vec2d world) {
+    const geometry::vec2d p = picture.frame.to_pixel(world);
     return picture.pixels.at(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
 }
 
@@ -28,7 +28,7 @@ TEST(TrackPicture, ShowsSurfaceGroundStartAndFlags) {
     EXPECT_EQ(picture.pixels.at(0, 0), solid(oval.data.theme.ground));
 
     const double gate_spacing = oval.geometry.line.length() / 70.0;
-    const vec2 between_gates = oval.geometry.line.point_at(35.5 * gate_spacing);
+    const geometry::vec2d between_gates = oval.geometry.line.point_at(35.5 * gate_spacing);
     EXPECT_EQ(pixel_at(picture, between_gates), solid(oval.data.theme.asphalt));
     EXPECT_EQ(pixel_at(picture, oval.geometry.player_start.position), content::player_start_colour);
 
@@ -45,8 +45,8 @@ TEST(TrackPicture, FitsTheWholeTrackInside) {
     const content::track track = content::load_track("Level9");
     const auto picture = content::draw_track(track, 300, 200);
     for (const auto* wall : {&track.geometry.left_wall, &track.geometry.right_wall}) {
-        for (const vec2 p : *wall) {
-            const vec2 px = picture.frame.to_pixel(p);
+        for (const geometry::vec2d p : *wall) {
+            const geometry::vec2d px = picture.frame.to_pixel(p);
             ASSERT_GE(px.x, 0.0);
             ASSERT_GE(px.y, 0.0);
             ASSERT_LE(px.x, 300.0);
@@ -59,7 +59,7 @@ TEST(TrackPicture, DrawsAPathOverTheTrack) {
     const content::track oval = content::load_track("Level0");
     auto picture = content::draw_track(oval, 400, 400);
     const auto& line = oval.geometry.line;
-    std::vector<vec2> path;
+    std::vector<geometry::vec2d> path;
     for (double s = 100.0; s <= 140.0; s += 2.0) {
         path.push_back(line.offset_point_at(s, 2.0));
     }

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/synth.hpp"
 
+#include "geometry/constants.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,7 +11,7 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr double two_pi = 6.283185307179586;
+constexpr double two_pi = geometry::two_pi<double>;
 
 struct noise {
     std::uint32_t state = 0x12345678u;
@@ -138,7 +140,7 @@ sound music_loop(int rate) {
         for (int semis : chord) {
             const double hz = note_hz(semis - 12);
             // A triangle wave: soft, with a few odd harmonics.
-            pad += 2 / 3.14159265 * std::asin(std::sin(two_pi * hz * t));
+            pad += 2 / geometry::pi<double> * std::asin(std::sin(two_pi * hz * t));
         }
         const double bass_env = std::exp(-in_beat * 5);
         const double bass = std::sin(two_pi * note_hz(chord[0] - 24) * t) * bass_env;
