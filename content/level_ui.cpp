@@ -124,7 +124,7 @@ void result_mark(engine::world& w, engine::game_object& box, const std::string& 
 namespace hud {
 constexpr rect total{40, 150, 420, 200};
 constexpr rect drift{830, 20, 580, 230};
-constexpr rect wrong_way{560, 270, 800, 170};
+constexpr rect wrong_way{510, 270, 900, 170};
 constexpr rect lap{1430, 20, 330, 100};
 constexpr rect place{1430, 140, 330, 100};
 constexpr rect flags{1430, 260, 330, 100};
@@ -144,8 +144,8 @@ constexpr engine::color warning_red{0.9f, 0.05f, 0.05f, 1};
 constexpr engine::color minimap_ground{0.1f, 0.16f, 0.14f, 1};
 constexpr engine::color dot_rim{0.02f, 0.02f, 0.02f, 1};
 constexpr float readout_size = 60;
-constexpr float wrong_way_size = 110;
-constexpr float finish_notice_size = 60;
+constexpr float wrong_way_size = 100;
+constexpr float finish_notice_size = 52;
 
 rect inside(rect r) {
     return {0, 0, r.width, r.height};

@@ -76,6 +76,49 @@ void expect_captions_fit(engine::world& w, fonts& f, const std::string& screen) 
     EXPECT_GT(captions, 3) << screen;
 }
 
+// The HUD's readouts at their longest stay on one line too: a wrapped WRONG WAY or lap counter
+// would spill out of its box.
+TEST(CaptionFit, HudReadoutsFitOnOneLineAtTheirLongest) {
+    fonts f;
+    const std::map<std::string, std::string> longest{
+        {"lap text", "LAP 2/2"},
+        {"place text", "2ND"},
+        {"speed text", "888 km/h"},
+        {"Totalskid_text", "88888"},
+        {"skid_text", "8888"},
+        {"comboText", "Combo"},
+        {"Totalflagtext", "12"},
+        {"wrongway caption", "WRONG WAY"},
+        {"target", "target 8888"},
+        {"opponent finished caption", "OPPONENT FINISHED"},
+        {"total caption", "DRIFT TOTAL"},
+        {"flag caption", "FLAGS"}};
+    for (const char* scene : {"Level1", "Level2"}) {
+        front_run run(std::string("hud_text_") + scene);
+        run.world().load_scene_now(scene);
+        run.frames(2);
+        int checked = 0;
+        for (const auto& obj : run.world().objects()) {
+            const auto it = longest.find(obj->name());
+            const auto* t = obj->get<engine::text>();
+            if (it == longest.end() || t == nullptr) {
+                continue;
+            }
+            ++checked;
+            const engine::rect area = obj->get<engine::ui_rect>()->area;
+            for (const ct::window_size size : ct::window_sizes) {
+                const float scale = engine::sdl::letterbox::fit(size.width, size.height).scale;
+                const int pixels = static_cast<int>(std::lround(t->font_size * scale));
+                EXPECT_LE(f.measure(it->second, pixels, t->bold).first,
+                          static_cast<int>(std::floor(area.width * scale)))
+                    << scene << ": \"" << it->second << "\" in " << obj->name() << " at "
+                    << size.width << "x" << size.height;
+            }
+        }
+        EXPECT_GE(checked, 10) << scene;
+    }
+}
+
 TEST(CaptionFit, EveryStoreButtonCaptionFitsOnOneLine) {
     fonts f;
     for (const bool grid : {false, true}) {
