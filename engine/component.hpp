@@ -29,6 +29,8 @@ public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);
     bool is_active_and_enabled() const;
+    // Its start has run (in the first frame it was live).
+    bool started() const { return started_; }
 
     template <class T> T* get() const;
 

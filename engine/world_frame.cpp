@@ -1,3 +1,4 @@
+#include "engine/press_reach.hpp"
 #include "engine/ui.hpp"
 #include "engine/world.hpp"
 
@@ -38,15 +39,7 @@ void world::input_phase(const frame_input& in) {
 }
 
 void world::press_by_key(key k) {
-    // The topmost button the key stands for: the latest in creation order, as for pointers.
-    button* top = nullptr;
-    for (component* c : components_) {
-        auto* b = dynamic_cast<button*>(c);
-        if (b != nullptr && b->answers_to(k) && b->is_active_and_enabled() && b->interactable) {
-            top = b;
-        }
-    }
-    if (top != nullptr) {
+    if (button* top = button_for_key(*this, k)) {
         guarded_call(*top, "button press", [&] { top->click(); });
     }
 }

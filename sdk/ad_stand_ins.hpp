@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.hpp"
+#include "engine/press_reach.hpp"
 #include "game/ads/ad_networks.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "sdk/ad_screen.hpp"
@@ -14,8 +15,9 @@ namespace sdk {
 inline constexpr const char* ad_stand_ins_object_name = "AdNetworks";
 
 // The three local ad networks and the screen they share, ticked once a frame (whatever the
-// time scale) so loads finish and results arrive in later frames on the main thread.
-class ad_stand_ins : public engine::component {
+// time scale) so loads finish and results arrive in later frames on the main thread. A
+// full-screen ad covers the game's buttons from keys and the runner's presses too.
+class ad_stand_ins : public engine::screen_cover {
 public:
     ad_stand_ins(engine::world& world, ad_settings settings);
 
@@ -32,6 +34,7 @@ public:
     vantra_stand_in& vantra() { return vantra_; }
 
     void update() override { tick(); }
+    bool covering() const override { return !screen_.display().full_screen.empty(); }
     void tick();
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/game_registry.hpp"
+#include "engine/press_reach.hpp"
 #include "engine/world.hpp"
 #include "game/flow/loading_level.hpp"
 #include "game/level_play/game_manager.hpp"
@@ -73,13 +74,9 @@ public:
         }
         return done() ? max_frames : -1;
     }
+    // A press reaches it, as the runner's press checks: shown and under no cover.
     bool button_active(const std::string& name) const {
-        for (auto* b : world_->find_components<engine::button>()) {
-            if (b->answers_to(name)) {
-                return true;
-            }
-        }
-        return false;
+        return engine::reachable_button(*world_, name) != nullptr;
     }
     bool in_scene(const std::string& name) const { return world_->active_scene_name() == name; }
 

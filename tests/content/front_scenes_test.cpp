@@ -266,7 +266,9 @@ TEST(FrontScenes, NewPlayerGoesFromTheSplashThroughTheCardToLevel0) {
     EXPECT_TRUE(menu.mainCamera->enabled());
     EXPECT_FALSE(menu.menuCamera->enabled());
     ASSERT_GE(run.run_until([&] { return !shown(menu.loading_panel); }, bar_frames), 0);
-    ASSERT_TRUE(run.button_active("Start_")) << "car 0 is owned";
+    // The interstitial the bar's end shows covers the garage until it closes.
+    ASSERT_GE(run.run_until([&] { return run.button_active("Start_"); }, bar_frames), 0)
+        << "car 0 is owned";
     EXPECT_FALSE(run.button_active("Purchase_Vehicle"));
     EXPECT_EQ(garage.Cash_text->value, "0");
 

@@ -106,9 +106,10 @@ TEST_F(runner, WaitForThenPressDrivesTheScreens) {
     EXPECT_EQ(run("wait-for Tap_ToContinue 10\npress TapButton\nwait 1\nexpect-scene Store\n"), 0)
         << errors_;
     EXPECT_EQ(take(), std::vector<std::string>{"tap"});
-    // The button shows in the update of frame 5; the press goes in with frame 6.
-    EXPECT_EQ(w_.frame_count(), 6u);
-    EXPECT_NE(events_.str().find(R"({"frame":6,"event":"scene","name":"Store"})"),
+    // The button shows in the update of frame 5 and runs its first frame in frame 6; the press
+    // goes in with frame 7.
+    EXPECT_EQ(w_.frame_count(), 7u);
+    EXPECT_NE(events_.str().find(R"({"frame":7,"event":"scene","name":"Store"})"),
               std::string::npos)
         << events_.str();
 }
@@ -130,6 +131,65 @@ TEST_F(runner, KeyAndDriveCommandsReachTheInput) {
                   "drive throttle=1 steer=-0.5 brake=0 handbrake=0\nwait 1\n"),
               0);
     EXPECT_EQ(take(), (std::vector<std::string>{"back", "autopilot", "throttle=1 steer=-0.5"}));
+}
+
+// A screen whose start code resets what a press sets, and a dialogue that can cover its
+// button.
+class resetting_screen : public engine::component {
+public:
+    std::string* state = nullptr;
+    void start() override { *state = "fresh"; }
+};
+
+class runner_reach : public world_test {
+protected:
+    void SetUp() override {
+        w_.scenes().add("Screen", [this](engine::world& w) {
+            w.create("Screen").add<resetting_screen>().state = &state_;
+            auto& b = w.create("Go");
+            b.add<engine::ui_rect>(engine::rect{100, 100, 200, 100});
+            b.add<engine::button>("Go", [this] { state_ = "pressed"; });
+            auto& dim = w.create("Dialogue");
+            dim.add<engine::ui_rect>(engine::rect{0, 0, 1920, 1080});
+            dim.add<engine::image>().blocks_pointer = true;
+            dim.set_active(dialogue_open_);
+        });
+    }
+
+    int run(const std::string& script) {
+        w_.load_scene_now("Screen");
+        engine::runner_options o;
+        o.script = engine::parse_script(script, "test.txt");
+        engine::headless_runner r(w_, std::move(o));
+        testing::internal::CaptureStderr();
+        const int code = r.run();
+        errors_ = testing::internal::GetCapturedStderr();
+        return code;
+    }
+
+    std::string state_;
+    bool dialogue_open_ = false;
+    std::string errors_;
+};
+
+TEST_F(runner_reach, WaitForWaitsUntilTheScenesStartCodeHasRun) {
+    EXPECT_EQ(run("wait-for Go 5\npress Go\nwait 1\n"), 0) << errors_;
+    EXPECT_EQ(state_, "pressed") << "the start ran before the press, not after it";
+}
+
+TEST_F(runner_reach, APressUnderADialogueFailsNamingTheLineAndWaitForWaitsForItToClose) {
+    dialogue_open_ = true;
+    EXPECT_EQ(run("wait 2\npress Go\n"), 1);
+    EXPECT_NE(errors_.find("script line 2 (press Go): the button \"Go\" is under a dialogue or "
+                           "an ad"),
+              std::string::npos)
+        << errors_;
+    EXPECT_EQ(state_, "fresh");
+
+    EXPECT_EQ(run("wait-for Go 3\n"), 1);
+    EXPECT_NE(errors_.find("script line 1 (wait-for Go 3): the button \"Go\" is under"),
+              std::string::npos)
+        << errors_;
 }
 
 // A run that loads its first scene itself, over a boot step that logs and may throw.

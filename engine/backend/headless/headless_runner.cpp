@@ -1,9 +1,11 @@
 #include "engine/backend/headless/headless_runner.hpp"
 
 #include "engine/backend/headless/json_line.hpp"
+#include "engine/press_reach.hpp"
 #include "engine/ui.hpp"
 #include "engine/world.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 namespace engine {
@@ -41,13 +43,15 @@ headless_runner::~headless_runner() {
     }
 }
 
-bool headless_runner::button_active(std::string_view name) const {
-    for (button* b : world_.find_components<button>()) {
-        if (b->interactable && b->answers_to(name)) {
-            return true;
-        }
-    }
-    return false;
+bool headless_runner::button_shown(std::string_view name) const {
+    const auto shown = world_.find_components<button>();
+    return std::any_of(shown.begin(), shown.end(),
+                       [&](const button* b) { return b->interactable && b->answers_to(name); });
+}
+
+std::string headless_runner::unreachable(const std::string& name) const {
+    return button_shown(name) ? "the button \"" + name + "\" is under a dialogue or an ad"
+                              : "no active button answers to \"" + name + "\"";
 }
 
 void headless_runner::fail(const script_command& c, const std::string& why) {
@@ -70,21 +74,20 @@ headless_runner::step headless_runner::next_command(frame_input& in) {
         ++next_;
         return step::go_on;
     case k::wait_for:
-        if (button_active(c.argument)) {
+        if (reachable_button(world_, c.argument, true) != nullptr) {
             waiting_ = 0;
             ++next_;
             return step::go_on;
         }
         if (waiting_ >= c.frames) {
-            fail(c, "no active button answered to \"" + c.argument + "\" within " +
-                        std::to_string(c.frames) + " frames");
+            fail(c, unreachable(c.argument) + " after " + std::to_string(c.frames) + " frames");
             return step::fail;
         }
         ++waiting_;
         return step::run_frame;
     case k::press:
-        if (!button_active(c.argument)) {
-            fail(c, "no active button answers to \"" + c.argument + "\"");
+        if (reachable_button(world_, c.argument) == nullptr) {
+            fail(c, unreachable(c.argument));
             return step::fail;
         }
         in.named_presses.push_back(c.argument);

@@ -43,7 +43,9 @@ public:
 private:
     enum class step { go_on, run_frame, stop, fail };
     step next_command(frame_input& in);
-    bool button_active(std::string_view name) const;
+    bool button_shown(std::string_view name) const;
+    // Why no press reaches the named button.
+    std::string unreachable(const std::string& name) const;
     void fail(const script_command& c, const std::string& why);
 
     world& world_;
