@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace content {
 namespace {
@@ -115,7 +115,17 @@ double curvature_through(geometry::vec2d a, geometry::vec2d b, geometry::vec2d c
 
 } // namespace
 
-centre_line::centre_line(std::span<const geometry::vec2d> control_points, double spacing_m) {
+// The spline walked and sampled, before the line is shaped.
+struct spline_samples {
+    std::vector<geometry::vec2d> points;
+    double length = 0.0;
+    std::vector<double> control_s;
+};
+
+namespace {
+
+// Walks the spline through the control points and places the samples evenly along it.
+spline_samples sample_spline(std::span<const geometry::vec2d> control_points, double spacing_m) {
     const std::size_t n = control_points.size();
     if (n < min_control_points || !(spacing_m > 0.0)) {
         throw std::invalid_argument("centre_line needs three control points and a spacing");
@@ -127,6 +137,7 @@ centre_line::centre_line(std::span<const geometry::vec2d> control_points, double
     }
     const closed_spline spline(control_points);
 
+    spline_samples out;
     std::vector<measured_point> walk;
     double s = 0.0;
     geometry::vec2d previous = spline.at(0, 0.0);
@@ -139,20 +150,20 @@ centre_line::centre_line(std::span<const geometry::vec2d> control_points, double
             previous = p;
             walk.push_back({i, u, s});
             if (k == 0) {
-                control_s_.push_back(s);
+                out.control_s.push_back(s);
             }
         }
     }
-    length_ = s + distance(previous, spline.at(0, 0.0));
-    walk.push_back({n - 1, 1.0, length_});
+    out.length = s + distance(previous, spline.at(0, 0.0));
+    walk.push_back({n - 1, 1.0, out.length});
 
     const std::size_t count =
-        std::max(min_samples, static_cast<std::size_t>(std::lround(length_ / spacing_m)));
-    spacing_ = length_ / static_cast<double>(count);
-    samples_.resize(count);
+        std::max(min_samples, static_cast<std::size_t>(std::lround(out.length / spacing_m)));
+    const double spacing = out.length / static_cast<double>(count);
+    out.points.resize(count);
     std::size_t j = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const double target = spacing_ * static_cast<double>(i);
+        const double target = spacing * static_cast<double>(i);
         while (walk[j + 1].s < target) {
             ++j;
         }
@@ -160,100 +171,28 @@ centre_line::centre_line(std::span<const geometry::vec2d> control_points, double
         const measured_point& b = walk[j + 1];
         const double u_end = b.span == a.span ? b.u : 1.0;
         const double f = b.s > a.s ? (target - a.s) / (b.s - a.s) : 0.0;
-        samples_[i].point = spline.at(a.span, a.u + (u_end - a.u) * f);
-        samples_[i].s = target;
+        out.points[i] = spline.at(a.span, a.u + (u_end - a.u) * f);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        const geometry::vec2d before = samples_[(i + count - 1) % count].point;
-        const geometry::vec2d here = samples_[i].point;
-        const geometry::vec2d after = samples_[(i + 1) % count].point;
-        samples_[i].tangent = normalized(after - before);
-        samples_[i].curvature = curvature_through(before, here, after);
-    }
+    return out;
 }
 
-double centre_line::wrap(double s) const {
-    const double wrapped = std::fmod(s, length_);
-    return wrapped < 0.0 ? wrapped + length_ : wrapped;
+// Tangent and curvature from a sample's neighbours either side.
+std::pair<geometry::vec2d, double>
+shape_between_neighbours(const std::vector<centre_line::sample>& samples, std::size_t i) {
+    const std::size_t count = samples.size();
+    const geometry::vec2d before = samples[(i + count - 1) % count].point;
+    const geometry::vec2d here = samples[i].point;
+    const geometry::vec2d after = samples[(i + 1) % count].point;
+    return {normalized(after - before), curvature_through(before, here, after)};
 }
 
-double centre_line::ahead(double from_s, double to_s) const {
-    double d = wrap(to_s - from_s);
-    if (d > length_ / 2.0) {
-        d -= length_;
-    }
-    return d;
-}
+} // namespace
 
-std::size_t centre_line::index_at(double s) const {
-    const auto i = static_cast<std::size_t>(wrap(s) / spacing_);
-    return std::min(i, samples_.size() - 1);
-}
+centre_line::centre_line(std::span<const geometry::vec2d> control_points, double spacing_m)
+    : centre_line(sample_spline(control_points, spacing_m)) {}
 
-geometry::vec2d centre_line::point_at(double s) const {
-    const double w = wrap(s);
-    const std::size_t i = index_at(w);
-    const double f = (w - samples_[i].s) / spacing_;
-    return lerp(samples_[i].point, samples_[(i + 1) % samples_.size()].point, f);
-}
-
-geometry::vec2d centre_line::tangent_at(double s) const {
-    const double w = wrap(s);
-    const std::size_t i = index_at(w);
-    const double f = (w - samples_[i].s) / spacing_;
-    return normalized(lerp(samples_[i].tangent, samples_[(i + 1) % samples_.size()].tangent, f));
-}
-
-double centre_line::heading_deg_at(double s) const {
-    return heading_deg(tangent_at(s));
-}
-
-double centre_line::curvature_at(double s) const {
-    const double w = wrap(s);
-    const std::size_t i = index_at(w);
-    const double f = (w - samples_[i].s) / spacing_;
-    const double k0 = samples_[i].curvature;
-    return k0 + (samples_[(i + 1) % samples_.size()].curvature - k0) * f;
-}
-
-geometry::vec2d centre_line::offset_point_at(double s, double lateral) const {
-    return point_at(s) + left_normal(tangent_at(s)) * lateral;
-}
-
-centre_line::hit centre_line::nearest(geometry::vec2d p) const {
-    return nearest_in(p, 0, samples_.size());
-}
-
-centre_line::hit centre_line::nearest(geometry::vec2d p, double s_hint, double window_m) const {
-    const auto reach = static_cast<std::size_t>(std::ceil(std::max(window_m, 0.0) / spacing_));
-    const std::size_t count = std::min(samples_.size(), 2 * reach + 1);
-    const std::size_t hint = index_at(s_hint);
-    const std::size_t first = (hint + samples_.size() - reach % samples_.size()) % samples_.size();
-    return nearest_in(p, first, count);
-}
-
-centre_line::hit centre_line::nearest_in(geometry::vec2d p, std::size_t first,
-                                         std::size_t count) const {
-    hit best;
-    double best_squared = std::numeric_limits<double>::infinity();
-    const std::size_t n = samples_.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t i = (first + k) % n;
-        const geometry::vec2d a = samples_[i].point;
-        const geometry::vec2d ab = samples_[(i + 1) % n].point - a;
-        const double t = std::clamp(dot(p - a, ab) / dot(ab, ab), 0.0, 1.0);
-        const geometry::vec2d q = a + ab * t;
-        const double squared = dot(p - q, p - q);
-        if (squared < best_squared) {
-            best_squared = squared;
-            best.index = i;
-            best.s = wrap(samples_[i].s + spacing_ * t);
-            best.point = q;
-        }
-    }
-    best.distance = std::sqrt(best_squared);
-    best.lateral = dot(p - best.point, left_normal(tangent_at(best.s)));
-    return best;
-}
+centre_line::centre_line(spline_samples&& spline)
+    : closed_line(spline.points, spline.length, shape_between_neighbours),
+      control_s_(std::move(spline.control_s)) {}
 
 } // namespace content

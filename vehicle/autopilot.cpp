@@ -61,7 +61,7 @@ driver_inputs autopilot::drive_on_line(const car_state& s, const vehicle_control
     const float steer = steer_to(s, car, lookahead(s.speed), 0);
     const float target = target_speed(car, s);
     const float room = line().width() * 0.5f - wall_margin;
-    const bool clear_of_walls = std::abs(place().offset) < room;
+    const bool clear_of_walls = std::abs(place().lateral) < room;
 
     const float bend = line().curvature_at(place().station + s.speed * bend_lead_seconds);
     if (phase_ == phase::grip) {
@@ -107,7 +107,7 @@ driver_inputs autopilot::hold_drift(const car_state& s, const vehicle_controller
     hold_speed(s, target * drift_speed_share, out);
     const float slide_cap = std::min(s.steer_limit * counter_share, max_slide);
     // Carried wide of the line towards the outside: too fast for this bend, ease off.
-    const float wide = place().offset * turn_sign_;
+    const float wide = -place().lateral * turn_sign_;
     if (slide > slide_cap || slip > strong_slip || wide > wide_margin) {
         out.throttle = std::min(out.throttle, steady_throttle); // no more: it could not be caught
     } else if (slip < wanted_slip) {

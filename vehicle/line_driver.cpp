@@ -100,7 +100,7 @@ void line_driver::follow(const vehicle_controller& car) {
     race_line::place now = line_->locate(car.position(), place_.sample, !located_);
     // Far off the line near the last place: the car was put somewhere else (a restart, a
     // revive) or drove without this driver for a while; look along the whole line.
-    if (located_ && std::abs(now.offset) > line_->width()) {
+    if (located_ && std::abs(now.lateral) > line_->width()) {
         now = line_->locate(car.position(), now.sample, true);
     }
     if (located_) {
@@ -111,10 +111,10 @@ void line_driver::follow(const vehicle_controller& car) {
 }
 
 float line_driver::steer_to(const car_state& s, const vehicle_controller& car, float ahead,
-                            float offset) {
+                            float lateral) {
     const float station = place_.station + ahead;
     const vec2 dir = line_->direction_at(station);
-    const vec2 target = line_->point_at(station) + vec2{dir.y, -dir.x} * offset;
+    const vec2 target = line_->point_at(station) + left_normal(dir) * lateral;
     const float error = wrap_degrees(angle_of(target - car.position()) - s.travel);
     const float change = (error - last_error_) / step_seconds;
     last_error_ = error;
@@ -143,7 +143,7 @@ float line_driver::planned_speed(const vehicle_controller& car, float station) c
 float line_driver::target_speed(const vehicle_controller& car, const car_state& s) const {
     const float planned = planned_speed(car, place_.station + s.speed * speed_lead_seconds);
     // Close to a wall the car slows down to find the room to turn away from it.
-    const float room = line_->width() * 0.5f - std::abs(place_.offset);
+    const float room = line_->width() * 0.5f - std::abs(place_.lateral);
     return room < wall_room ? planned * near_wall_share : planned;
 }
 

@@ -48,9 +48,9 @@ protected:
     virtual void on_recovering() {}
 
     car_state read(const vehicle_controller& car) const;
-    // Steering input towards the line lookahead metres ahead, offset metres right of it.
+    // Steering input towards the line lookahead metres ahead, lateral metres left of it.
     float steer_to(const car_state& s, const vehicle_controller& car, float lookahead,
-                   float offset);
+                   float lateral);
     // Throttle and brake towards the speed (m/s).
     void hold_speed(const car_state& s, float target, driver_inputs& out) const;
     float planned_speed(const vehicle_controller& car, float station) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vehicle {
 namespace {
@@ -33,9 +34,9 @@ std::size_t previous_index(std::size_t i, std::size_t n) {
     return i == 0 ? n - 1 : i - 1;
 }
 
-} // namespace
-
-race_line::race_line(const std::vector<vec2>& centre, float width) : width_(width) {
+// The centre's polyline resampled at about target_spacing, each sample's direction towards the
+// next and its curvature from the turn of the directions curvature_span either side.
+geometry::closed_line<float> resample(const std::vector<vec2>& centre, float width) {
     if (centre.size() < 3) {
         throw std::invalid_argument("centre line: " + std::to_string(centre.size()) +
                                     " points given, at least 3 needed");
@@ -48,17 +49,18 @@ race_line::race_line(const std::vector<vec2>& centre, float width) : width_(widt
     for (std::size_t i = 0; i < centre.size(); ++i) {
         along[i + 1] = along[i] + (centre[(i + 1) % centre.size()] - centre[i]).length();
     }
-    length_ = along.back();
-    if (length_ < min_line_length) {
-        throw std::invalid_argument("centre line length: " + std::to_string(length_) +
+    const float length = along.back();
+    if (length < min_line_length) {
+        throw std::invalid_argument("centre line length: " + std::to_string(length) +
                                     " m is too short");
     }
-    const auto n = static_cast<std::size_t>(std::max(3.0f, std::round(length_ / target_spacing)));
-    spacing_ = length_ / static_cast<float>(n);
-    points_.reserve(n);
+    const auto n = static_cast<std::size_t>(std::max(3.0f, std::round(length / target_spacing)));
+    const float spacing = length / static_cast<float>(n);
+    std::vector<vec2> points;
+    points.reserve(n);
     std::size_t seg = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const float s = spacing_ * static_cast<float>(i);
+        const float s = spacing * static_cast<float>(i);
         while (seg + 1 < centre.size() && along[seg + 1] <= s) {
             ++seg;
         }
@@ -66,49 +68,34 @@ race_line::race_line(const std::vector<vec2>& centre, float width) : width_(widt
         const vec2 b = centre[(seg + 1) % centre.size()];
         const float span = along[seg + 1] - along[seg];
         const float t = span > 0 ? (s - along[seg]) / span : 0.0f;
-        points_.push_back(a + (b - a) * t);
+        points.push_back(a + (b - a) * t);
     }
-    directions_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        directions_[i] = unit(points_[(i + 1) % n] - points_[i]);
-    }
-    curvature_.resize(n);
-    const auto reach = static_cast<std::size_t>(std::max(1.0f, curvature_span / spacing_));
-    for (std::size_t i = 0; i < n; ++i) {
-        const vec2 before = directions_[(i + n - reach % n) % n];
-        const vec2 after = directions_[(i + reach) % n];
+    const auto reach = static_cast<std::size_t>(std::max(1.0f, curvature_span / spacing));
+    const auto shape = [reach, spacing](const auto& samples, std::size_t i) {
+        const std::size_t count = samples.size();
+        const auto direction = [&](std::size_t k) {
+            return unit(samples[next_index(k, count)].point - samples[k].point);
+        };
+        const vec2 before = direction((i + count - reach % count) % count);
+        const vec2 after = direction((i + reach) % count);
         const float turn = std::atan2(cross(before, after), dot(before, after));
-        curvature_[i] = turn / (2 * static_cast<float>(reach) * spacing_);
-    }
+        return std::pair{direction(i), turn / (2 * static_cast<float>(reach) * spacing)};
+    };
+    return {points, length, shape};
 }
 
-float race_line::wrap(float station) const {
-    float s = std::fmod(station, length_);
-    if (s < 0) {
-        s += length_;
-    }
-    return s;
-}
+} // namespace
 
-float race_line::ahead(float from, float to) const {
-    float d = wrap(to - from);
-    if (d > length_ * 0.5f) {
-        d -= length_;
-    }
-    return d;
-}
-
-std::size_t race_line::index_at(float station) const {
-    const auto i = static_cast<std::size_t>(wrap(station) / spacing_);
-    return std::min(i, points_.size() - 1);
-}
+race_line::race_line(const std::vector<vec2>& centre, float width)
+    : line_(resample(centre, width)), width_(width) {}
 
 race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) const {
-    const std::size_t n = points_.size();
+    const auto& samples = line_.samples();
+    const std::size_t n = samples.size();
     std::size_t best = 0;
     float best_d = -1;
     auto consider = [&](std::size_t i) {
-        const vec2 d = p - points_[i];
+        const vec2 d = p - samples[i].point;
         const float dd = dot(d, d);
         if (best_d < 0 || dd < best_d) {
             best_d = dd;
@@ -129,35 +116,19 @@ race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) co
     // Project onto the segment ahead of the nearest sample, or the one behind it.
     place out;
     out.sample = best;
-    const vec2 dir = directions_[best];
-    const vec2 rel = p - points_[best];
+    const float spacing = line_.spacing();
+    const vec2 dir = samples[best].tangent;
+    const vec2 rel = p - samples[best].point;
     float t = dot(rel, dir);
     vec2 across_dir = dir;
     if (t < 0) {
-        across_dir = directions_[previous_index(best, n)];
-        t = std::max(-spacing_, dot(rel, across_dir));
+        across_dir = samples[previous_index(best, n)].tangent;
+        t = std::max(-spacing, dot(rel, across_dir));
     }
-    t = std::min(t, spacing_);
-    out.station = wrap(spacing_ * static_cast<float>(best) + t);
-    out.offset = -cross(across_dir, rel); // right of the line is positive
+    t = std::min(t, spacing);
+    out.station = wrap(samples[best].s + t);
+    out.lateral = cross(across_dir, rel);
     return out;
-}
-
-vec2 race_line::point_at(float station) const {
-    const float s = wrap(station);
-    const std::size_t i = index_at(s);
-    const float t = (s - spacing_ * static_cast<float>(i)) / spacing_;
-    const vec2 a = points_[i];
-    const vec2 b = points_[next_index(i, points_.size())];
-    return a + (b - a) * t;
-}
-
-vec2 race_line::direction_at(float station) const {
-    return directions_[index_at(station)];
-}
-
-float race_line::curvature_at(float station) const {
-    return curvature_[index_at(station)];
 }
 
 void speed_plan::plan(const race_line& line, const cornering& car) {

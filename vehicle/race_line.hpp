@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math.hpp"
+#include "geometry/closed_line.hpp"
 
 #include <cstddef>
 #include <vector>
@@ -8,7 +9,8 @@
 namespace vehicle {
 
 // A closed centre line resampled at even spacing, with its curvature: what the AI drivers
-// follow. Stations are distances along the line from its first point, in metres.
+// follow. Stations are arc lengths along the line from its first point, in metres; sides as
+// geometry::closed_line has them (positive to the left).
 class race_line {
 public:
     // centre: the closed line's points in driving order (the last joins the first); width: the
@@ -16,36 +18,36 @@ public:
     // shorter than a few metres or a width that is not positive.
     race_line(const std::vector<engine::vec2>& centre, float width);
 
-    float length() const { return length_; }
+    float length() const { return line_.length(); }
     float width() const { return width_; }
-    std::size_t samples() const { return points_.size(); }
-    float spacing() const { return spacing_; }
+    std::size_t samples() const { return line_.samples().size(); }
+    float spacing() const { return line_.spacing(); }
 
     struct place {
         std::size_t sample = 0; // nearest sample
         float station = 0;
-        float offset = 0; // metres right of the line
+        float lateral = 0; // metres left of the line
     };
     // The place on the line nearest to p, searching around the sample hint (or everywhere).
     place locate(engine::vec2 p, std::size_t hint, bool everywhere) const;
 
-    engine::vec2 point_at(float station) const;
-    engine::vec2 direction_at(float station) const;
+    engine::vec2 point_at(float station) const { return line_.point_at(station); }
+    // The direction and the curvature hold from one sample to the next: the drivers look ahead
+    // by whole metres.
+    engine::vec2 direction_at(float station) const { return at(station).tangent; }
     // 1/m, positive where the line turns left (counter-clockwise).
-    float curvature_at(float station) const;
-    float wrap(float station) const;
+    float curvature_at(float station) const { return at(station).curvature; }
+    float wrap(float station) const { return line_.wrap(station); }
     // Stations from a to b going forward, in -length/2 .. length/2.
-    float ahead(float from, float to) const;
+    float ahead(float from, float to) const { return line_.ahead(from, to); }
 
 private:
-    std::size_t index_at(float station) const;
+    const geometry::closed_line<float>::sample& at(float station) const {
+        return line_.samples()[line_.index_at(station)];
+    }
 
-    std::vector<engine::vec2> points_;
-    std::vector<engine::vec2> directions_;
-    std::vector<float> curvature_;
-    float length_ = 0;
+    geometry::closed_line<float> line_;
     float width_ = 0;
-    float spacing_ = 1;
 };
 
 // What limits a car's speed in the bends and before them.

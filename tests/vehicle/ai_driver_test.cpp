@@ -157,17 +157,17 @@ TEST(RaceLine, LocatesAcrossTheStartFromAHintOnEitherSide) {
         const auto everywhere = line.locate(p, 0, true);
         EXPECT_EQ(near.sample, everywhere.sample);
         EXPECT_FLOAT_EQ(near.station, everywhere.station);
-        EXPECT_FLOAT_EQ(near.offset, everywhere.offset);
+        EXPECT_FLOAT_EQ(near.lateral, everywhere.lateral);
     }
 }
 
 TEST(RaceLine, MeasuresLocatesAndBendsLeftOnACounterClockwiseLoop) {
     test_loop loop;
     const vehicle::race_line line(loop.centre(), loop.width);
-    const float expected = 2 * loop.straight + 2 * 3.14159265f * loop.radius;
+    const float expected = 2 * loop.straight + geometry::two_pi<float> * loop.radius;
     EXPECT_NEAR(line.length(), expected, expected * 0.01f);
     const auto at = line.locate(loop.start(0, 2), 0, true);
-    EXPECT_NEAR(at.offset, 2, 0.05f) << "start(0, 2) is 2 m to the right (outside)";
+    EXPECT_NEAR(at.lateral, -2, 0.05f) << "start(0, 2) is 2 m to the right (outside)";
     EXPECT_NEAR(line.curvature_at(at.station), 0, 1e-4f);
     const auto bend = line.locate({loop.straight * 0.5f + loop.radius, 0}, 0, true);
     EXPECT_NEAR(line.curvature_at(bend.station), 1 / loop.radius, 0.002f);
