@@ -2,10 +2,16 @@
 
 #include "engine/coroutine.hpp"
 
+#include <cstddef>
 #include <exception>
 #include <utility>
 
 namespace engine {
+
+// A routine's coroutine frame: from the routine pool of the world whose frame or scene build is
+// running on this thread, else from the heap.
+void* allocate_routine_frame(std::size_t size);
+void release_routine_frame(void* frame, std::size_t size) noexcept;
 
 // A routine is a coroutine member of a component, started by name with
 // component::start_routine. Its body counts frames by awaiting next_frame().
@@ -23,6 +29,11 @@ public:
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        static void* operator new(std::size_t size) { return allocate_routine_frame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            release_routine_frame(frame, size);
+        }
     };
 
     routine() = default;

@@ -9,6 +9,7 @@ world::world(world_config config) : config_(std::move(config)), platform_(log_, 
     preferences_ =
         std::make_unique<engine::preferences>(config_.data_dir / "preferences.txt", log_);
     platform_.seed(config_.seed);
+    make_room_for_frames();
 }
 
 world::~world() {
@@ -253,6 +254,7 @@ bool world::load_scene_now(std::string_view name) {
 }
 
 bool world::perform_scene_load(int index) {
+    const routine_pool_scope frames(routine_frames_);
     if (physics_) {
         physics_->scene_unloading();
     }
@@ -290,7 +292,13 @@ bool world::perform_scene_load(int index) {
         log_.error("Scene \"" + active_scene_name_ + "\" failed to build");
     }
     end_build();
+    make_room_for_frames();
     return built;
+}
+
+void world::make_room_for_frames() {
+    routine_frames_.reserve_spares();
+    routines_.reserve(routines_.size() + spare_routines);
 }
 
 void world::set_physics(std::unique_ptr<physics_system> physics) {

@@ -13,6 +13,7 @@
 #include "engine/prefab.hpp"
 #include "engine/preferences.hpp"
 #include "engine/routine.hpp"
+#include "engine/routine_pool.hpp"
 #include "engine/scenes.hpp"
 #include "engine/world_config.hpp"
 
@@ -132,6 +133,10 @@ private:
     void destroy_marked();
     // False when the boot step or the scene's build failed.
     bool perform_scene_load(int index);
+    // Spare routine frames and routine entries, made at build time so that routines started
+    // in a frame need no memory from the heap.
+    void make_room_for_frames();
+    static constexpr std::size_t spare_routines = 64;
 
     // Routines and delayed calls.
     void start_routine(component& owner, std::string name, routine r);
@@ -169,6 +174,8 @@ private:
     std::unique_ptr<physics_system> physics_;
     frame_renderer* renderer_ = nullptr;
 
+    // Before the objects and routines, so it outlives every frame they hold.
+    routine_pool routine_frames_;
     std::vector<std::unique_ptr<game_object>> objects_;
     std::vector<component*> components_;
     hook_lists hooked_;

@@ -8,6 +8,7 @@ bool world::run_frame(const frame_input& in, float dt) {
     if (quit_done_) {
         return false;
     }
+    const routine_pool_scope frames(routine_frames_);
     ++frame_;
     input_phase(in);
 

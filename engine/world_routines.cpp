@@ -40,8 +40,8 @@ void world::finish_if_done(std::size_t index) {
         try {
             std::rethrow_exception(r.coro.promise().error);
         } catch (const std::exception& e) {
-            log_.error(r.owner->object().name() + ": routine \"" + r.name + "\" failed: " +
-                       e.what());
+            log_.error(r.owner->object().name() + ": routine \"" + r.name +
+                       "\" failed: " + e.what());
         } catch (...) {
             log_.error(r.owner->object().name() + ": routine \"" + r.name + "\" failed");
         }
@@ -94,8 +94,8 @@ void world::add_delayed(component& owner, std::string name, float delay,
         // Its teardown has passed: nothing would cancel the call before the component is gone.
         return;
     }
-    delayed_.push_back({&owner, std::move(name), scaled_time_ + double{delay}, next_delayed_order_++,
-                        std::move(call)});
+    delayed_.push_back({&owner, std::move(name), scaled_time_ + double{delay},
+                        next_delayed_order_++, std::move(call)});
 }
 
 void world::cancel_delayed(const component& owner, std::string_view name) {
