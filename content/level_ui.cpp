@@ -1,6 +1,7 @@
 #include "content/level_ui.hpp"
 
 #include "content/minimap_marker.hpp"
+#include "content/objective_words.hpp"
 #include "content/race_readout.hpp"
 #include "content/ui_kit.hpp"
 #include "content/unsaved_notice.hpp"
@@ -254,22 +255,8 @@ void build_objective(engine::world& w, engine::game_object& canvas, Game_Manager
     auto& box =
         dialogue(w, canvas, "game_Objective_obj", "OBJECTIVE", palette::accent, hud::objective);
     gm.game_Objective_obj = box.parent();
-    std::string objective;
-    const auto& level = t.data.level;
-    switch (level.current_Level_Type) {
-    case level_type::SimpleDrift:
-        objective = "Score " + std::to_string(level.target_Skid_Points) + " drift points in " +
-                    std::to_string(level.total_Laps) + " laps";
-        break;
-    case level_type::Opponent_AndDrift:
-        objective = "Beat the opponent over " + std::to_string(level.total_Laps) +
-                    " laps and score " + std::to_string(level.target_Skid_Points) + " points";
-        break;
-    case level_type::flagCollection:
-        objective = "Finish the lap first, score " + std::to_string(level.target_Skid_Points) +
-                    " points and collect 8 of the 12 flags";
-        break;
-    }
+    // The same words as the level's card and tile.
+    const std::string objective = objective_words(t.data.level, t.data.flags.size());
     constexpr float margin = 40;
     constexpr float tap_width = 420;
     constexpr float tap_height = 110;

@@ -35,7 +35,7 @@ std::string objective_words(const level_settings& level, std::size_t flags) {
         return "Beat the opponent over " + laps(level.total_Laps) + " and drift " + points;
     case level_type::flagCollection:
         return "Collect " + std::to_string(velmaro::flags_needed) + " of " + std::to_string(flags) +
-               " flags and beat the opponent in " + laps(level.total_Laps);
+               " flags, beat the opponent and drift " + points + " in " + laps(level.total_Laps);
     }
     return {};
 }

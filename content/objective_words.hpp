@@ -11,8 +11,8 @@ namespace content {
 std::string with_thousands(long long n);
 
 // What a level asks of the player, in words: "Drift 1,500 points in 2 laps", "Beat the
-// opponent over 2 laps and drift 2,200 points", "Collect 8 of 12 flags and beat the opponent
-// in 1 lap".
+// opponent over 2 laps and drift 2,200 points", "Collect 8 of 12 flags, beat the opponent and
+// drift 800 points in 1 lap".
 std::string objective_words(const level_settings& level, std::size_t flags);
 
 } // namespace content

@@ -11,7 +11,8 @@ constexpr double picture_margin = 0.1;
 // Every n-th centre-line sample is enough for a map.
 constexpr std::size_t map_sample_step = 4;
 constexpr engine::color map_line{0.92f, 0.94f, 1, 0.95f};
-constexpr engine::color start_dot{1, 0.78f, 0.15f, 1};
+// The start: not in any car's colour, so the map's car dots are never taken for it.
+constexpr engine::color start_dot{0.3f, 1, 0.9f, 1};
 
 engine::line_picture track_map(const track& t) {
     const map_projection place(t);

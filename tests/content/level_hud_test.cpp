@@ -1,7 +1,9 @@
 #include "content/level_run.hpp"
+#include "content/objective_words.hpp"
 #include "content/race_readout.hpp"
 #include "content/screen_boxes.hpp"
 #include "content/track.hpp"
+#include "content/track_file.hpp"
 #include "game/ads/admob_ads.hpp"
 #include "game/laps/lap_system.hpp"
 #include "sdk/ad_overlay.hpp"
@@ -189,6 +191,23 @@ TEST(LevelHud, NoHudPieceOverlapsAnotherOrTheAdsInAnyLevel) {
                 }
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The objective panel before the start says what the level's card says.
+TEST(LevelHud, TheObjectivePanelSaysTheCardsWords) {
+    for (const char* scene : {"Level0", "Level1", "Level2"}) {
+        level_run run(std::string("objective_words_") + scene);
+        run.world().load_scene_now(scene);
+        run.frame();
+        const auto t = content::read_track_file(content::track_file_path(scene));
+        EXPECT_EQ(run.level().Game_Objective_Text->value,
+                  content::objective_words(t.level, t.flags.size()))
+            << scene;
     }
 }
 

@@ -54,7 +54,7 @@ TEST(ObjectiveWords, SayWhatEachKindOfLevelAsks) {
         {content::level_type::Opponent_AndDrift, 2200, 2, 0,
          "Beat the opponent over 2 laps and drift 2,200 points"},
         {content::level_type::flagCollection, 800, 1, 12,
-         "Collect 8 of 12 flags and beat the opponent in 1 lap"},
+         "Collect 8 of 12 flags, beat the opponent and drift 800 points in 1 lap"},
     };
     for (const auto& c : cases) {
         content::level_settings level;
@@ -111,7 +111,7 @@ TEST(LevelSelectLook, GridTilesSayTheirGoalsAndTheLockedOnesAreGrey) {
     engine::world& w = run.world();
     EXPECT_EQ(text_named(w, "Level 0 Goal").value, "Drift 1,500 points in 2 laps");
     EXPECT_EQ(text_named(w, "Level 2 Goal").value,
-              "Collect 8 of 12 flags and beat the opponent in 1 lap");
+              "Collect 8 of 12 flags, beat the opponent and drift 800 points in 1 lap");
     EXPECT_TRUE(same(w.find("Level 0")->get<engine::image>()->color, content::palette::button));
     for (int level = 1; level < content::track_count; ++level) {
         const std::string n = std::to_string(level);
