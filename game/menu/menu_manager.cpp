@@ -113,10 +113,12 @@ void Menu_Manager::back_key() {
     if (was_open) {
         quitDialogue->set_active(false);
         menu->set_active(true);
+        remove_dialogue_ad();
     } else if (settingDialogue && settingDialogue->active_in_hierarchy()) {
         Object_Status(settingDialogue, false, world().log());
         Object_Status(menu, true, world().log());
         isEscape = false;
+        remove_dialogue_ad();
     } else {
         quitDialogue->set_active(true);
         AdsIntegration::ShowAdmobBannerTopLeft();
@@ -172,6 +174,10 @@ void Menu_Manager::backToMenu() {
     settingDialogue->set_active(false);
     menu->set_active(true);
     play_button_sound();
+    remove_dialogue_ad();
+}
+
+void Menu_Manager::remove_dialogue_ad() {
     AdsIntegration::RemoveAdmobNative();
     AdsIntegration::ShowAdmobBannerTopLeft();
 }
@@ -215,8 +221,7 @@ void Menu_Manager::noButton() {
     quitDialogue->set_active(false);
     menu->set_active(true);
     play_button_sound();
-    AdsIntegration::RemoveAdmobNative();
-    AdsIntegration::ShowAdmobBannerTopLeft();
+    remove_dialogue_ad();
 }
 
 void Menu_Manager::yesButton() {
@@ -230,8 +235,7 @@ void Menu_Manager::disable_menu() {
 
 void Menu_Manager::disable_quit() {
     quitDialogue->set_active(false);
-    AdsIntegration::RemoveAdmobNative();
-    AdsIntegration::ShowAdmobBannerTopLeft();
+    remove_dialogue_ad();
 }
 
 } // namespace velmaro

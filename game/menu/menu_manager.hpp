@@ -58,6 +58,8 @@ private:
     void show_garage_camera(bool garage);
     void open_address(const std::string& address);
     void back_key();
+    // The native ad a dialogue placed leaves with it, so it never lies over the menu's buttons.
+    static void remove_dialogue_ad();
 
     bool isEscape = false;
     int current_quality_value = 0;

@@ -155,7 +155,8 @@ TEST_F(MainMenu, BackKeyOpensAndClosesTheQuitDialogue) {
     EXPECT_FALSE(quit->active_self());
     EXPECT_TRUE(menu_panel->active_self());
     EXPECT_EQ(take_clicks(), 1);
-    EXPECT_TRUE(take_placements().empty());
+    EXPECT_THAT(take_placements(), ElementsAre("RemoveAdmobNative", "ShowAdmobBannerTopLeft"))
+        << "the native ad leaves with the dialogue, off PLAY and the buttons beside it";
 }
 
 TEST_F(MainMenu, BackKeyClosesTheSettingsWithoutOpeningTheQuitDialogue) {
@@ -171,6 +172,7 @@ TEST_F(MainMenu, BackKeyClosesTheSettingsWithoutOpeningTheQuitDialogue) {
     EXPECT_FALSE(quit->active_self());
     EXPECT_TRUE(menu_panel->active_self());
     EXPECT_EQ(take_clicks(), 1);
+    EXPECT_THAT(take_placements(), ElementsAre("RemoveAdmobNative", "ShowAdmobBannerTopLeft"));
 
     back_key();
     EXPECT_TRUE(quit->active_self()) << "the settings' back key leaves the quit state closed";
