@@ -1,8 +1,15 @@
+#include "engine/files.hpp"
+#include "engine/preferences.hpp"
 #include "engine/world_fixture.hpp"
+#include "game/leaderboard/leaderboard_manager.hpp"
+#include "game/progress/player_data_reader.hpp"
+#include "sdk/leaderboard_file.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -174,4 +181,92 @@ TEST_F(velmaro_cli, TwoRunsWithTheSameSeedAndScriptAreIdentical) {
     }
     EXPECT_NE(events[0].find("\"event\":\"drift\""), std::string::npos);
     EXPECT_EQ(events[0], events[1]);
+}
+
+namespace {
+
+struct cash_line {
+    long long total;
+    long long change;
+};
+
+std::vector<cash_line> cash_events(const std::string& events) {
+    static const std::regex cash(R"re("event":"cash","total":(-?\d+),"change":(-?\d+)\})re");
+    std::vector<cash_line> found;
+    for (auto it = std::sregex_iterator(events.begin(), events.end(), cash);
+         it != std::sregex_iterator(); ++it) {
+        found.push_back({std::stoll((*it)[1]), std::stoll((*it)[2])});
+    }
+    return found;
+}
+
+// The cash events tell every change: each total is the one before with its change.
+void expect_a_chain(const std::vector<cash_line>& cash, long long from, long long to) {
+    long long total = from;
+    for (const cash_line& c : cash) {
+        EXPECT_EQ(c.total, total + c.change);
+        total = c.total;
+    }
+    EXPECT_EQ(total, to) << "the last cash event holds the saved cash";
+}
+
+} // namespace
+
+// Two sessions of a new player, scripted from an empty data directory: videos pay for car 1
+// and its drift upgrade, Level0 is completed while the game services refuse the sign-in; after
+// a restart the player signs in, the score kept pending reaches the leaderboard, and Level0 is
+// completed again.
+TEST_F(velmaro_cli, TwoScriptedSessionsEndWithTheBestScoreOnTheLeaderboardAndEveryCashChange) {
+    const fs::path scripts = fs::path(VELMARO_TEST_FIXTURES) / "scripts";
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    engine::log log;
+    log.set_echo(false);
+    const auto sign_in = [&](int succeeds) {
+        engine::preferences prefs(data / "preferences.txt", log);
+        prefs.set_int("sdk.games.sign_in_succeeds", succeeds);
+        prefs.flush();
+    };
+    const auto saved_cash = [&] {
+        return velmaro::decode_player_data(
+                   engine::read_file(data / "Velmaro.dat", velmaro::max_save_file_bytes))
+            .t_C;
+    };
+
+    sign_in(0);
+    const run_result first =
+        run("--headless --events --script " + (scripts / "first_session.txt").string());
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    const auto first_cash = cash_events(first.out);
+    ASSERT_EQ(first_cash.size(), 6u) << first.out;
+    const long long videos_car_and_drift[] = {1000, 1000, 1000, -1500, -600};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(first_cash[i].change, videos_car_and_drift[i]) << "cash event " << i;
+    }
+    const long long first_score = first_cash[5].change;
+    EXPECT_GT(first_score, 0) << "Level0's reward";
+    expect_a_chain(first_cash, 0, saved_cash());
+    EXPECT_EQ(first.out.find("\"event\":\"leaderboard\",\"action\":\"submit\""), std::string::npos)
+        << "signed out, nothing reaches the leaderboard";
+
+    sign_in(1);
+    const long long cash_before = saved_cash();
+    const run_result second =
+        run("--headless --events --script " + (scripts / "second_session.txt").string());
+    ASSERT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_NE(second.out.find("\"event\":\"leaderboard\",\"action\":\"submit\",\"id\":\"" +
+                              std::string(velmaro::LeaderboardManager::leaderboard) +
+                              "\",\"score\":" + std::to_string(first_score) + "}"),
+              std::string::npos)
+        << "the pending score goes out after the sign-in: " << second.out;
+    const auto second_cash = cash_events(second.out);
+    ASSERT_EQ(second_cash.size(), 1u) << second.out;
+    expect_a_chain(second_cash, cash_before, saved_cash());
+
+    const long long best = std::max(first_score, second_cash[0].change);
+    const sdk::leaderboard_file board(data / sdk::leaderboard_file_name, log);
+    const auto entries = board.entries(velmaro::LeaderboardManager::leaderboard);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].score, best);
+    EXPECT_EQ(log.count_errors(), 0);
 }
