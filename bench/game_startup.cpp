@@ -149,6 +149,10 @@ std::filesystem::path game_beside_this_benchmark() {
     return self.parent_path().parent_path() / "app" / "velmaro";
 }
 
+std::filesystem::path sdl_first_frame_beside_this_benchmark() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "sdl_first_frame";
+}
+
 startup_times time_game_startup(const std::filesystem::path& game, int runs) {
     if (!std::filesystem::exists(game)) {
         throw std::runtime_error(game.string() + " is missing: build the velmaro target");

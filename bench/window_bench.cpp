@@ -8,15 +8,18 @@
 // the screen.
 
 #include "bench/game_startup.hpp"
+#include "bench/table.hpp"
 #include "content/game_registry.hpp"
 #include "engine/backend/sdl/window_app.hpp"
 #include "engine/ui.hpp"
 #include "tests/render/test_scenes.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <sched.h>
 #include <stdexcept>
 
 namespace {
@@ -108,6 +111,43 @@ double settled_median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+double middle(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The cores this process may run on (fewer than the machine's under taskset).
+int cores_to_run_on() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+// The reference for the window's frame: an empty window of the same size and renderer, each
+// frame only cleared and presented, unpaced. The median, in milliseconds.
+double empty_window_frame_ms() {
+    SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          window_width, window_height, 0);
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
+    SDL_Renderer* renderer =
+        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (renderer == nullptr) {
+        throw std::runtime_error(std::string("no empty window: ") + SDL_GetError());
+    }
+    std::vector<double> frames;
+    for (unsigned long long i = 0; i < measured_frames; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return settled_median(frames);
+}
+
 // The middle value and the spread, as "median M ms (min A, max B)".
 std::string spread(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -126,10 +166,16 @@ int main(int argc, char** argv) {
                   << "); run it under xvfb-run -a\n";
         return 1;
     }
-    // First, with the environment as it was given: the game's start as a player sees it.
+    // First, with the environment as it was given: the game's start as a player sees it, and
+    // the least SDL program's beside it.
     bench::startup_times startup;
+    bench::startup_times least_startup;
+    double empty_frame_ms = 0;
     try {
         startup = bench::time_game_startup(bench::game_beside_this_benchmark(), startup_runs);
+        least_startup =
+            bench::time_game_startup(bench::sdl_first_frame_beside_this_benchmark(), startup_runs);
+        empty_frame_ms = empty_window_frame_ms();
     } catch (const std::exception& e) {
         std::cerr << "window_bench: " << e.what() << "\n";
         return 1;
@@ -196,5 +242,14 @@ int main(int argc, char** argv) {
               << settled_median(app->stats().build_ms) << " ms, handing it to the renderer "
               << settled_median(app->stats().submit_ms) << " ms, presenting "
               << settled_median(app->stats().present_ms) << " ms\n";
+    const std::string cores = std::to_string(cores_to_run_on());
+    bench::print_row({"Window frame, " + std::to_string(window_width) + "x" +
+                          std::to_string(window_height) + ", quality " + std::to_string(quality) +
+                          ", " + (scene != nullptr ? scene : "oval") + ", " + cores + " cores",
+                      median, "empty SDL window, clear + present", empty_frame_ms, "ms", "<= 5 ms",
+                      false});
+    bench::print_row({"Start to first drawn frame", middle(startup.from_spawn_ms),
+                      "minimal SDL program to its first frame", middle(least_startup.from_spawn_ms),
+                      "ms", "<= 1.15x", false});
     return 0;
 }
