@@ -25,8 +25,8 @@ screenshot_request parse_screenshot(const std::string& spec) {
         used = 0;
     }
     if (used != colon) {
-        throw CLI::ValidationError("--screenshot", "\"" + spec.substr(0, colon) +
-                                                       "\" is not a frame number");
+        throw CLI::ValidationError("--screenshot",
+                                   "\"" + spec.substr(0, colon) + "\" is not a frame number");
     }
     return {frame, spec.substr(colon + 1)};
 }

@@ -34,7 +34,8 @@ void path_trace::record(const engine::world& w) {
     }
     const auto* controller = car->get<vehicle::vehicle_controller>();
     const engine::vec3 p = car->position();
-    points_.push_back({{p.x, p.y}, controller != nullptr && controller->drifting()});
+    points_.push_back({{static_cast<double>(p.x), static_cast<double>(p.y)},
+                       controller != nullptr && controller->drifting()});
 }
 
 void path_trace::write_picture(const std::filesystem::path& file) const {

@@ -110,7 +110,7 @@ void build_kerbs(engine::world& w, engine::game_object& root, const track& t) {
     const track_geometry& g = t.geometry;
     const auto& samples = g.line.samples();
     auto& kerbs = w.create("kerbs", &root);
-    const double edge = g.half_width - double{kerb_width_m} / 2;
+    const double edge = g.half_width - static_cast<double>(kerb_width_m) / 2;
     const engine::color colours[2] = {to_color(t.data.theme.kerb), engine::color::white()};
     std::vector<engine::vec2> left;
     std::vector<engine::vec2> right;
@@ -136,7 +136,7 @@ void build_kerbs(engine::world& w, engine::game_object& root, const track& t) {
         const geometry::vec2d r = g.line.offset_point_at(sample.s, -edge);
         left.push_back(content::to_engine(l));
         right.push_back(content::to_engine(r));
-        if (sample.s - stripe_start >= double{kerb_stripe_m}) {
+        if (sample.s - stripe_start >= static_cast<double>(kerb_stripe_m)) {
             flush();
             ++stripe;
             stripe_start = sample.s;
@@ -180,7 +180,8 @@ engine::game_object& build_finish(engine::world& w, engine::game_object& root, c
     auto& finish = w.create("finish", &root);
     finish.set_position({static_cast<float>(box.centre.x), static_cast<float>(box.centre.y), 0});
     finish.set_rotation(static_cast<float>(box.angle_deg));
-    const int across = static_cast<int>(2 * box.half_extents.y / double{finish_square_m});
+    const int across =
+        static_cast<int>(2 * box.half_extents.y / static_cast<double>(finish_square_m));
     for (int row = 0; row < 2; ++row) {
         for (int i = 0; i < across; ++i) {
             auto& square = w.create("finish square", &finish);

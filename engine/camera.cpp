@@ -16,8 +16,8 @@ vec3 camera::viewport_to_world(vec3 viewport) const {
 
 vec2 camera::world_to_viewport(vec2 world_point) const {
     const vec3 p = object().position();
-    const vec2 local = engine::rotate(vec2{world_point.x - p.x, world_point.y - p.y},
-                                      -object().rotation());
+    const vec2 local =
+        engine::rotate(vec2{world_point.x - p.x, world_point.y - p.y}, -object().rotation());
     return {local.x / (2 * half_width()) + 0.5f, local.y / (2 * half_height) + 0.5f};
 }
 

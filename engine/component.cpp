@@ -7,7 +7,9 @@ namespace engine {
 
 component::~component() = default;
 
-engine::world& component::world() const { return object_->world(); }
+engine::world& component::world() const {
+    return object_->world();
+}
 
 void component::set_enabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -32,9 +34,13 @@ void component::start_routine(std::string name, routine r) {
     world().start_routine(*this, std::move(name), std::move(r));
 }
 
-void component::stop_routine(std::string_view name) { world().stop_routines(*this, name, false); }
+void component::stop_routine(std::string_view name) {
+    world().stop_routines(*this, name, false);
+}
 
-void component::stop_all_routines() { world().stop_routines(*this, {}, true); }
+void component::stop_all_routines() {
+    world().stop_routines(*this, {}, true);
+}
 
 bool component::is_routine_running(std::string_view name) const {
     return world().has_routine(*this, name);
@@ -44,7 +50,9 @@ void component::invoke(std::string name, float delay_seconds, std::function<void
     world().add_delayed(*this, std::move(name), delay_seconds, std::move(call));
 }
 
-void component::cancel_invoke(std::string_view name) { world().cancel_delayed(*this, name); }
+void component::cancel_invoke(std::string_view name) {
+    world().cancel_delayed(*this, name);
+}
 
 bool component::is_invoking(std::string_view name) const {
     return world().has_delayed(*this, name);

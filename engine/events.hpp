@@ -17,7 +17,7 @@ struct event_field {
     event_field(std::string_view k, int v) : key(k), value(std::int64_t{v}) {}
     event_field(std::string_view k, std::int64_t v) : key(k), value(v) {}
     event_field(std::string_view k, double v) : key(k), value(v) {}
-    event_field(std::string_view k, float v) : key(k), value(double{v}) {}
+    event_field(std::string_view k, float v) : key(k), value(static_cast<double>(v)) {}
     event_field(std::string_view k, bool v) : key(k), value(v) {}
     event_field(std::string_view k, std::string_view v) : key(k), value(v) {}
     event_field(std::string_view k, const char* v) : key(k), value(std::string_view(v)) {}

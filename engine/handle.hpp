@@ -32,11 +32,9 @@ template <class T> class handle {
 public:
     handle() = default;
     handle(std::nullptr_t) {}
-    handle(T* target)
-        : block_(target ? target->control_block() : nullptr), target_(target) {}
+    handle(T* target) : block_(target ? target->control_block() : nullptr), target_(target) {}
     template <class U>
-    handle(const handle<U>& other)
-        requires std::is_convertible_v<U*, T*>
+    handle(const handle<U>& other) requires std::is_convertible_v<U*, T*>
         : handle(static_cast<T*>(other.get())) {}
 
     T* get() const { return block_ && *block_ ? target_ : nullptr; }

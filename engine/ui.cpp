@@ -17,7 +17,9 @@ rect ui_rect::absolute() const {
     return r;
 }
 
-void slider::set_value(float v) { value_ = std::clamp(v, min_value, max_value); }
+void slider::set_value(float v) {
+    value_ = std::clamp(v, min_value, max_value);
+}
 
 void dropdown::choose(int v) {
     value_ = v;

@@ -14,8 +14,8 @@ bool world::run_frame(const frame_input& in, float dt) {
 
     unscaled_delta_time_ = dt;
     delta_time_ = dt * time_scale_;
-    scaled_time_ += double{delta_time_};
-    fixed_accumulator_ += double{delta_time_};
+    scaled_time_ += static_cast<double>(delta_time_);
+    fixed_accumulator_ += static_cast<double>(delta_time_);
 
     physics_phase();
     update_phase();
@@ -90,7 +90,7 @@ template <class Call> void world::visit(component_hook hook, const char* what, C
 }
 
 void world::physics_phase() {
-    constexpr double step = fixed_step_seconds;
+    constexpr double step = static_cast<double>(fixed_step_seconds);
     // Tolerates the rounding of summed frame times so 50 steps fit in 60 frames of 1/60 s.
     constexpr double tolerance = 1e-9;
     int steps = 0;

@@ -34,7 +34,6 @@ constexpr float drift_speed_share = 1.03f;
 constexpr float spin_slide = 45.0f;   // degrees: past this the drift is lost
 constexpr float feed_throttle = 0.3f; // added while the slip is short of the wanted one
 constexpr float steady_throttle = 0.3f;
-constexpr float too_fast_margin = 3.0f; // m/s over the plan before the drift eases off
 // The autopilot drives at the grip limit, where the rear starts to slide.
 constexpr float autopilot_skill = 1.0f;
 

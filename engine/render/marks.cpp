@@ -55,7 +55,7 @@ void marks::update(const std::vector<trail*>& trails,
         m->was_emitting = on;
         while (!m->points.empty() &&
                (static_cast<int>(m->points.size()) > preset.trail_points ||
-                now - m->points.front().time > double{preset.trail_seconds})) {
+                now - m->points.front().time > static_cast<double>(preset.trail_seconds))) {
             m->points.pop_front();
             if (!m->points.empty()) {
                 m->points.front().strip_start = true;

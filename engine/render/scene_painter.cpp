@@ -36,7 +36,7 @@ const char* pad_picture(touch_pad p) {
 } // namespace
 
 void scene_painter::advance(world& w) {
-    clock_ += double{w.unscaled_delta_time()};
+    clock_ += static_cast<double>(w.unscaled_delta_time());
     world_.advance(w, preset_for(w.platform().quality_level()));
 }
 

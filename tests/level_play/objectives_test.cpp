@@ -29,8 +29,6 @@ struct objective_case {
 constexpr const char* mark_names[] = {"drift_points_tick", "drift_points_cross", "position_tick",
                                       "position_cross",    "flag_tick",          "flag_cross"};
 
-constexpr int target = 1000;
-
 class ObjectiveChecks : public ::testing::TestWithParam<objective_case> {};
 
 TEST_P(ObjectiveChecks, DecideTheLevelAndSetTheResultMarks) {

@@ -1,9 +1,8 @@
 #include "engine/render/draw_list.hpp"
 #include "sdk/leaderboard_overlay.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -100,7 +100,8 @@ std::vector<script_command> parse_script(const std::string& source, const std::s
             } else if (a == "off") {
                 c.what = script_command::kind::drive_off;
             } else {
-                std::istringstream rest(a + " " + std::string(std::istreambuf_iterator<char>(words), {}));
+                std::istringstream rest(a + " " +
+                                        std::string(std::istreambuf_iterator<char>(words), {}));
                 c.what = script_command::kind::drive;
                 c.axes = parse_axes(rest, where);
             }

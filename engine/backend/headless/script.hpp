@@ -12,7 +12,17 @@ namespace engine {
 
 // One command of a runner script, with the line it came from.
 struct script_command {
-    enum class kind { wait, press, wait_for, key, drive_autopilot, drive_off, drive, expect_scene, quit };
+    enum class kind {
+        wait,
+        press,
+        wait_for,
+        key,
+        drive_autopilot,
+        drive_off,
+        drive,
+        expect_scene,
+        quit
+    };
     kind what;
     int line = 0;
     std::string text;     // the line as written, for messages

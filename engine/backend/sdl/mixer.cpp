@@ -29,7 +29,7 @@ bool add_voice(voice& v, float* out, int frames, double step, float gain) {
         return v.playing;
     }
     const double len = static_cast<double>(v.clip->samples.size());
-    const double advance = step * double{std::max(min_pitch, v.pitch)};
+    const double advance = step * static_cast<double>(std::max(min_pitch, v.pitch));
     const float level = v.volume * gain;
     for (int f = 0; f < frames; ++f) {
         if (v.position >= len) {
