@@ -20,9 +20,9 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     engine::sdl::window_settings s;
     s.frames = o.frames;
     s.autopilot = o.autopilot;
-    s.start = [&o](engine::world& world) {
-        content::register_game(world);
-        return load_start_scene(world, o.scene);
+    s.start = [&o](engine::world& game) {
+        content::register_game(game);
+        return load_start_scene(game, o.scene);
     };
     auto window = engine::sdl::window_app::open(w, s, why_not);
     if (!window) {

@@ -11,7 +11,7 @@ public:
     explicit map_projection(const track& t);
     engine::vec2 operator()(geometry::vec2d world) const;
     engine::vec2 operator()(engine::vec2 world) const {
-        return (*this)(geometry::vec2d{world.x, world.y});
+        return (*this)(geometry::vec2d{static_cast<double>(world.x), static_cast<double>(world.y)});
     }
 
 private:
