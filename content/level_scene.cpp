@@ -2,6 +2,7 @@
 
 #include "content/car_catalog.hpp"
 #include "content/chase_camera.hpp"
+#include "content/course_fingerprint.hpp"
 #include "content/level_ui.hpp"
 #include "content/opponent_livery.hpp"
 #include "content/scene_sound.hpp"
@@ -13,6 +14,7 @@
 #include "game/laps/lap_system.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/level_play/vehicle_report_bridge.hpp"
+#include "game/replay/replay_recorder.hpp"
 #include "vehicle/autopilot.hpp"
 #include "vehicle/car_look.hpp"
 #include "vehicle/car_prefab.hpp"
@@ -197,6 +199,13 @@ void build_level_scene(engine::world& w, const track& t) {
         gm.oppo_vehicles1 = &place_opponent(w, t, cars, line);
     }
     build_level_ui(w, gm, t);
+
+    const auto objective = gm.current_Level_Type == velmaro::LevelType::SimpleDrift
+                               ? velmaro::replay_objective::drift_total
+                               : velmaro::replay_objective::time;
+    w.create("Replay_Recorder")
+        .add<velmaro::replay_recorder>(velmaro::replay_recorder::level_facts{
+            t.data.scene, course_fingerprint(t.data.source), objective});
 }
 
 void register_level_scenes(engine::world& w) {

@@ -5,13 +5,11 @@
 namespace engine {
 
 void input::begin_frame(const frame_input& in) {
-    keys_down_.assign(in.keys_down.begin(), in.keys_down.end());
-    axes_ = in.axes;
-    autopilot_ = in.autopilot;
+    frame_ = in;
 }
 
 bool input::key_down(key k) const {
-    return std::find(keys_down_.begin(), keys_down_.end(), k) != keys_down_.end();
+    return std::find(frame_.keys_down.begin(), frame_.keys_down.end(), k) != frame_.keys_down.end();
 }
 
 } // namespace engine

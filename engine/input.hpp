@@ -36,14 +36,14 @@ public:
     void begin_frame(const frame_input& in);
     bool key_down(key k) const;
     bool back_key_down() const { return key_down(key::back); }
-    const driving_axes& axes() const { return axes_; }
+    const driving_axes& axes() const { return frame_.axes; }
     // The runner's --autopilot: the player's car is driven by the driver AI.
-    bool autopilot() const { return autopilot_; }
+    bool autopilot() const { return frame_.autopilot; }
+    // The whole of this frame's input, as the backend gave it (a replay records it).
+    const frame_input& frame() const { return frame_; }
 
 private:
-    std::vector<key> keys_down_;
-    driving_axes axes_;
-    bool autopilot_ = false;
+    frame_input frame_;
 };
 
 } // namespace engine

@@ -80,6 +80,17 @@ public:
     float unscaled_delta_time() const { return unscaled_delta_time_; }
     double time() const { return scaled_time_; }
     int fixed_steps_last_frame() const { return fixed_steps_last_frame_; }
+    // The scaled time and the part of a fixed step not yet run: a replay starts its
+    // re-simulation from the clock its level was loaded at.
+    struct clock_state {
+        double time = 0;
+        double fixed_accumulator = 0;
+    };
+    clock_state clock() const { return {scaled_time_, fixed_accumulator_}; }
+    void set_clock(clock_state c) {
+        scaled_time_ = c.time;
+        fixed_accumulator_ = c.fixed_accumulator;
+    }
 
     // Services.
     engine::log& log() { return log_; }

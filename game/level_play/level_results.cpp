@@ -5,6 +5,7 @@
 #include "game/level_play/car_parts.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/progress/data_utility.hpp"
+#include "game/replay/replay_recorder.hpp"
 
 #include <array>
 #include <string_view>
@@ -87,6 +88,9 @@ void Game_Manager::level_reward() {
     }
     if (Total_Skid_Points) {
         Total_Skid_Points->value = std::to_string(Data_Utility::Total_Cash);
+    }
+    if (replay_recorder* recorder = replay_recorder::of(world())) {
+        recorder->level_completed(Totalskid_points);
     }
     // A completed level's drift total goes to the leaderboard when it is the player's best.
     post_level_score(world(), Totalskid_points);

@@ -1,0 +1,92 @@
+#include "content/replay_world.hpp"
+
+#include "content/car_catalog.hpp"
+#include "content/course_fingerprint.hpp"
+#include "content/game_registry.hpp"
+#include "content/track.hpp"
+#include "game/level_play/game_manager.hpp"
+#include "game/progress/data_utility.hpp"
+#include "game/replay/build_identity.hpp"
+#include "game/replay/replay_recorder.hpp"
+
+namespace content {
+
+namespace {
+
+bool is_shipped_level(const std::string& level) {
+    for (int i = 0; i < track_count; ++i) {
+        if (track_scene_name(i) == level) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> replay_mismatch(const velmaro::replay& run) {
+    if (run.build != velmaro::build_identity()) {
+        return "the replay was recorded by build \"" + run.build + "\", this is \"" +
+               std::string(velmaro::build_identity()) + "\"";
+    }
+    if (!is_shipped_level(run.level)) {
+        return "the replay's level \"" + run.level + "\" is not one of this build's";
+    }
+    if (course_fingerprint(track_file_path(run.level)) != run.track_fingerprint) {
+        return "the track " + run.level + " or the cars have changed since the replay was recorded";
+    }
+    const auto cars = static_cast<std::int32_t>(load_cars(cars_file()).size());
+    if (run.car < 0 || run.car >= cars) {
+        return "the replay's car " + std::to_string(run.car) + " is not one of the " +
+               std::to_string(cars) + " cars";
+    }
+    return std::nullopt;
+}
+
+replay_world::replay_world(velmaro::replay run, std::filesystem::path data_dir, bool echo_log)
+    : run_(std::move(run)),
+      world_({.data_dir = std::move(data_dir), .headless = true, .echo_log = echo_log}) {
+    register_game(world_);
+}
+
+bool replay_world::begin() {
+    if (!world_.load_scene_now(run_.level)) {
+        return false;
+    }
+    if (velmaro::replay_recorder* own = velmaro::replay_recorder::of(world_)) {
+        own->stop_recording();
+    }
+    // The level reads the car and the upgrade from the progress when it starts, next frame.
+    velmaro::Data_Utility::Current_Player = run_.car;
+    velmaro::Data_Utility::PlayerCurrentDrift = run_.upgrade;
+    world_.platform().seed(run_.seed);
+    world_.set_clock({run_.start_time, run_.start_accumulator});
+    world_.set_time_scale(run_.start_time_scale);
+    return true;
+}
+
+void replay_world::step() {
+    if (finished()) {
+        return;
+    }
+    const velmaro::input_run& r = run_.runs[run_index_];
+    world_.run_frame(r.input, run_.frame_seconds);
+    ++frame_;
+    if (++frame_in_run_ == r.frames) {
+        frame_in_run_ = 0;
+        ++run_index_;
+    }
+}
+
+void replay_world::step_to_end() {
+    while (!finished() && !world_.has_quit()) {
+        step();
+    }
+}
+
+std::int32_t replay_world::total() const {
+    const auto levels = world_.find_components<velmaro::Game_Manager>(true);
+    return levels.empty() ? 0 : levels.front()->drift_total();
+}
+
+} // namespace content

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/world.hpp"
+#include "game/replay/replay.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace content {
+
+// Why this build cannot re-simulate the run, naming what differs (the build, the track or
+// the cars, the car); nullopt when it can.
+std::optional<std::string> replay_mismatch(const velmaro::replay& run);
+
+// A recorded run driven again, frame by frame, in a headless world of its own. The world's
+// data directory must be one of its own too: the level's result is saved there.
+class replay_world {
+public:
+    replay_world(velmaro::replay run, std::filesystem::path data_dir, bool echo_log = false);
+
+    engine::world& world() { return world_; }
+    const velmaro::replay& run() const { return run_; }
+
+    // Loads the run's level as the run began: its car and upgrade, its seed and the clock.
+    // False when the level did not load (logged).
+    bool begin();
+    bool finished() const { return frame_ >= run_.frames; }
+    // Runs the run's next frame; nothing once finished.
+    void step();
+    void step_to_end();
+    // The level's drift total so far.
+    std::int32_t total() const;
+    unsigned long long frames_run() const { return frame_; }
+
+private:
+    velmaro::replay run_;
+    engine::world world_;
+    std::size_t run_index_ = 0;
+    std::uint32_t frame_in_run_ = 0;
+    std::uint32_t frame_ = 0;
+};
+
+} // namespace content

@@ -1,0 +1,28 @@
+#include "game/replay/replay.hpp"
+
+namespace velmaro {
+
+bool same_input(const engine::frame_input& a, const engine::frame_input& b) {
+    return a.keys_down == b.keys_down && a.pointer_presses == b.pointer_presses &&
+           a.named_presses == b.named_presses && a.axes.throttle == b.axes.throttle &&
+           a.axes.steer == b.axes.steer && a.axes.brake == b.axes.brake &&
+           a.axes.handbrake == b.axes.handbrake && a.autopilot == b.autopilot;
+}
+
+void replay::record(const engine::frame_input& in) {
+    ++frames;
+    if (!runs.empty() && same_input(runs.back().input, in)) {
+        ++runs.back().frames;
+        return;
+    }
+    runs.push_back({1, in});
+}
+
+bool replay::beats(const replay& other) const {
+    if (objective == replay_objective::time) {
+        return frames < other.frames;
+    }
+    return total > other.total;
+}
+
+} // namespace velmaro

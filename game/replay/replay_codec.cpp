@@ -1,0 +1,295 @@
+#include "game/replay/replay_codec.hpp"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace velmaro {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 4> magic{'V', 'R', 'P', 'L'};
+constexpr std::size_t most_text_bytes = 64;
+constexpr std::size_t most_presses_per_frame = 16;
+constexpr std::uint8_t flag_autopilot = 1;
+constexpr std::uint8_t flag_presses = 2;
+constexpr std::uint8_t known_flags = flag_autopilot | flag_presses;
+constexpr std::uint8_t objective_count = 2;
+constexpr std::uint8_t key_count = static_cast<std::uint8_t>(engine::key::next) + 1;
+constexpr std::size_t checksum_bytes = 8;
+constexpr std::uint64_t fnv_offset = 14695981039346656037ULL;
+constexpr std::uint64_t fnv_prime = 1099511628211ULL;
+
+class writer {
+public:
+    void u8(std::uint8_t v) { bytes.push_back(v); }
+    void u16(std::uint16_t v) { little(v, 2); }
+    void u32(std::uint32_t v) { little(v, 4); }
+    void u64(std::uint64_t v) { little(v, 8); }
+    void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
+    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+    void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
+    void count(std::size_t v) { u32(static_cast<std::uint32_t>(v)); }
+    void text(const std::string& s) {
+        count(s.size());
+        bytes.insert(bytes.end(), s.begin(), s.end());
+    }
+
+    std::vector<std::uint8_t> bytes;
+
+private:
+    void little(std::uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) {
+            bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        }
+    }
+};
+
+class reader {
+public:
+    explicit reader(std::span<const std::uint8_t> b) : bytes_(b) {}
+
+    std::uint8_t u8(const char* field) { return static_cast<std::uint8_t>(little(field, 1)); }
+    std::uint16_t u16(const char* field) { return static_cast<std::uint16_t>(little(field, 2)); }
+    std::uint32_t u32(const char* field) { return static_cast<std::uint32_t>(little(field, 4)); }
+    std::uint64_t u64(const char* field) { return little(field, 8); }
+    std::int32_t i32(const char* field) { return static_cast<std::int32_t>(u32(field)); }
+    float f32(const char* field) {
+        const std::size_t at = at_;
+        const float v = std::bit_cast<float>(u32(field));
+        if (!std::isfinite(v)) {
+            fail(field, at, "is not a finite number");
+        }
+        return v;
+    }
+    double f64(const char* field) {
+        const std::size_t at = at_;
+        const double v = std::bit_cast<double>(u64(field));
+        if (!std::isfinite(v) || v < 0) {
+            fail(field, at, "is not a finite number of seconds");
+        }
+        return v;
+    }
+    std::uint32_t count(const char* field, std::size_t most) {
+        const std::size_t at = at_;
+        const std::uint32_t n = u32(field);
+        if (n > most) {
+            fail(field, at, std::to_string(n) + " is more than " + std::to_string(most));
+        }
+        return n;
+    }
+    std::string text(const char* field) {
+        const std::uint32_t n = count(field, most_text_bytes);
+        need(field, n);
+        std::string s(reinterpret_cast<const char*>(bytes_.data() + at_), n);
+        at_ += n;
+        return s;
+    }
+    std::size_t offset() const { return at_; }
+    [[noreturn]] static void fail(const char* field, std::size_t at, const std::string& why) {
+        throw replay_error(std::string(field) + " at offset " + std::to_string(at) + ": " + why);
+    }
+
+private:
+    void need(const char* field, std::size_t n) const {
+        if (bytes_.size() - at_ < n) {
+            fail(field, at_,
+                 "the file is truncated (" + std::to_string(bytes_.size() - at_) + " bytes left, " +
+                     std::to_string(n) + " needed)");
+        }
+    }
+    std::uint64_t little(const char* field, int n) {
+        need(field, static_cast<std::size_t>(n));
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i) {
+            v |= std::uint64_t{bytes_[at_ + static_cast<std::size_t>(i)]} << (8 * i);
+        }
+        at_ += static_cast<std::size_t>(n);
+        return v;
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
+
+void write_input(writer& w, const engine::frame_input& in) {
+    const bool presses =
+        !in.keys_down.empty() || !in.pointer_presses.empty() || !in.named_presses.empty();
+    w.u8(static_cast<std::uint8_t>((in.autopilot ? flag_autopilot : 0) |
+                                   (presses ? flag_presses : 0)));
+    w.f32(in.axes.throttle);
+    w.f32(in.axes.steer);
+    w.f32(in.axes.brake);
+    w.f32(in.axes.handbrake);
+    if (!presses) {
+        return;
+    }
+    w.count(in.keys_down.size());
+    for (engine::key k : in.keys_down) {
+        w.u8(static_cast<std::uint8_t>(k));
+    }
+    w.count(in.named_presses.size());
+    for (const std::string& name : in.named_presses) {
+        w.text(name);
+    }
+    w.count(in.pointer_presses.size());
+    for (engine::vec2 p : in.pointer_presses) {
+        w.f32(p.x);
+        w.f32(p.y);
+    }
+}
+
+engine::frame_input read_input(reader& r) {
+    engine::frame_input in;
+    const std::size_t at = r.offset();
+    const std::uint8_t flags = r.u8("input flags");
+    if ((flags & ~known_flags) != 0) {
+        reader::fail("input flags", at, "unknown flags " + std::to_string(flags));
+    }
+    in.autopilot = (flags & flag_autopilot) != 0;
+    in.axes.throttle = r.f32("throttle");
+    in.axes.steer = r.f32("steer");
+    in.axes.brake = r.f32("brake");
+    in.axes.handbrake = r.f32("handbrake");
+    if ((flags & flag_presses) == 0) {
+        return in;
+    }
+    const std::uint32_t keys = r.count("key count", most_presses_per_frame);
+    for (std::uint32_t i = 0; i < keys; ++i) {
+        const std::size_t key_at = r.offset();
+        const std::uint8_t k = r.u8("key");
+        if (k >= key_count) {
+            reader::fail("key", key_at, "unknown key " + std::to_string(k));
+        }
+        in.keys_down.push_back(static_cast<engine::key>(k));
+    }
+    const std::uint32_t names = r.count("button press count", most_presses_per_frame);
+    for (std::uint32_t i = 0; i < names; ++i) {
+        in.named_presses.push_back(r.text("button name"));
+    }
+    const std::uint32_t points = r.count("pointer press count", most_presses_per_frame);
+    for (std::uint32_t i = 0; i < points; ++i) {
+        const float x = r.f32("pointer x");
+        in.pointer_presses.push_back({x, r.f32("pointer y")});
+    }
+    if (keys + names + points == 0) {
+        reader::fail("input flags", at, "says presses follow, and none do");
+    }
+    return in;
+}
+
+} // namespace
+
+std::uint64_t fingerprint_of(std::span<const std::uint8_t> bytes) {
+    std::uint64_t h = fnv_offset;
+    for (std::uint8_t b : bytes) {
+        h = (h ^ b) * fnv_prime;
+    }
+    return h;
+}
+
+std::vector<std::uint8_t> encode_replay(const replay& r) {
+    writer w;
+    w.bytes.assign(magic.begin(), magic.end());
+    w.u16(replay_format_version);
+    w.text(r.build);
+    w.text(r.level);
+    w.u64(r.seed);
+    w.i32(r.car);
+    w.i32(r.upgrade);
+    w.u64(r.track_fingerprint);
+    w.f32(r.frame_seconds);
+    w.f64(r.start_time);
+    w.f64(r.start_accumulator);
+    w.f32(r.start_time_scale);
+    w.u8(static_cast<std::uint8_t>(r.objective));
+    w.i32(r.total);
+    w.u32(r.frames);
+    w.count(r.runs.size());
+    for (const input_run& run : r.runs) {
+        w.u32(run.frames);
+        write_input(w, run.input);
+    }
+    w.u64(fingerprint_of(w.bytes));
+    return std::move(w.bytes);
+}
+
+replay decode_replay(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < magic.size() || !std::equal(magic.begin(), magic.end(), bytes.begin())) {
+        throw replay_error("not a replay file (it does not begin with \"VRPL\")");
+    }
+    if (bytes.size() < magic.size() + checksum_bytes) {
+        reader::fail("checksum", bytes.size(), "the file is truncated");
+    }
+    const auto body = bytes.first(bytes.size() - checksum_bytes);
+    reader tail(bytes.last(checksum_bytes));
+    if (tail.u64("checksum") != fingerprint_of(body)) {
+        reader::fail("checksum", body.size(),
+                     "does not match the content: the file is damaged or truncated");
+    }
+    reader r(body);
+    r.u32("mark");
+    const std::size_t version_at = r.offset();
+    const std::uint16_t version = r.u16("format version");
+    if (version != replay_format_version) {
+        reader::fail("format version", version_at,
+                     std::to_string(version) + " is not " + std::to_string(replay_format_version));
+    }
+    replay out;
+    out.build = r.text("build identity");
+    out.level = r.text("level");
+    out.seed = r.u64("seed");
+    out.car = r.i32("car");
+    out.upgrade = r.i32("upgrade");
+    out.track_fingerprint = r.u64("track fingerprint");
+    const std::size_t dt_at = r.offset();
+    out.frame_seconds = r.f32("frame seconds");
+    if (!(out.frame_seconds > 0 && out.frame_seconds <= 1)) {
+        reader::fail("frame seconds", dt_at,
+                     std::to_string(out.frame_seconds) + " is not in (0, 1]");
+    }
+    out.start_time = r.f64("start time");
+    out.start_accumulator = r.f64("start accumulator");
+    const std::size_t scale_at = r.offset();
+    out.start_time_scale = r.f32("start time scale");
+    if (out.start_time_scale < 0) {
+        reader::fail("start time scale", scale_at, "is negative");
+    }
+    const std::size_t objective_at = r.offset();
+    const std::uint8_t objective = r.u8("objective");
+    if (objective >= objective_count) {
+        reader::fail("objective", objective_at, "unknown objective " + std::to_string(objective));
+    }
+    out.objective = static_cast<replay_objective>(objective);
+    out.total = r.i32("total");
+    const std::size_t frames_at = r.offset();
+    out.frames = r.count("frames", most_replay_frames);
+    const std::uint32_t runs = r.count("run count", out.frames);
+    std::uint64_t summed = 0;
+    out.runs.reserve(runs);
+    for (std::uint32_t i = 0; i < runs; ++i) {
+        const std::size_t run_at = r.offset();
+        const std::uint32_t n = r.u32("run length");
+        if (n == 0) {
+            reader::fail("run length", run_at, "a run of no frames");
+        }
+        summed += n;
+        if (summed > out.frames) {
+            reader::fail("run length", run_at,
+                         "the runs hold more than the " + std::to_string(out.frames) + " frames");
+        }
+        out.runs.push_back({n, read_input(r)});
+    }
+    if (summed != out.frames) {
+        reader::fail("frames", frames_at,
+                     std::to_string(out.frames) + " claimed, the runs hold " +
+                         std::to_string(summed));
+    }
+    if (r.offset() != body.size()) {
+        reader::fail("end", r.offset(), "unexpected bytes after the last run");
+    }
+    return out;
+}
+
+} // namespace velmaro

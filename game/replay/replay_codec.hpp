@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game/replay/replay.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmaro {
+
+// The replay file's layout version; a file of another version is refused.
+inline constexpr std::uint16_t replay_format_version = 1;
+// The longest run a replay holds: an hour of 60 frames a second.
+inline constexpr std::uint32_t most_replay_frames = 60U * 60U * 60U;
+
+// A replay file that cannot be decoded; the message names the field and the byte offset,
+// e.g. "replay: level name length 300 at offset 12: more than 64".
+class replay_error : public std::runtime_error {
+public:
+    explicit replay_error(const std::string& reason)
+        : std::runtime_error("replay: " + reason), reason_(reason) {}
+    const std::string& reason() const noexcept { return reason_; }
+
+private:
+    std::string reason_;
+};
+
+std::vector<std::uint8_t> encode_replay(const replay& r);
+// Refuses a foreign, damaged (checksum), truncated or out-of-range file with replay_error.
+replay decode_replay(std::span<const std::uint8_t> bytes);
+
+// FNV-1a over bytes: the replay's checksum and a track file's fingerprint.
+std::uint64_t fingerprint_of(std::span<const std::uint8_t> bytes);
+
+} // namespace velmaro

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/replay/replay.hpp"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class log;
+}
+
+namespace velmaro {
+
+// "<data dir>/replays/<level>-best.vrp" and "...-last.vrp".
+std::filesystem::path best_replay_path(const std::filesystem::path& data_dir,
+                                       std::string_view level);
+std::filesystem::path last_replay_path(const std::filesystem::path& data_dir,
+                                       std::string_view level);
+
+// Reads and decodes a replay file; throws replay_error naming the file and the fault, or
+// std::system_error when it cannot be read.
+replay read_replay_file(const std::filesystem::path& file);
+
+// Writes a completed run as the level's last one, and as its best when it beats the best
+// kept for the same build and track (or none can be read). Failures are logged, not thrown:
+// a run that cannot be kept must not spoil the level's result.
+void keep_completed_run(const std::filesystem::path& data_dir, const replay& run, engine::log& log);
+
+} // namespace velmaro

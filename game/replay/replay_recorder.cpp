@@ -1,0 +1,56 @@
+#include "game/replay/replay_recorder.hpp"
+
+#include "engine/world.hpp"
+#include "game/progress/data_utility.hpp"
+#include "game/replay/build_identity.hpp"
+#include "game/replay/replay_files.hpp"
+
+#include <limits>
+
+namespace velmaro {
+
+replay_recorder::replay_recorder(level_facts facts) {
+    run_.level = std::move(facts.level);
+    run_.track_fingerprint = facts.track_fingerprint;
+    run_.objective = facts.objective;
+}
+
+void replay_recorder::awake() {
+    run_.build = std::string(build_identity());
+    run_.car = Data_Utility::Current_Player;
+    run_.upgrade = Data_Utility::PlayerCurrentDrift;
+    engine::platform& platform = world().platform();
+    run_.seed = static_cast<std::uint64_t>(
+        platform.random_range(0, std::numeric_limits<std::int32_t>::max()));
+    platform.seed(run_.seed);
+    const engine::world::clock_state clock = world().clock();
+    run_.start_time = clock.time;
+    run_.start_accumulator = clock.fixed_accumulator;
+    run_.start_time_scale = world().time_scale();
+}
+
+void replay_recorder::update() {
+    if (!recording_) {
+        return;
+    }
+    if (run_.frames == 0) {
+        run_.frame_seconds = world().unscaled_delta_time();
+    }
+    run_.record(world().input().frame());
+}
+
+void replay_recorder::level_completed(std::int32_t total) {
+    if (!recording_) {
+        return;
+    }
+    recording_ = false;
+    run_.total = total;
+    keep_completed_run(world().data_dir(), run_, world().log());
+}
+
+replay_recorder* replay_recorder::of(const engine::world& w) {
+    const auto found = w.find_components<replay_recorder>(true);
+    return found.empty() ? nullptr : found.front();
+}
+
+} // namespace velmaro

@@ -1,0 +1,153 @@
+#include "game/replay/replay_codec.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace velmaro {
+namespace {
+
+replay sample() {
+    replay r;
+    r.build = "velmaro 0.1.0 test";
+    r.level = "Level0";
+    r.seed = 0x1234567890abcdefULL;
+    r.car = 2;
+    r.upgrade = 1;
+    r.track_fingerprint = 42;
+    r.frame_seconds = 1.0f / 60.0f;
+    r.total = 2150;
+    engine::frame_input drive;
+    drive.axes = {1, -0.25f, 0, 0};
+    engine::frame_input tap;
+    tap.named_presses = {"Tap_ToContinue"};
+    tap.keys_down = {engine::key::back};
+    tap.pointer_presses = {{960, 540}};
+    for (int i = 0; i < 100; ++i) {
+        r.record(drive);
+    }
+    r.record(tap);
+    engine::frame_input pilot;
+    pilot.autopilot = true;
+    r.record(pilot);
+    r.record(pilot);
+    return r;
+}
+
+std::string refusal(const std::vector<std::uint8_t>& bytes) {
+    try {
+        decode_replay(bytes);
+    } catch (const replay_error& e) {
+        return e.what();
+    }
+    return "accepted";
+}
+
+// Rewrites the trailing checksum so only the edited field is wrong.
+void reseal(std::vector<std::uint8_t>& bytes) {
+    const std::uint64_t sum =
+        fingerprint_of(std::span(bytes).first(bytes.size() - sizeof(std::uint64_t)));
+    for (std::size_t i = 0; i < sizeof(std::uint64_t); ++i) {
+        bytes[bytes.size() - sizeof(std::uint64_t) + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+    }
+}
+
+TEST(ReplayCodec, RecordingJoinsEqualFramesIntoRuns) {
+    const replay r = sample();
+    ASSERT_EQ(r.runs.size(), 3u);
+    EXPECT_EQ(r.runs[0].frames, 100u);
+    EXPECT_EQ(r.runs[1].frames, 1u);
+    EXPECT_EQ(r.runs[2].frames, 2u);
+    EXPECT_EQ(r.frames, 103u);
+}
+
+TEST(ReplayCodec, RoundTripKeepsEveryField) {
+    const replay r = sample();
+    const replay back = decode_replay(encode_replay(r));
+    EXPECT_EQ(back.build, r.build);
+    EXPECT_EQ(back.level, r.level);
+    EXPECT_EQ(back.seed, r.seed);
+    EXPECT_EQ(back.car, r.car);
+    EXPECT_EQ(back.upgrade, r.upgrade);
+    EXPECT_EQ(back.track_fingerprint, r.track_fingerprint);
+    EXPECT_EQ(back.frame_seconds, r.frame_seconds);
+    EXPECT_EQ(back.objective, r.objective);
+    EXPECT_EQ(back.total, r.total);
+    EXPECT_EQ(back.frames, r.frames);
+    ASSERT_EQ(back.runs.size(), r.runs.size());
+    for (std::size_t i = 0; i < r.runs.size(); ++i) {
+        EXPECT_EQ(back.runs[i].frames, r.runs[i].frames);
+        EXPECT_TRUE(same_input(back.runs[i].input, r.runs[i].input)) << "run " << i;
+    }
+    EXPECT_EQ(encode_replay(back), encode_replay(r));
+}
+
+TEST(ReplayCodec, EveryTruncationIsRefusedWithAReason) {
+    const auto bytes = encode_replay(sample());
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        const std::string why = refusal({bytes.begin(), bytes.begin() + static_cast<long>(n)});
+        EXPECT_NE(why, "accepted") << n << " bytes";
+        EXPECT_EQ(why.rfind("replay: ", 0), 0u) << why;
+    }
+}
+
+TEST(ReplayCodec, AFlippedByteIsDamage) {
+    auto bytes = encode_replay(sample());
+    bytes[30] ^= 0x01;
+    EXPECT_NE(refusal(bytes).find("damaged"), std::string::npos) << refusal(bytes);
+}
+
+TEST(ReplayCodec, ForeignAndMalformedFilesNameTheirFault) {
+    const auto good = encode_replay(sample());
+    struct edit_case {
+        const char* name;
+        std::size_t offset;
+        std::uint8_t value;
+        const char* expected;
+    };
+    // Offsets in the sample: mark 0..3, version 4..5, build length 6..9.
+    const edit_case cases[] = {
+        {"foreign mark", 0, 'P', "not a replay file"},
+        {"newer version", 4, 2, "format version at offset 4: 2 is not 1"},
+        {"build name too long", 8, 1, "build identity at offset 6"},
+    };
+    for (const auto& c : cases) {
+        auto bytes = good;
+        bytes[c.offset] = c.value;
+        reseal(bytes);
+        EXPECT_NE(refusal(bytes).find(c.expected), std::string::npos)
+            << c.name << ": " << refusal(bytes);
+    }
+    EXPECT_NE(refusal({}).find("not a replay file"), std::string::npos);
+}
+
+TEST(ReplayCodec, RunsMustAddUpToTheFrames) {
+    replay r = sample();
+    r.frames = 50;
+    EXPECT_NE(refusal(encode_replay(r)).find("more than the 50 frames"), std::string::npos)
+        << refusal(encode_replay(r));
+    r.frames = 200;
+    EXPECT_NE(refusal(encode_replay(r)).find("200 claimed, the runs hold 103"), std::string::npos)
+        << refusal(encode_replay(r));
+}
+
+TEST(ReplayCodec, NonFiniteAxesAreRefused) {
+    replay r = sample();
+    r.runs[0].input.axes.steer = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_NE(refusal(encode_replay(r)).find("steer at offset"), std::string::npos)
+        << refusal(encode_replay(r));
+}
+
+TEST(ReplayCodec, BestRunByTheObjective) {
+    replay a = sample();
+    replay b = sample();
+    b.total = a.total + 1;
+    EXPECT_TRUE(b.beats(a));
+    EXPECT_FALSE(a.beats(a));
+    a.objective = b.objective = replay_objective::time;
+    b.record({});
+    EXPECT_TRUE(a.beats(b));
+    EXPECT_FALSE(b.beats(a));
+}
+
+} // namespace
+} // namespace velmaro

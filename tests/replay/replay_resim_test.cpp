@@ -1,0 +1,79 @@
+#include "content/level_run.hpp"
+#include "content/replay_world.hpp"
+#include "engine/backend/headless/json_line.hpp"
+#include "game/replay/replay_files.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// A level driven to its end is kept as a replay that drives the same run again.
+namespace content {
+namespace {
+
+using test::level_run;
+
+constexpr int level_frame_limit = 60 * 60 * 4;
+
+// The world's event lines but the log's (a fresh world and the re-simulation log alike, but
+// the log is not the run).
+class event_lines {
+public:
+    explicit event_lines(engine::world& w) : world_(w) {
+        w.events().set_sink(
+            [this](std::string_view event, std::initializer_list<engine::event_field> fields) {
+                if (event != "log") {
+                    lines.push_back(engine::event_json_line(world_.frame_count(), event, fields));
+                }
+            });
+    }
+    std::vector<std::string> lines;
+
+private:
+    engine::world& world_;
+};
+
+struct recorded {
+    std::vector<std::string> lines;
+    std::int32_t total = 0;
+    std::filesystem::path data_dir;
+};
+
+recorded drive_level0() {
+    recorded out;
+    level_run run("replay_original");
+    out.data_dir = run.data_dir();
+    event_lines events(run.world());
+    run.start_level("Level0");
+    const auto best = velmaro::best_replay_path(run.data_dir(), "Level0");
+    EXPECT_TRUE(run.run_until([&] { return std::filesystem::exists(best); }, level_frame_limit));
+    out.lines = events.lines;
+    out.total = run.level().drift_total();
+    return out;
+}
+
+TEST(ReplayResimulation, Level0DrivenByTheAutopilotComesBackTheSame) {
+    const recorded original = drive_level0();
+    const auto complete = std::find_if(original.lines.begin(), original.lines.end(), [](auto& l) {
+        return l.find("\"status\":\"Game_Complete\"") != std::string::npos;
+    });
+    ASSERT_NE(complete, original.lines.end());
+    const auto best = velmaro::best_replay_path(original.data_dir, "Level0");
+    const auto last = velmaro::last_replay_path(original.data_dir, "Level0");
+    ASSERT_TRUE(std::filesystem::exists(last));
+    const velmaro::replay run = velmaro::read_replay_file(best);
+    EXPECT_EQ(run.total, original.total);
+    EXPECT_GT(run.total, 0);
+    EXPECT_EQ(replay_mismatch(run), std::nullopt);
+
+    replay_world again(run, test_support::scratch_dir() / "resim");
+    event_lines events(again.world());
+    ASSERT_TRUE(again.begin());
+    again.step_to_end();
+    EXPECT_EQ(again.total(), original.total);
+    EXPECT_EQ(events.lines, original.lines);
+}
+
+} // namespace
+} // namespace content
