@@ -1,5 +1,6 @@
 #include "app/headless_demo.hpp"
 #include "app/options.hpp"
+#include "app/replay_run.hpp"
 #include "app/start_scene.hpp"
 #include "content/game_registry.hpp"
 #include "content/path_trace.hpp"
@@ -69,5 +70,5 @@ int main(int argc, char** argv) {
         std::cerr << "velmaro: no display (" << why << "); playing a headless demo instead\n";
         return app::run_headless_demo(o);
     }
-    return run_headless(o);
+    return o.replay.empty() ? run_headless(o) : app::run_replay_headless(o);
 }

@@ -51,6 +51,8 @@ options parse_options(int argc, char** argv) {
     cli.add_flag("--autopilot", o.autopilot, "The driver AI drives the player's car");
     cli.add_flag("--events", o.events, "Print the run's events as JSON lines on standard output");
     cli.add_option("--trace", o.trace, "Write a picture of the track and the driven path");
+    cli.add_option("--replay", o.replay, "Watch a replay file, or re-simulate it headless")
+        ->check(CLI::ExistingFile);
     cli.add_option("--screenshot", shots, "Render frame FRAME of a headless run into FILE (PNG)")
         ->type_name("FRAME:FILE");
     try {

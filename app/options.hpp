@@ -24,6 +24,8 @@ struct options {
     bool autopilot = false;
     bool events = false;
     std::filesystem::path trace;
+    // A replay file to watch (in the window) or re-simulate (headless).
+    std::filesystem::path replay;
     std::vector<screenshot_request> screenshots;
 };
 

@@ -3,11 +3,13 @@
 #include "engine/world_fixture.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
 #include "game/progress/player_data_reader.hpp"
+#include "game/replay/replay_codec.hpp"
 #include "sdk/leaderboard_file.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -269,4 +271,87 @@ TEST_F(velmaro_cli, TwoScriptedSessionsEndWithTheBestScoreOnTheLeaderboardAndEve
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].score, best);
     EXPECT_EQ(log.count_errors(), 0);
+}
+
+// Lines of printed events but the log's.
+std::vector<std::string> run_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("\"event\":\"log\"") == std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// A level driven to its end re-simulates from its replay into the same lines and its result.
+class velmaro_replay_cli : public velmaro_cli {
+protected:
+    void SetUp() override {
+        velmaro_cli::SetUp();
+        const fs::path script =
+            write_script("wait-for Tap_ToContinue 300\npress Tap_ToContinue\nwait 6000\nquit\n");
+        const run_result r =
+            run("--headless --scene Level0 --autopilot --events --script " + script.string());
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        original_ = run_lines(r.out);
+        best_ = dir_ / "data" / "replays" / "Level0-best.vrp";
+        ASSERT_TRUE(fs::exists(best_));
+    }
+    fs::path edited(const std::function<void(velmaro::replay&)>& edit) const {
+        const std::string text = read_text(best_);
+        velmaro::replay r = velmaro::decode_replay(
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        edit(r);
+        const auto bytes = velmaro::encode_replay(r);
+        const fs::path file = dir_ / "edited.vrp";
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+        return file;
+    }
+
+    std::vector<std::string> original_;
+    fs::path best_;
+};
+
+TEST_F(velmaro_replay_cli, HeadlessReplayPrintsTheRunsLinesEndingWithItsResult) {
+    const run_result r = run("--headless --replay " + best_.string() + " --events");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<std::string> again = run_lines(r.out);
+    ASSERT_GE(again.size(), 2u);
+    ASSERT_LE(again.size() - 1, original_.size());
+    EXPECT_EQ(
+        std::vector(again.begin(), again.end() - 1),
+        std::vector(original_.begin(), original_.begin() + static_cast<long>(again.size() - 1)));
+    EXPECT_NE(again.back().find("\"event\":\"result\",\"status\":\"Game_Complete\""),
+              std::string::npos)
+        << again.back();
+}
+
+TEST_F(velmaro_replay_cli, ReplaysThatCannotProveTheirRunAreRefusedSayingWhy) {
+    struct refusal_case {
+        const char* name;
+        std::function<void(velmaro::replay&)> edit;
+        int exit_code;
+        const char* message;
+    };
+    const refusal_case cases[] = {
+        {"another build", [](velmaro::replay& r) { r.build = "velmaro 0.0.9 0123456789ab"; }, 2,
+         "recorded by build \"velmaro 0.0.9 0123456789ab\""},
+        {"a changed track", [](velmaro::replay& r) { ++r.track_fingerprint; }, 2,
+         "the track Level0 or the cars have changed"},
+        {"an edited total", [](velmaro::replay& r) { r.total += 1000; }, 1, "claims a total of"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run("--headless --replay " + edited(c.edit).string() + " --events");
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    }
+    std::string damaged = read_text(best_);
+    damaged[damaged.size() / 2] ^= 0x20;
+    std::ofstream(dir_ / "damaged.vrp", std::ios::binary) << damaged;
+    const run_result r = run("--headless --replay " + (dir_ / "damaged.vrp").string());
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
 }
