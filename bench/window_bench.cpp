@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
     s.paced = false;
     s.record_frame_times = true;
     s.autopilot = true;
+    s.adaptive_quality = false;
     SDL_Window* window = nullptr;
     bool tapped = false;
     s.before_frame = [&](engine::world& world, unsigned long long) {

@@ -18,6 +18,7 @@ namespace {
 using clock_type = std::chrono::steady_clock;
 constexpr int min_window_width = 320;
 constexpr int min_window_height = 180;
+constexpr double ms_per_second = 1000;
 
 double ms_since(clock_type::time_point t) {
     return std::chrono::duration<double, std::milli>(clock_type::now() - t).count();
@@ -35,6 +36,15 @@ bool no_display_named() {
            std::getenv("WAYLAND_DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr;
 }
 
+// The preferences that turn the lowering of the drawing quality off ("quality.adaptive" 0) and
+// set the frame budget it keeps to ("quality.frame_budget_ms").
+render::adaptive_quality_settings adaptive_settings(world& w, bool allowed) {
+    const render::adaptive_quality_settings defaults;
+    preferences& p = w.preferences();
+    return {allowed && p.get_int("quality.adaptive", 1) != 0,
+            p.get_float("quality.frame_budget_ms", static_cast<float>(defaults.budget_ms))};
+}
+
 } // namespace
 
 window_app::window_app(world& w, window_settings settings)
@@ -43,7 +53,7 @@ window_app::window_app(world& w, window_settings settings)
           keys.load(w.data_dir(), w.log());
           return keys;
       }()),
-      opened_(clock_type::now()) {}
+      adaptive_(adaptive_settings(w, settings_.adaptive_quality)), opened_(clock_type::now()) {}
 
 std::unique_ptr<window_app> window_app::open(world& w, window_settings settings,
                                              std::string& why_not) {
@@ -282,8 +292,15 @@ bool window_app::step() {
     frame_input in = input_.take_frame();
     in.autopilot = settings_.autopilot;
     const bool running = world_.run_frame(in, default_frame_seconds);
+    const double frame_ms = ms_since(started);
     if (settings_.record_frame_times) {
-        stats_.frame_ms.push_back(ms_since(started));
+        stats_.frame_ms.push_back(frame_ms);
+    }
+    const double seconds_open = ms_since(opened_) / ms_per_second;
+    if (const auto lower =
+            adaptive_.frame_done(seconds_open, frame_ms, world_.platform().quality_level())) {
+        world_.platform().set_quality_level(*lower);
+        world_.log().message(adaptive_.last_change());
     }
     return running;
 }

@@ -3,6 +3,7 @@
 #include "engine/backend/sdl/input_reader.hpp"
 #include "engine/backend/sdl/sdl_painter.hpp"
 #include "engine/frame_renderer.hpp"
+#include "engine/render/adaptive_quality.hpp"
 #include "engine/render/scene_painter.hpp"
 
 #include <SDL.h>
@@ -30,6 +31,9 @@ struct window_settings {
     bool audio = true;
     // The driver AI drives the player's car.
     bool autopilot = false;
+    // The game may lower its drawing quality when frames run over the budget (see
+    // render::adaptive_quality), as the preferences allow; measurements hold theirs.
+    bool adaptive_quality = true;
     // Runs before each frame's events are read, with the number of the coming frame (tests push
     // synthetic events here).
     std::function<void(world&, unsigned long long)> before_frame;
@@ -97,6 +101,7 @@ private:
     input_reader input_;
     render::scene_painter scene_;
     render::draw_list list_;
+    render::adaptive_quality adaptive_;
     window_stats stats_;
     std::chrono::steady_clock::time_point opened_;
     bool game_started_ = true;
