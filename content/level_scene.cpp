@@ -164,7 +164,7 @@ engine::game_object& place_opponent(engine::world& w, const track& t,
 
 void configure(velmaro::Game_Manager& gm, const track& t) {
     const level_settings& level = t.data.level;
-    gm.current_Level_Type = static_cast<velmaro::LevelType>(level.current_Level_Type);
+    gm.current_Level_Type = level.current_Level_Type;
     gm.target_Skid_Points = level.target_Skid_Points;
     gm.total_Laps = level.total_Laps;
     gm.total_Positions = level.total_Positions;

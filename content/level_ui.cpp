@@ -213,7 +213,7 @@ void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, 
     auto& speed_box = ui_panel(w, hud, "speed box", hud::speed, hud_box);
     readout.speed = &ui_label(w, speed_box, "speed text", inside(hud::speed), "", readout_size);
 
-    if (t.data.level.current_Level_Type == level_type::flagCollection) {
+    if (t.data.level.current_Level_Type == velmaro::LevelType::flagCollection) {
         auto& flags = ui_panel(w, hud, "flag box", hud::flags, hud_box);
         ui_label(w, flags, "flag caption", {20, 0, 150, hud::flags.height}, "FLAGS", 34,
                  engine::text_align::left, palette::muted);
@@ -295,7 +295,7 @@ void build_complete(engine::world& w, engine::game_object& canvas, Game_Manager&
              palette::muted);
     gm.Total_Skid_Points = &ui_label(w, box, "Total_Skid_Points", {480, 240, 300, 70}, "",
                                      figure_size, engine::text_align::right, palette::accent);
-    if (t.data.level.current_Level_Type == level_type::flagCollection) {
+    if (t.data.level.current_Level_Type == velmaro::LevelType::flagCollection) {
         ui_label(w, box, "flags caption", {120, 330, 400, 70}, "Flags", 44,
                  engine::text_align::left, palette::muted);
         gm.flagCollected_text_Completed =
@@ -311,14 +311,14 @@ void build_failed(engine::world& w, engine::game_object& canvas, Game_Manager& g
     auto& box = dialogue(w, canvas, "failedDialogue", "LEVEL FAILED", palette::bad);
     gm.failedDialogue = box.parent();
     ui_unsaved_notice(w, box, "failedDialogue unsaved", unsaved_notice_area, notice_size);
-    const level_type type = t.data.level.current_Level_Type;
+    const velmaro::LevelType type = t.data.level.current_Level_Type;
     // Before a check sets them, the marks say what fails a level of this kind.
     result_mark(w, box, "Drift target", 160, gm.drift_points_tick, gm.drift_points_cross, true);
     result_mark(w, box, "Race position", 250, gm.position_tick, gm.position_cross,
-                type != level_type::SimpleDrift);
+                type != velmaro::LevelType::SimpleDrift);
     result_mark(w, box, "Flags", 340, gm.flag_tick, gm.flag_cross,
-                type == level_type::flagCollection);
-    if (type == level_type::flagCollection) {
+                type == velmaro::LevelType::flagCollection);
+    if (type == velmaro::LevelType::flagCollection) {
         gm.flagCollected_text = &ui_label(w, box, "flagCollected_text", {480, 420, 300, 60}, "", 44,
                                           engine::text_align::right);
     }

@@ -29,11 +29,11 @@ std::string with_thousands(long long n) {
 std::string objective_words(const level_settings& level, std::size_t flags) {
     const std::string points = with_thousands(level.target_Skid_Points) + " points";
     switch (level.current_Level_Type) {
-    case level_type::SimpleDrift:
+    case velmaro::LevelType::SimpleDrift:
         return "Drift " + points + " in " + laps(level.total_Laps);
-    case level_type::Opponent_AndDrift:
+    case velmaro::LevelType::Opponent_AndDrift:
         return "Beat the opponent over " + laps(level.total_Laps) + " and drift " + points;
-    case level_type::flagCollection:
+    case velmaro::LevelType::flagCollection:
         return "Collect " + std::to_string(velmaro::flags_needed) + " of " + std::to_string(flags) +
                " flags, beat the opponent and drift " + points + " in " + laps(level.total_Laps);
     }

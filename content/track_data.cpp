@@ -2,13 +2,13 @@
 
 namespace content {
 
-std::string_view level_type_name(level_type type) {
+std::string_view level_type_name(velmaro::LevelType type) {
     switch (type) {
-    case level_type::SimpleDrift:
+    case velmaro::LevelType::SimpleDrift:
         return "SimpleDrift";
-    case level_type::Opponent_AndDrift:
+    case velmaro::LevelType::Opponent_AndDrift:
         return "Opponent_AndDrift";
-    case level_type::flagCollection:
+    case velmaro::LevelType::flagCollection:
         return "flagCollection";
     }
     return "unknown";

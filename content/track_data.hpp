@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/level_play/level_enums.hpp"
 #include "geometry/vec2.hpp"
 
 #include <cstdint>
@@ -10,14 +11,11 @@
 
 namespace content {
 
-// The level's objective; the values are those of the game's LevelType.
-enum class level_type : std::int32_t { SimpleDrift = 0, Opponent_AndDrift = 1, flagCollection = 2 };
-
-std::string_view level_type_name(level_type type);
+std::string_view level_type_name(velmaro::LevelType type);
 
 // The settings the level play controller takes from the level scene.
 struct level_settings {
-    level_type current_Level_Type = level_type::SimpleDrift;
+    velmaro::LevelType current_Level_Type = velmaro::LevelType::SimpleDrift;
     std::int32_t target_Skid_Points = 0;
     std::int32_t total_Laps = 0;
     std::int32_t total_Positions = 0;

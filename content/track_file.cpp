@@ -98,10 +98,11 @@ public:
                 static_cast<std::uint8_t>(rgb & channel_mask)};
     }
 
-    level_type type(const json& value, const std::string& field) const {
-        constexpr std::array all{level_type::SimpleDrift, level_type::Opponent_AndDrift,
-                                 level_type::flagCollection};
-        for (const level_type candidate : all) {
+    velmaro::LevelType type(const json& value, const std::string& field) const {
+        constexpr std::array all{velmaro::LevelType::SimpleDrift,
+                                 velmaro::LevelType::Opponent_AndDrift,
+                                 velmaro::LevelType::flagCollection};
+        for (const velmaro::LevelType candidate : all) {
             const bool by_name = value.is_string() && value == level_type_name(candidate);
             const bool by_number =
                 value.is_number_integer() && value == static_cast<std::int32_t>(candidate);
@@ -232,8 +233,8 @@ public:
         track.theme = theme(fields_.require(root, "theme", "theme"));
         track.centre_line = centre_line(fields_.require(root, "centre_line", "centre_line"));
 
-        const bool flag_level = level.current_Level_Type == level_type::flagCollection;
-        const bool races = level.current_Level_Type != level_type::SimpleDrift;
+        const bool flag_level = level.current_Level_Type == velmaro::LevelType::flagCollection;
+        const bool races = level.current_Level_Type != velmaro::LevelType::SimpleDrift;
         const std::string type_name(level_type_name(level.current_Level_Type));
 
         if (root.contains("flags")) {

@@ -42,18 +42,18 @@ void open_level_select(front_run& run) {
 
 TEST(ObjectiveWords, SayWhatEachKindOfLevelAsks) {
     struct words_case {
-        content::level_type type;
+        velmaro::LevelType type;
         int target;
         int laps;
         std::size_t flags;
         const char* words;
     };
     const words_case cases[] = {
-        {content::level_type::SimpleDrift, 1500, 2, 0, "Drift 1,500 points in 2 laps"},
-        {content::level_type::SimpleDrift, 800, 1, 0, "Drift 800 points in 1 lap"},
-        {content::level_type::Opponent_AndDrift, 2200, 2, 0,
+        {velmaro::LevelType::SimpleDrift, 1500, 2, 0, "Drift 1,500 points in 2 laps"},
+        {velmaro::LevelType::SimpleDrift, 800, 1, 0, "Drift 800 points in 1 lap"},
+        {velmaro::LevelType::Opponent_AndDrift, 2200, 2, 0,
          "Beat the opponent over 2 laps and drift 2,200 points"},
-        {content::level_type::flagCollection, 800, 1, 12,
+        {velmaro::LevelType::flagCollection, 800, 1, 12,
          "Collect 8 of 12 flags, beat the opponent and drift 800 points in 1 lap"},
     };
     for (const auto& c : cases) {

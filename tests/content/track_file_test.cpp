@@ -41,7 +41,7 @@ TEST(TrackFile, ReadsEveryField) {
                              source);
     EXPECT_EQ(track.source, source);
     EXPECT_EQ(track.scene, "Level4");
-    EXPECT_EQ(track.level.current_Level_Type, content::level_type::flagCollection);
+    EXPECT_EQ(track.level.current_Level_Type, velmaro::LevelType::flagCollection);
     EXPECT_EQ(track.level.target_Skid_Points, 900);
     EXPECT_EQ(track.level.total_Laps, 1);
     EXPECT_EQ(track.level.total_Positions, 70);
@@ -60,11 +60,11 @@ TEST(TrackFile, ReadsEveryField) {
 }
 
 TEST(TrackFile, LevelTypeByNameOrNumber) {
-    const std::pair<const char*, content::level_type> cases[] = {
-        {"0", content::level_type::SimpleDrift},
-        {"\"SimpleDrift\"", content::level_type::SimpleDrift},
-        {"1", content::level_type::Opponent_AndDrift},
-        {"\"Opponent_AndDrift\"", content::level_type::Opponent_AndDrift},
+    const std::pair<const char*, velmaro::LevelType> cases[] = {
+        {"0", velmaro::LevelType::SimpleDrift},
+        {"\"SimpleDrift\"", velmaro::LevelType::SimpleDrift},
+        {"1", velmaro::LevelType::Opponent_AndDrift},
+        {"\"Opponent_AndDrift\"", velmaro::LevelType::Opponent_AndDrift},
     };
     for (const auto& [text, type] : cases) {
         const auto track = content::parse_track(

@@ -108,7 +108,7 @@ TEST(TrackGeometry, CarsStartBetweenTheStartLineAndCheckpointOne) {
     for (const auto& track : shipped_tracks()) {
         SCOPED_TRACE(track.data.scene);
         const auto& g = track.geometry;
-        const bool races = track.data.level.current_Level_Type != content::level_type::SimpleDrift;
+        const bool races = track.data.level.current_Level_Type != velmaro::LevelType::SimpleDrift;
         ASSERT_EQ(g.opponent_start.has_value(), races);
         std::vector<content::start_pose> starts{g.player_start};
         if (g.opponent_start) {
@@ -170,7 +170,7 @@ TEST(TrackGeometry, FlagsLieWhereADriverOnTheCentreLinePicksThemUp) {
     for (const auto& track : shipped_tracks()) {
         SCOPED_TRACE(track.data.scene);
         const auto& g = track.geometry;
-        if (track.data.level.current_Level_Type != content::level_type::flagCollection) {
+        if (track.data.level.current_Level_Type != velmaro::LevelType::flagCollection) {
             EXPECT_TRUE(g.flags.empty());
             continue;
         }

@@ -21,8 +21,8 @@ TEST(TrackLevels, EveryShippedTrackLoadsAndPassesItsChecks) {
 }
 
 TEST(TrackLevels, EachLevelTypeHasThreeLevelsOfRisingDifficulty) {
-    std::map<content::level_type, int> levels_of;
-    std::map<content::level_type, int> last_target;
+    std::map<velmaro::LevelType, int> levels_of;
+    std::map<velmaro::LevelType, int> last_target;
     double last_lap = 0.0;
     for (int level = 0; level < content::track_count; ++level) {
         const content::track track = content::load_track(content::track_scene_name(level));
@@ -34,9 +34,9 @@ TEST(TrackLevels, EachLevelTypeHasThreeLevelsOfRisingDifficulty) {
         EXPECT_GE(track.geometry.line.length(), last_lap) << "later tracks are longer";
         last_lap = track.geometry.line.length();
     }
-    EXPECT_GE(levels_of[content::level_type::SimpleDrift], 3);
-    EXPECT_GE(levels_of[content::level_type::Opponent_AndDrift], 3);
-    EXPECT_GE(levels_of[content::level_type::flagCollection], 3);
+    EXPECT_GE(levels_of[velmaro::LevelType::SimpleDrift], 3);
+    EXPECT_GE(levels_of[velmaro::LevelType::Opponent_AndDrift], 3);
+    EXPECT_GE(levels_of[velmaro::LevelType::flagCollection], 3);
 }
 
 TEST(TrackLevels, UnknownSceneIsRefusedWithItsPath) {
