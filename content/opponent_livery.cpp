@@ -13,10 +13,11 @@ constexpr float red_weight = 0.9f;
 constexpr float green_weight = 1.2f;
 constexpr float blue_weight = 0.7f;
 
+// Bright ones all: the mini-map's dots take these colours on its dark ground.
 constexpr std::array<engine::color, 4> stock_liveries{{
     {0.95f, 0.45f, 0.05f, 1}, // orange
     {0.1f, 0.75f, 0.85f, 1},  // cyan
-    {0.1f, 0.1f, 0.12f, 1},   // black
+    {0.55f, 0.85f, 0.1f, 1},  // lime
     {0.95f, 0.2f, 0.6f, 1},   // pink
 }};
 

@@ -90,3 +90,19 @@ TEST(LevelFlags, FlagsAreLargeEnoughToSeeAtTheMainCamera) {
 }
 
 } // namespace
+
+namespace {
+
+// The mini-map's ground is dark: every opponent's dot must stand out on it.
+TEST(OpponentLivery, EveryOpponentShowsOnTheDarkMiniMap) {
+    for (const char* scene : {"Level1", "Level2", "Level4", "Level5", "Level7", "Level8"}) {
+        level_run run(std::string("livery_light_") + scene);
+        run.world().load_scene_now(scene);
+        ASSERT_TRUE(run.run_until([&] { return bool(run.level().current_car); }, 60));
+        const engine::color dot = vehicle::body_colour(*run.level().oppo_vehicles1);
+        const engine::color ground = run.level().map->get<engine::image>()->color;
+        EXPECT_GE(content::colour_distance(dot, ground), same_looking) << scene;
+    }
+}
+
+} // namespace
