@@ -94,7 +94,7 @@ void world::add_delayed(component& owner, std::string name, float delay,
         // Its teardown has passed: nothing would cancel the call before the component is gone.
         return;
     }
-    delayed_.push_back({&owner, std::move(name), scaled_time_ + double{delay},
+    delayed_.push_back({&owner, std::move(name), scaled_time_ + static_cast<double>(delay),
                         next_delayed_order_++, std::move(call)});
 }
 

@@ -76,9 +76,9 @@ TEST_F(DataUtilityTest, TheStoreSurvivesSceneLoadsAsTheOneInstance) {
 }
 
 TEST_F(DataUtilityTest, FiveCarSaveLoadsIntoSixSlots) {
-    const auto fixture = test::shared_save_fixture("five_cars.dat");
+    const auto fixture = test::save_fixture("five_cars.dat");
     if (!fs::exists(fixture)) {
-        GTEST_SKIP() << "no shared fixtures at " << fixture;
+        FAIL() << "missing fixture " << fixture;
     }
     fs::copy_file(fixture, save());
     auto w = new_world();
@@ -92,9 +92,9 @@ TEST_F(DataUtilityTest, FiveCarSaveLoadsIntoSixSlots) {
 }
 
 TEST_F(DataUtilityTest, ReorderedFixtureLoadsItsValues) {
-    const auto fixture = test::shared_save_fixture("reordered.dat");
+    const auto fixture = test::save_fixture("reordered.dat");
     if (!fs::exists(fixture)) {
-        GTEST_SKIP() << "no shared fixtures at " << fixture;
+        FAIL() << "missing fixture " << fixture;
     }
     fs::copy_file(fixture, save());
     auto w = new_world();

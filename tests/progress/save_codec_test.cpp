@@ -22,10 +22,10 @@ player_data record_from_json(const nlohmann::json& json) {
 class SaveFixtureTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(SaveFixtureTest, DecodesToTheValuesOfItsJson) {
-    const auto dat = test::shared_save_fixture(std::string(GetParam()) + ".dat");
-    const auto json = test::shared_save_fixture(std::string(GetParam()) + ".json");
+    const auto dat = test::save_fixture(std::string(GetParam()) + ".dat");
+    const auto json = test::save_fixture(std::string(GetParam()) + ".json");
     if (!std::filesystem::exists(dat) || !std::filesystem::exists(json)) {
-        GTEST_SKIP() << "fixture " << dat << " missing";
+        FAIL() << "fixture " << dat << " missing";
     }
     std::ifstream json_in(json);
     EXPECT_EQ(decode_player_data(test::read_bytes(dat)),
@@ -42,9 +42,9 @@ TEST(SaveEncoderTest, FirstStartIsTheHandAssembledStreamOf581Bytes) {
 }
 
 TEST(SaveEncoderTest, WithTheFixtureLibraryNameMatchesBinaryFormatterByteForByte) {
-    const auto dat = test::shared_save_fixture("first_start.dat");
+    const auto dat = test::save_fixture("first_start.dat");
     if (!std::filesystem::exists(dat)) {
-        GTEST_SKIP() << "fixture " << dat << " missing";
+        FAIL() << "fixture " << dat << " missing";
     }
     EXPECT_EQ(encode_player_data(test::first_start_record(), "DriftGame"), test::read_bytes(dat));
 }

@@ -42,9 +42,9 @@ protected:
             valid_ = encode_player_data(test::first_start_record());
             return;
         }
-        const auto path = test::shared_save_fixture(std::string(GetParam()) + ".dat");
+        const auto path = test::save_fixture(std::string(GetParam()) + ".dat");
         if (!std::filesystem::exists(path)) {
-            GTEST_SKIP() << "fixture " << path << " missing";
+            FAIL() << "fixture " << path << " missing";
         }
         valid_ = test::read_bytes(path);
         ASSERT_NO_THROW(decode_player_data(valid_));

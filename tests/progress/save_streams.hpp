@@ -20,8 +20,8 @@ inline constexpr std::array<std::string_view, 25> int_member_names{
     "PD10", "PD11", "PD12", "PD13", "PD14", "PD15", "PD16", "PD17", "PD18",
     "C_P",  "PCD",  "t_C",  "sou",  "mus",  "q",    "c_l"};
 
-inline std::filesystem::path shared_save_fixture(std::string_view name) {
-    return std::filesystem::path(VELMARO_SHARED_FIXTURES) / "save" / name;
+inline std::filesystem::path save_fixture(std::string_view name) {
+    return std::filesystem::path(VELMARO_TEST_FIXTURES) / "save" / name;
 }
 
 inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         tool_ = fs::path(VELMARO_BINARY_DIR) / "app" / "velmaro-save";
         if (!fs::exists(tool_)) {
-            GTEST_SKIP() << tool_ << " not built";
+            FAIL() << tool_ << " not built";
         }
         dir_ = fs::temp_directory_path() /
                ("velmaro_save_tool_" + std::to_string(::getpid()) + "_" +
@@ -60,15 +60,14 @@ protected:
 
 TEST_F(VelmaroSaveToolTest, ShowPrintsTheFixturesAsTheirJson) {
     for (const char* name : {"first_start", "five_cars", "reordered"}) {
-        const fs::path dat = test::shared_save_fixture(std::string(name) + ".dat");
+        const fs::path dat = test::save_fixture(std::string(name) + ".dat");
         if (!fs::exists(dat)) {
-            GTEST_SKIP() << "fixture " << dat << " missing";
+            FAIL() << "fixture " << dat << " missing";
         }
         const tool_result result = run("show " + dat.string());
         EXPECT_EQ(result.exit_code, 0) << result.err;
         EXPECT_EQ(result.out,
-                  trimmed(read_text(test::shared_save_fixture(std::string(name) + ".json"))) +
-                      "\n");
+                  trimmed(read_text(test::save_fixture(std::string(name) + ".json"))) + "\n");
     }
 }
 
