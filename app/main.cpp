@@ -1,6 +1,7 @@
 #include "app/headless_demo.hpp"
 #include "app/options.hpp"
 #include "app/replay_run.hpp"
+#include "app/score_checks.hpp"
 #include "app/start_scene.hpp"
 #include "content/game_registry.hpp"
 #include "content/path_trace.hpp"
@@ -17,6 +18,7 @@ namespace {
 int run_headless(const app::options& o) {
     engine::world w({.data_dir = o.data_dir, .headless = true, .seed = o.seed, .echo_log = true});
     content::register_game(w);
+    app::check_scores(w);
 #if VELMARO_HAS_WINDOW
     const auto shots = app::screenshot_renderer(o);
     w.set_renderer(shots.get());

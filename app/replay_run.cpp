@@ -16,48 +16,46 @@ namespace {
 constexpr int not_reproduced_code = 1;
 constexpr int refused_code = 2;
 
-// The re-simulation's own data directory, gone when the run is over.
-class scratch_data_dir {
-public:
-    scratch_data_dir()
-        : path_(std::filesystem::temp_directory_path() /
-                ("velmaro-replay-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~scratch_data_dir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    scratch_data_dir(const scratch_data_dir&) = delete;
-    scratch_data_dir& operator=(const scratch_data_dir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 bool is_result(std::string_view status) {
     return status == "Game_Complete" || status == "Game_Failed";
 }
 
 } // namespace
 
-int run_replay_headless(const options& o) {
-    velmaro::replay run;
+std::optional<velmaro::replay> playable_replay(const std::filesystem::path& file) {
     try {
-        run = velmaro::read_replay_file(o.replay);
+        velmaro::replay run = velmaro::read_replay_file(file);
+        if (const auto why = content::replay_mismatch(run)) {
+            std::cerr << "velmaro: " << file.string() << " cannot be re-simulated: " << *why
+                      << '\n';
+            return std::nullopt;
+        }
+        return run;
     } catch (const std::exception& e) {
         std::cerr << "velmaro: " << e.what() << '\n';
+        return std::nullopt;
+    }
+}
+
+scratch_data_dir::scratch_data_dir(std::string_view purpose)
+    : path_(std::filesystem::temp_directory_path() /
+            ("velmaro-" + std::string(purpose) + "-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+scratch_data_dir::~scratch_data_dir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+int run_replay_headless(const options& o) {
+    const std::optional<velmaro::replay> run = playable_replay(o.replay);
+    if (!run) {
         return refused_code;
     }
-    if (const auto why = content::replay_mismatch(run)) {
-        std::cerr << "velmaro: " << o.replay.string() << " cannot be re-simulated: " << *why
-                  << '\n';
-        return refused_code;
-    }
-    const scratch_data_dir dir;
-    content::replay_world again(run, dir.path());
+    const scratch_data_dir dir("replay");
+    content::replay_world again(*run, dir.path());
     engine::world& w = again.world();
     std::string result = "none";
     w.events().set_sink([&](std::string_view event, std::initializer_list<engine::event_field> f) {
@@ -72,7 +70,7 @@ int run_replay_headless(const options& o) {
         }
     });
     if (!again.begin()) {
-        std::cerr << "velmaro: the level " << run.level << " of the replay did not load\n";
+        std::cerr << "velmaro: the level " << run->level << " of the replay did not load\n";
         return refused_code;
     }
     again.step_to_end();
@@ -81,12 +79,12 @@ int run_replay_headless(const options& o) {
         std::cout << engine::event_json_line(w.frame_count(), "result",
                                              {{"status", std::string_view(result)},
                                               {"total", total},
-                                              {"claimed", std::int64_t{run.total}}})
+                                              {"claimed", std::int64_t{run->total}}})
                   << '\n';
     }
     w.events().set_sink({});
-    if (total != run.total) {
-        std::cerr << "velmaro: the replay claims a total of " << run.total
+    if (total != run->total) {
+        std::cerr << "velmaro: the replay claims a total of " << run->total
                   << ", its re-simulation scores " << total << '\n';
         return not_reproduced_code;
     }

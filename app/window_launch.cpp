@@ -1,18 +1,70 @@
 #include "app/window_launch.hpp"
 
+#include "app/replay_run.hpp"
+#include "app/score_checks.hpp"
 #include "app/start_scene.hpp"
 #include "content/game_registry.hpp"
+#include "content/replay_world.hpp"
 #include "engine/backend/sdl/frame_screenshots.hpp"
 #include "engine/backend/sdl/window_app.hpp"
 #include "engine/world.hpp"
 #include "sdk/leaderboard_overlay.hpp"
+
+#include <iostream>
+#include <memory>
 #ifdef __EMSCRIPTEN__
 #include "web/page_hooks.hpp"
 #endif
 
 namespace app {
 
+#ifndef __EMSCRIPTEN__
+namespace {
+
+constexpr int refused_code = 2;
+
+// --replay FILE in the window: the run drives the game, in a data directory of its own, and
+// the cameras and the screens show it as they showed the player.
+std::optional<int> watch_replay(const options& o, std::string& why_not) {
+    const std::optional<velmaro::replay> run = playable_replay(o.replay);
+    if (!run) {
+        return refused_code;
+    }
+    if (run->frame_seconds != engine::default_frame_seconds) {
+        std::cerr << "velmaro: " << o.replay.string() << " was recorded at " << run->frame_seconds
+                  << " s a frame; the window runs at " << engine::default_frame_seconds << '\n';
+        return refused_code;
+    }
+    const scratch_data_dir dir("watch");
+    engine::world w({.data_dir = dir.path(), .headless = false, .echo_log = true});
+    auto player = std::make_shared<content::replay_player>(*run);
+    engine::sdl::window_settings s;
+    s.frames = o.frames;
+    s.start = [player](engine::world& world) {
+        content::register_game(world);
+        return player->begin(world);
+    };
+    s.replace_input = [player](engine::frame_input& in) { in = player->next(); };
+    auto window = engine::sdl::window_app::open(w, s, why_not);
+    if (!window) {
+        return std::nullopt;
+    }
+    if (!window->game_started()) {
+        return refused_code;
+    }
+    window->scene().set_overlay(sdk::draw_world_overlays);
+    return window->run();
+}
+
+} // namespace
+#endif
+
 std::optional<int> run_window(const options& o, std::string& why_not) {
+#ifndef __EMSCRIPTEN__
+    if (!o.replay.empty()) {
+        return watch_replay(o, why_not);
+    }
+#endif
     // Not on this stack: in a browser page the frame loop outlives this function.
     auto world = std::make_unique<engine::world>(engine::world_config{
         .data_dir = o.data_dir, .headless = false, .seed = o.seed, .echo_log = true});
@@ -22,6 +74,7 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     s.autopilot = o.autopilot;
     s.start = [&o](engine::world& game) {
         content::register_game(game);
+        check_scores(game);
         return load_start_scene(game, o.scene);
     };
     auto window = engine::sdl::window_app::open(w, s, why_not);

@@ -43,38 +43,44 @@ std::optional<std::string> replay_mismatch(const velmaro::replay& run) {
     return std::nullopt;
 }
 
-replay_world::replay_world(velmaro::replay run, std::filesystem::path data_dir, bool echo_log)
-    : run_(std::move(run)),
-      world_({.data_dir = std::move(data_dir), .headless = true, .echo_log = echo_log}) {
-    register_game(world_);
-}
-
-bool replay_world::begin() {
-    if (!world_.load_scene_now(run_.level)) {
+bool replay_player::begin(engine::world& w) {
+    if (!w.load_scene_now(run_.level)) {
         return false;
     }
-    if (velmaro::replay_recorder* own = velmaro::replay_recorder::of(world_)) {
+    if (velmaro::replay_recorder* own = velmaro::replay_recorder::of(w)) {
         own->stop_recording();
     }
     // The level reads the car and the upgrade from the progress when it starts, next frame.
     velmaro::Data_Utility::Current_Player = run_.car;
     velmaro::Data_Utility::PlayerCurrentDrift = run_.upgrade;
-    world_.platform().seed(run_.seed);
-    world_.set_clock({run_.start_time, run_.start_accumulator});
-    world_.set_time_scale(run_.start_time_scale);
+    w.platform().seed(run_.seed);
+    w.set_clock({run_.start_time, run_.start_accumulator});
+    w.set_time_scale(run_.start_time_scale);
     return true;
 }
 
-void replay_world::step() {
+engine::frame_input replay_player::next() {
     if (finished()) {
-        return;
+        return {};
     }
     const velmaro::input_run& r = run_.runs[run_index_];
-    world_.run_frame(r.input, run_.frame_seconds);
     ++frame_;
     if (++frame_in_run_ == r.frames) {
         frame_in_run_ = 0;
         ++run_index_;
+    }
+    return r.input;
+}
+
+replay_world::replay_world(velmaro::replay run, std::filesystem::path data_dir, bool echo_log)
+    : player_(std::move(run)),
+      world_({.data_dir = std::move(data_dir), .headless = true, .echo_log = echo_log}) {
+    register_game(world_);
+}
+
+void replay_world::step() {
+    if (!finished()) {
+        world_.run_frame(player_.next(), run().frame_seconds);
     }
 }
 

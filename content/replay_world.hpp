@@ -11,8 +11,29 @@
 namespace content {
 
 // Why this build cannot re-simulate the run, naming what differs (the build, the track or
-// the cars, the car); nullopt when it can.
+// the cars, the car, the frame time); nullopt when it can.
 std::optional<std::string> replay_mismatch(const velmaro::replay& run);
+
+// Drives a world through a recorded run: its level as the run began, then its frames' input.
+class replay_player {
+public:
+    explicit replay_player(velmaro::replay run) : run_(std::move(run)) {}
+
+    const velmaro::replay& run() const { return run_; }
+    // Loads the run's level into w with its car and upgrade, its seed and the clock. False
+    // when the level did not load (logged).
+    bool begin(engine::world& w);
+    bool finished() const { return frame_ >= run_.frames; }
+    // The input of the run's next frame, and on to the one after; no input once finished.
+    engine::frame_input next();
+    unsigned long long frames_played() const { return frame_; }
+
+private:
+    velmaro::replay run_;
+    std::size_t run_index_ = 0;
+    std::uint32_t frame_in_run_ = 0;
+    std::uint32_t frame_ = 0;
+};
 
 // A recorded run driven again, frame by frame, in a headless world of its own. The world's
 // data directory must be one of its own too: the level's result is saved there.
@@ -21,25 +42,19 @@ public:
     replay_world(velmaro::replay run, std::filesystem::path data_dir, bool echo_log = false);
 
     engine::world& world() { return world_; }
-    const velmaro::replay& run() const { return run_; }
+    const velmaro::replay& run() const { return player_.run(); }
 
-    // Loads the run's level as the run began: its car and upgrade, its seed and the clock.
-    // False when the level did not load (logged).
-    bool begin();
-    bool finished() const { return frame_ >= run_.frames; }
+    bool begin() { return player_.begin(world_); }
+    bool finished() const { return player_.finished(); }
     // Runs the run's next frame; nothing once finished.
     void step();
     void step_to_end();
     // The level's drift total so far.
     std::int32_t total() const;
-    unsigned long long frames_run() const { return frame_; }
 
 private:
-    velmaro::replay run_;
+    replay_player player_;
     engine::world world_;
-    std::size_t run_index_ = 0;
-    std::uint32_t frame_in_run_ = 0;
-    std::uint32_t frame_ = 0;
 };
 
 } // namespace content

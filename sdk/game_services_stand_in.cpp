@@ -73,11 +73,20 @@ velmaro::service_reply game_services_stand_in::show_leaderboard(const std::strin
     return velmaro::service_reply::done;
 }
 
-velmaro::service_reply
-game_services_stand_in::submit_leaderboard_score(const std::string& leaderboard_id,
-                                                 std::int64_t score) {
+velmaro::service_reply game_services_stand_in::submit_leaderboard_score(
+    const std::string& leaderboard_id, std::int64_t score, std::span<const std::uint8_t> replay) {
     if (!signed_in_) {
         return velmaro::service_reply::not_signed_in;
+    }
+    if (score_check_) {
+        if (const auto why = score_check_(score, replay)) {
+            world().log().warning("[sdk] leaderboard " + leaderboard_id + ": " +
+                                  settings_.player_name + "'s score " + std::to_string(score) +
+                                  " refused: " + *why);
+            world().events().emit(
+                "leaderboard", {{"action", "refused"}, {"id", leaderboard_id}, {"score", score}});
+            return velmaro::service_reply::refused;
+        }
     }
     const bool best = file_->submit(leaderboard_id, settings_.player_name, score);
     note("leaderboard " + leaderboard_id + ": " + settings_.player_name + " scored " +

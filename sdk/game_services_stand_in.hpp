@@ -5,7 +5,9 @@
 #include "sdk/game_services_settings.hpp"
 #include "sdk/leaderboard_file.hpp"
 
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,14 @@ public:
     // games_client
     velmaro::service_reply show_leaderboard(const std::string& leaderboard_id) override;
     velmaro::service_reply submit_leaderboard_score(const std::string& leaderboard_id,
-                                                    std::int64_t score) override;
+                                                    std::int64_t score,
+                                                    std::span<const std::uint8_t> replay) override;
+
+    // Checks a submitted score against its replay: the reason it is refused, or nullopt.
+    using score_check = std::function<std::optional<std::string>(
+        std::int64_t score, std::span<const std::uint8_t> replay)>;
+    // While one is set, only scores it accepts reach the leaderboard; a refusal is logged.
+    void set_score_check(score_check check) { score_check_ = std::move(check); }
 
     bool signed_in() const { return signed_in_; }
     const leaderboard_view& view() const { return view_; }
@@ -63,6 +72,7 @@ private:
     std::optional<int> sign_in_frames_left_;
     bool signed_in_ = false;
     leaderboard_view view_;
+    score_check score_check_;
 };
 
 // The run's stand-in on an object kept across scene loads, with the settings read from the

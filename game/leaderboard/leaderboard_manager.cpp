@@ -2,6 +2,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/world.hpp"
+#include "game/replay/replay_files.hpp"
 
 #include <cstdint>
 
@@ -84,10 +85,14 @@ void LeaderboardManager::OnAddScoreToLeaderBorad() {
                                " refused: no game services client is installed");
         return;
     }
-    const service_reply reply = services->games().submit_leaderboard_score(leaderboard, score);
+    const std::vector<std::uint8_t> replay =
+        read_score_replay(m->world().data_dir(), m->world().log());
+    const service_reply reply =
+        services->games().submit_leaderboard_score(leaderboard, score, replay);
     m->log_refusal("score " + std::to_string(score), reply);
     engine::preferences& prefs = m->world().preferences();
-    if (reply == service_reply::done && prefs.get_int(score_pending_key, 0) != 0) {
+    // A refused score is not sent again: its replay will never prove it.
+    if (reply != service_reply::not_signed_in && prefs.get_int(score_pending_key, 0) != 0) {
         prefs.set_int(score_pending_key, 0);
         prefs.flush();
     }

@@ -2,6 +2,7 @@
 
 #include "engine/world.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
+#include "game/replay/replay_files.hpp"
 
 #include <string>
 
@@ -14,6 +15,7 @@ void post_level_score(engine::world& world, int total) {
         return;
     }
     if (best) {
+        keep_score_replay(world.data_dir(), world.active_scene_name(), world.log());
         prefs.set_int(score_to_post_key, total);
         prefs.set_int(score_pending_key, 1);
         prefs.flush();

@@ -14,6 +14,8 @@ const char* to_string(service_reply reply) {
         return "done";
     case service_reply::not_signed_in:
         return "not signed in";
+    case service_reply::refused:
+        return "refused";
     }
     return "unknown";
 }

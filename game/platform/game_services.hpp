@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace velmaro {
 
-// What the service answers to a request: a player who is not signed in is refused.
-enum class service_reply { done, not_signed_in };
+// What the service answers to a request: a player who is not signed in is refused; a score its
+// replay does not prove is refused.
+enum class service_reply { done, not_signed_in, refused };
 
 const char* to_string(service_reply reply);
 
@@ -23,8 +25,10 @@ public:
 
     // Opens the service's own leaderboard screen.
     virtual service_reply show_leaderboard(const std::string& leaderboard_id) = 0;
+    // A score carries the replay of the run that scored it (empty when there is none).
     virtual service_reply submit_leaderboard_score(const std::string& leaderboard_id,
-                                                   std::int64_t score) = 0;
+                                                   std::int64_t score,
+                                                   std::span<const std::uint8_t> replay) = 0;
 };
 
 // Sign-in to the game services. The outcome of a sign-in arrives later as an event.

@@ -35,6 +35,10 @@ std::filesystem::path last_replay_path(const std::filesystem::path& data_dir,
     return replay_path(data_dir, level, "last");
 }
 
+std::filesystem::path score_replay_path(const std::filesystem::path& data_dir) {
+    return data_dir / replay_folder / "score.vrp";
+}
+
 replay read_replay_file(const std::filesystem::path& file) {
     const std::vector<std::uint8_t> bytes = engine::read_file(file, most_replay_file_bytes);
     try {
@@ -66,6 +70,32 @@ void keep_completed_run(const std::filesystem::path& data_dir, const replay& run
         }
     } catch (const std::exception& e) {
         log.error(std::string("The run is not kept as a replay: ") + e.what());
+    }
+}
+
+void keep_score_replay(const std::filesystem::path& data_dir, std::string_view level,
+                       engine::log& log) {
+    try {
+        engine::write_file_atomically(
+            score_replay_path(data_dir),
+            engine::read_file(last_replay_path(data_dir, level), most_replay_file_bytes));
+    } catch (const std::exception& e) {
+        log.error(std::string("The score's replay is not kept: ") + e.what());
+    }
+}
+
+std::vector<std::uint8_t> read_score_replay(const std::filesystem::path& data_dir,
+                                            engine::log& log) {
+    const std::filesystem::path file = score_replay_path(data_dir);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        return {};
+    }
+    try {
+        return engine::read_file(file, most_replay_file_bytes);
+    } catch (const std::exception& e) {
+        log.warning(std::string("The score is sent without a replay: ") + e.what());
+        return {};
     }
 }
 

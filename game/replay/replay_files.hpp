@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class log;
@@ -18,6 +19,9 @@ std::filesystem::path best_replay_path(const std::filesystem::path& data_dir,
 std::filesystem::path last_replay_path(const std::filesystem::path& data_dir,
                                        std::string_view level);
 
+// "<data dir>/replays/score.vrp": the replay of the score the leaderboard is sent.
+std::filesystem::path score_replay_path(const std::filesystem::path& data_dir);
+
 // Reads and decodes a replay file; throws replay_error naming the file and the fault, or
 // std::system_error when it cannot be read.
 replay read_replay_file(const std::filesystem::path& file);
@@ -26,5 +30,12 @@ replay read_replay_file(const std::filesystem::path& file);
 // kept for the same build and track (or none can be read). Failures are logged, not thrown:
 // a run that cannot be kept must not spoil the level's result.
 void keep_completed_run(const std::filesystem::path& data_dir, const replay& run, engine::log& log);
+
+// The level's last run becomes the replay of the score to send (logged when it cannot).
+void keep_score_replay(const std::filesystem::path& data_dir, std::string_view level,
+                       engine::log& log);
+// The score's replay as stored; empty when there is none, or (logged) it cannot be read.
+std::vector<std::uint8_t> read_score_replay(const std::filesystem::path& data_dir,
+                                            engine::log& log);
 
 } // namespace velmaro

@@ -30,8 +30,8 @@ public:
         calls.push_back("show_leaderboard(" + id + ")");
         return reply;
     }
-    velmaro::service_reply submit_leaderboard_score(const std::string& id,
-                                                    std::int64_t score) override {
+    velmaro::service_reply submit_leaderboard_score(const std::string& id, std::int64_t score,
+                                                    std::span<const std::uint8_t>) override {
         calls.push_back("submit_leaderboard_score(" + id + "," + std::to_string(score) + ")");
         submitted.push_back(score);
         return reply;

@@ -291,6 +291,9 @@ bool window_app::step() {
     }
     frame_input in = input_.take_frame();
     in.autopilot = settings_.autopilot;
+    if (settings_.replace_input) {
+        settings_.replace_input(in);
+    }
     const bool running = world_.run_frame(in, default_frame_seconds);
     const double frame_ms = ms_since(started);
     if (settings_.record_frame_times) {

@@ -40,6 +40,9 @@ struct window_settings {
     // The game's own start (its scenes, the first scene's load): run on a thread of its own while
     // the window and its renderer are made, which take longer. False when the game cannot start.
     std::function<bool(world&)> start;
+    // Replaces each frame's input from the devices (a replay being watched); the window's own
+    // requests, such as closing it, still count.
+    std::function<void(frame_input&)> replace_input;
 };
 
 // Frame times of a window run, in milliseconds; the lists only when the settings ask for them.

@@ -1,0 +1,103 @@
+#include "content/level_run.hpp"
+#include "content/score_proof.hpp"
+#include "engine/files.hpp"
+#include "game/leaderboard/leaderboard_manager.hpp"
+#include "game/replay/replay_codec.hpp"
+#include "game/replay/replay_files.hpp"
+#include "sdk/game_services_stand_in.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// The game services stand-in takes a leaderboard score only when its replay, re-simulated by
+// the game's executable, scores it.
+namespace content {
+namespace {
+
+using test::level_run;
+
+constexpr int level_frame_limit = 60 * 60 * 4;
+
+class ScoreProof : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_ = std::filesystem::path(VELMARO_BINARY_DIR) / "app" / "velmaro";
+        ASSERT_TRUE(std::filesystem::exists(game_)) << game_ << " not built";
+        level_run run("score_proof");
+        run.start_level("Level0");
+        const auto best = velmaro::best_replay_path(run.data_dir(), "Level0");
+        ASSERT_TRUE(
+            run.run_until([&] { return std::filesystem::exists(best); }, level_frame_limit));
+        const auto bytes = engine::read_file(best, std::size_t{1} << 20);
+        genuine_.assign(bytes.begin(), bytes.end());
+        total_ = run.level().drift_total();
+        ASSERT_GT(total_, 0);
+    }
+
+    std::vector<std::uint8_t> claiming(std::int32_t total) const {
+        velmaro::replay forged = velmaro::decode_replay(genuine_);
+        forged.total = total;
+        return velmaro::encode_replay(forged);
+    }
+
+    std::filesystem::path game_;
+    std::vector<std::uint8_t> genuine_;
+    std::int32_t total_ = 0;
+};
+
+TEST_F(ScoreProof, TheCheckRefusesForgedScoresSayingWhy) {
+    const auto check = replay_score_check(game_);
+    EXPECT_EQ(check(total_, genuine_), std::nullopt);
+    struct forgery {
+        const char* name;
+        std::int64_t score;
+        std::vector<std::uint8_t> replay;
+        const char* reason;
+    };
+    std::vector<std::uint8_t> damaged = genuine_;
+    damaged[damaged.size() / 2] ^= 0x10;
+    const forgery cases[] = {
+        {"a total its replay does not claim", total_ + 1, genuine_, "its replay's total is"},
+        {"a replay edited to claim more", total_ + 1000, claiming(total_ + 1000),
+         "claims a total of"},
+        {"a damaged replay", total_, damaged, "damaged"},
+        {"no replay", total_, {}, "carries no replay"},
+    };
+    for (const auto& c : cases) {
+        const auto why = check(c.score, c.replay);
+        ASSERT_TRUE(why.has_value()) << c.name;
+        EXPECT_NE(why->find(c.reason), std::string::npos) << c.name << ": " << *why;
+    }
+}
+
+TEST_F(ScoreProof, TheStandInLogsARefusedScoreAndKeepsItOffTheLeaderboard) {
+    engine::world w({.data_dir = test_support::scratch_dir() / "services", .echo_log = false});
+    auto& services = sdk::create_game_services_stand_in(w);
+    services.set_score_check(replay_score_check(game_));
+    services.sign_in();
+    for (int i = 0; i <= sdk::default_sign_in_frames; ++i) {
+        w.run_frame();
+    }
+    ASSERT_TRUE(services.signed_in());
+    const std::string board = velmaro::LeaderboardManager::leaderboard;
+    EXPECT_EQ(services.submit_leaderboard_score(board, total_ + 1000, claiming(total_ + 1000)),
+              velmaro::service_reply::refused);
+    EXPECT_EQ(w.log().count("[sdk] leaderboard " + board + ": You's score " +
+                                std::to_string(total_ + 1000) +
+                                " refused: velmaro: the replay claims a total of " +
+                                std::to_string(total_ + 1000) + ", its re-simulation scores " +
+                                std::to_string(total_),
+                            engine::log_level::warning),
+              1);
+    EXPECT_TRUE(services.leaderboards()->entries(board).empty());
+    EXPECT_EQ(services.submit_leaderboard_score(board, total_, genuine_),
+              velmaro::service_reply::done);
+    const auto entries = services.leaderboards()->entries(board);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].score, total_);
+}
+
+} // namespace
+} // namespace content
