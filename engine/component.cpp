@@ -7,10 +7,6 @@ namespace engine {
 
 component::~component() = default;
 
-engine::world& component::world() const {
-    return object_->world();
-}
-
 void component::set_enabled(bool enabled) {
     if (enabled_ == enabled) {
         return;

@@ -24,7 +24,8 @@ public:
     ~component() override;
 
     game_object& object() const { return *object_; }
-    engine::world& world() const;
+    // Kept beside the object: components ask for it every frame.
+    engine::world& world() const { return *world_; }
 
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);
@@ -66,6 +67,7 @@ private:
     friend class hook_lists;
 
     game_object* object_ = nullptr;
+    engine::world* world_ = nullptr;
     unsigned hooks_ = ~0u; // the component_hook bits its type overrides
     bool enabled_ = true;
     bool awoken_ = false;

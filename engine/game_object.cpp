@@ -109,6 +109,7 @@ std::uint64_t game_object::transform_stamp() const {
 
 component& game_object::attach(std::unique_ptr<component> c) {
     c->object_ = this;
+    c->world_ = world_;
     component& ref = *c;
     components_.push_back(std::move(c));
     world_->registered(ref);

@@ -27,8 +27,12 @@ void world::resume(std::size_t index) {
     ++running_routines_;
     routines_[index].coro.resume();
     --running_routines_;
-    routines_[index].running = false;
-    finish_if_done(index);
+    // By index again: the step may have started routines, which grows the list.
+    routine_entry& r = routines_[index];
+    r.running = false;
+    if (r.stop_requested || r.coro.done()) {
+        finish_if_done(index);
+    }
 }
 
 void world::finish_if_done(std::size_t index) {
