@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/game_object.hpp"
-#include "game/menu/play_sound.hpp"
+#include "game/sound/play_sound.hpp"
 
 namespace content {
 

@@ -1,8 +1,8 @@
 #include "game/ads/ads_integration.hpp"
 #include "game/garage/garage_progress.hpp"
 #include "game/garage/store_manager.hpp"
-#include "game/menu/play_sound.hpp"
 #include "game/progress/data_utility.hpp"
+#include "game/sound/play_sound.hpp"
 
 #include <stdexcept>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "engine/world.hpp"
 #include "game/ads/ads_integration.hpp"
-#include "game/menu/play_sound.hpp"
+#include "game/sound/play_sound.hpp"
 
 namespace velmaro {
 

@@ -2,7 +2,7 @@
 #include "game/cameras/camera_manager.hpp"
 #include "game/level_play/car_parts.hpp"
 #include "game/level_play/game_manager.hpp"
-#include "game/menu/play_sound.hpp"
+#include "game/sound/play_sound.hpp"
 
 namespace velmaro {
 

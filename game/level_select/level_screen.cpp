@@ -4,8 +4,8 @@
 #include "game/level_play/game_manager.hpp"
 #include "game/level_select/loading_panel.hpp"
 #include "game/level_select/unlock_table.hpp"
-#include "game/menu/play_sound.hpp"
 #include "game/progress/data_utility.hpp"
+#include "game/sound/play_sound.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,8 +4,8 @@
 #include "engine/world.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "game/level_play/game_manager.hpp"
-#include "game/menu/play_sound.hpp"
 #include "game/progress/data_utility.hpp"
+#include "game/sound/play_sound.hpp"
 
 namespace velmaro {
 

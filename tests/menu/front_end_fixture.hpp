@@ -6,8 +6,8 @@
 #include "engine/world.hpp"
 #include "game/ads/ads_facade_object.hpp"
 #include "game/level_play/game_manager.hpp"
-#include "game/menu/play_sound.hpp"
 #include "game/progress/data_utility.hpp"
+#include "game/sound/play_sound.hpp"
 #include "support/scratch_dir.hpp"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "game/menu/play_sound.hpp"
+#include "game/sound/play_sound.hpp"
 
 #include "engine/world.hpp"
 #include "game/progress/data_utility.hpp"

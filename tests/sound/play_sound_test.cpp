@@ -1,6 +1,6 @@
 #include "engine/world.hpp"
-#include "game/menu/play_sound.hpp"
 #include "game/progress/data_utility.hpp"
+#include "game/sound/play_sound.hpp"
 #include "support/scratch_dir.hpp"
 
 #include <functional>
