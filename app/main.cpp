@@ -3,6 +3,7 @@
 #include "app/replay_run.hpp"
 #include "app/score_checks.hpp"
 #include "app/start_scene.hpp"
+#include "content/content_dir.hpp"
 #include "content/game_registry.hpp"
 #include "content/path_trace.hpp"
 #include "engine/backend/headless/headless_runner.hpp"
@@ -62,6 +63,13 @@ int run_headless(const app::options& o) {
 
 int main(int argc, char** argv) {
     const app::options o = app::parse_options(argc, argv);
+    const content::content_search data =
+        content::find_content_dir(content::content_places_here(o.content_dir));
+    if (!data.found) {
+        std::cerr << "velmaro: " << content::content_search_failure(data) << '\n';
+        return 2;
+    }
+    content::use_content_dir(*data.found);
     if (!o.headless) {
         std::string why = "built without the window";
 #if VELMARO_HAS_WINDOW

@@ -38,10 +38,14 @@ options parse_options(int argc, char** argv) {
     CLI::App cli{"Velmaro Drift: a top-down drift-racing game"};
     cli.set_version_flag("--version", version_text);
     std::string data_dir;
+    std::string content_dir;
     std::vector<std::string> shots;
     unsigned long long frames = 0;
     cli.add_flag("--headless", o.headless, "Run without a window or audio device");
     cli.add_option("--data-dir", data_dir, "Directory of the save file and preferences");
+    auto* content_opt = cli.add_option(
+        "--content-dir", content_dir,
+        "Directory of the game's data (else $VELMARO_CONTENT, then the installed data)");
     auto* frames_opt = cli.add_option("--frames", frames, "Stop after this many frames");
     cli.add_option("--dt", o.dt, "Seconds per frame in headless runs")
         ->check(CLI::Range(0.0001f, 1.0f));
@@ -62,6 +66,9 @@ options parse_options(int argc, char** argv) {
         }
     } catch (const CLI::ParseError& e) {
         std::exit(cli.exit(e));
+    }
+    if (content_opt->count() > 0) {
+        o.content_dir = std::filesystem::path(content_dir);
     }
     if (frames_opt->count() > 0) {
         o.frames = frames;

@@ -16,6 +16,7 @@ struct screenshot_request {
 struct options {
     bool headless = false;
     std::filesystem::path data_dir;
+    std::optional<std::filesystem::path> content_dir;
     std::optional<unsigned long long> frames;
     float dt = 1.0f / 60.0f;
     unsigned long long seed = 0;

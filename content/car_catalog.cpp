@@ -1,5 +1,6 @@
 #include "content/car_catalog.hpp"
 
+#include "content/content_dir.hpp"
 #include "content/data_file.hpp"
 #include "content/json_fields.hpp"
 #include "vehicle/car_look.hpp"
@@ -131,7 +132,7 @@ std::vector<vehicle::car_spec> load_cars(const std::filesystem::path& file) {
 }
 
 std::filesystem::path cars_file() {
-    return std::filesystem::path(VELMARO_DATA_DIR) / "cars.json";
+    return content_dir() / "cars.json";
 }
 
 } // namespace content

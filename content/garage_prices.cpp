@@ -1,5 +1,6 @@
 #include "content/garage_prices.hpp"
 
+#include "content/content_dir.hpp"
 #include "content/data_error.hpp"
 #include "content/data_file.hpp"
 #include "content/json_fields.hpp"
@@ -91,7 +92,7 @@ void check_prices_fit(const garage_prices& prices, const std::vector<std::string
 }
 
 std::filesystem::path garage_prices_file() {
-    return std::filesystem::path(VELMARO_DATA_DIR) / "garage.json";
+    return content_dir() / "garage.json";
 }
 
 } // namespace content

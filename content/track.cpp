@@ -1,5 +1,6 @@
 #include "content/track.hpp"
 
+#include "content/content_dir.hpp"
 #include "content/track_file.hpp"
 
 namespace content {
@@ -9,7 +10,7 @@ std::string track_scene_name(int level) {
 }
 
 std::filesystem::path track_file_path(std::string_view scene) {
-    return std::filesystem::path(VELMARO_DATA_DIR) / "tracks" / (std::string(scene) + ".json");
+    return content_dir() / "tracks" / (std::string(scene) + ".json");
 }
 
 track load_track_file(const std::filesystem::path& file) {

@@ -47,12 +47,13 @@ protected:
         return file;
     }
 
-    run_result run(const std::string& arguments) const {
+    // `environment` comes first on the command line: "NAME=value " pairs for the game alone.
+    run_result run(const std::string& arguments, const std::string& environment = "") const {
         const fs::path out = dir_ / "out.txt";
         const fs::path err = dir_ / "err.txt";
-        const std::string command = game_.string() + " --data-dir " + (dir_ / "data").string() +
-                                    " " + arguments + " >" + out.string() + " 2>" + err.string() +
-                                    " </dev/null";
+        const std::string command = environment + game_.string() + " --data-dir " +
+                                    (dir_ / "data").string() + " " + arguments + " >" +
+                                    out.string() + " 2>" + err.string() + " </dev/null";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(out), read_text(err)};
     }
@@ -210,6 +211,27 @@ void expect_a_chain(const std::vector<cash_line>& cash, long long from, long lon
         total = c.total;
     }
     EXPECT_EQ(total, to) << "the last cash event holds the saved cash";
+}
+
+TEST_F(velmaro_cli, AStartWithoutTheGamesDataExitsTwoNamingThePlaceTried) {
+    const fs::path nowhere = dir_ / "no_data_here";
+    const fs::path empty = dir_ / "empty";
+    fs::create_directories(empty);
+    const struct {
+        std::string prefix;
+        std::string arguments;
+        std::string named;
+    } cases[] = {
+        {"", "--content-dir " + nowhere.string(),
+         "--content-dir " + nowhere.string() + ": no such directory"},
+        {"VELMARO_CONTENT=" + empty.string() + " ", "",
+         "VELMARO_CONTENT=" + empty.string() + ": no cars.json in it"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run("--headless --frames 5 " + c.arguments, c.prefix);
+        EXPECT_EQ(r.exit_code, 2) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    }
 }
 
 } // namespace
