@@ -37,7 +37,9 @@ TEST(ContentDir, TakesTheFirstPlaceThatHoldsTheDataAndNamesEveryOneRefused) {
     };
     const row rows[] = {
         {"the option wins over the environment",
-         {.option = d.good, .environment = d.other_good}, d.good, {}},
+         {.option = d.good, .environment = d.other_good},
+         d.good,
+         {}},
         {"a wrong option is reported, not passed over",
          {.option = d.missing, .environment = d.good, .installed = {d.other_good}},
          std::nullopt,
@@ -48,7 +50,9 @@ TEST(ContentDir, TakesTheFirstPlaceThatHoldsTheDataAndNamesEveryOneRefused) {
          std::nullopt,
          {"VELMARO_CONTENT=" + d.empty.string() + ": no cars.json in it"}},
         {"the source tree before the installed data",
-         {.source_tree = d.good, .installed = {d.other_good}}, d.good, {}},
+         {.source_tree = d.good, .installed = {d.other_good}},
+         d.good,
+         {}},
         {"the installed data in order",
          {.source_tree = d.missing, .installed = {d.file, d.good}},
          d.good,
