@@ -18,6 +18,7 @@
 #include "vehicle/autopilot.hpp"
 #include "vehicle/car_look.hpp"
 #include "vehicle/car_prefab.hpp"
+#include "vehicle/keyboard_driver.hpp"
 #include "vehicle/opponent_driver.hpp"
 #include "vehicle/player_driver.hpp"
 
@@ -114,8 +115,10 @@ engine::prefab player_car(const vehicle::car_spec& spec, std::shared_ptr<const t
         controller.set_player(true);
         controller.set_rest_point(rest_point_for(t));
         auto& pilot = car.add<vehicle::autopilot>(*line, width);
+        auto& keys = car.add<vehicle::keyboard_driver>(*line, width);
         auto& player = car.add<vehicle::player_driver>();
         player.set_stand_in(&pilot);
+        player.set_keyboard_stand_in(&keys);
         controller.set_driver(&player);
         bind_to_level(car);
         car.add<velmaro::Lap_System>().isPlayer = true;

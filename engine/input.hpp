@@ -28,6 +28,7 @@ struct frame_input {
     std::vector<std::string> named_presses;
     driving_axes axes;
     bool autopilot = false;
+    bool keyboard_driver = false;
 };
 
 // Input state of the current frame, read by components.
@@ -39,6 +40,8 @@ public:
     const driving_axes& axes() const { return frame_.axes; }
     // The runner's --autopilot: the player's car is driven by the driver AI.
     bool autopilot() const { return frame_.autopilot; }
+    // The runner's `drive keyboard`: a driver AI with a keyboard's limits drives it.
+    bool keyboard_driver() const { return frame_.keyboard_driver; }
     // The whole of this frame's input, as the backend gave it (a replay records it).
     const frame_input& frame() const { return frame_; }
 

@@ -31,9 +31,9 @@ constexpr float wide_margin = 2.0f; // m outside the line
 constexpr float max_slide = 12.0f;  // degrees: wider slides carry the car into the walls
 // A drift carries a little more speed through the bend than gripping would.
 constexpr float drift_speed_share = 1.03f;
-constexpr float spin_slide = 45.0f;   // degrees: past this the drift is lost
-constexpr float feed_throttle = 0.3f; // added while the slip is short of the wanted one
-constexpr float steady_throttle = 0.3f;
+constexpr float spin_slide = 45.0f;    // degrees: past this the drift is lost
+constexpr float feed_throttle = 0.15f; // added while the slip is short of the wanted one
+constexpr float steady_throttle = 0.15f;
 // The autopilot drives at the grip limit, where the rear starts to slide.
 constexpr float autopilot_skill = 1.0f;
 

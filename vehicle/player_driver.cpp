@@ -9,6 +9,9 @@ driver_inputs player_driver::drive(const vehicle_controller& car) {
     if (in.autopilot() && stand_in_ && stand_in_.get() != this) {
         return stand_in_->drive(car);
     }
+    if (in.keyboard_driver() && keyboard_stand_in_ && keyboard_stand_in_.get() != this) {
+        return keyboard_stand_in_->drive(car);
+    }
     const engine::driving_axes& axes = in.axes();
     return {axes.throttle, axes.steer, axes.brake, axes.handbrake};
 }

@@ -294,12 +294,23 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
     if (speed > top && speed > 0) {
         force = force - v * (p.mass * (speed - top) / speed / dt * cap_relaxation);
     }
+    const float inertia = p.mass * (p.length * p.length + p.width * p.width) / 12;
+    // The tail swings out and back no faster than the tyres' own feel allows: the part of the
+    // yaw rate that turns the body against its path (the slide angle's rate) is damped, so a
+    // slide grows and settles over a fraction of a second a driver can follow. Turning with
+    // the path, in a corner or a held drift, is left alone.
+    const float travel = std::atan2(v.y, v.x);
+    if (speed > min_assist_speed && last_speed_ > min_assist_speed) {
+        const float path_rate = std::remainder(travel - last_travel_, engine::two_pi) / dt;
+        torque -= inertia * (w - path_rate) * p.slide_damping;
+    }
+    last_travel_ = travel;
+    last_speed_ = speed;
     if (stability_assist_ && speed > min_assist_speed) {
         // Takes out the yaw beyond what the steering asks for: tames oversteer.
         const float wanted =
             -v_long * std::tan(steer_angle_ * engine::degrees_to_radians) / p.wheelbase;
         if (std::abs(w) > std::abs(wanted)) {
-            const float inertia = p.mass * (p.length * p.length + p.width * p.width) / 12;
             torque -= inertia * (w - wanted) * p.stability_gain;
         }
     }

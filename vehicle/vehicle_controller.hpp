@@ -156,6 +156,8 @@ private:
     float steer_angle_ = 0;
     float long_accel_ = 0;
     float last_long_speed_ = 0;
+    float last_travel_ = 0; // radians, direction of the velocity on the last step
+    float last_speed_ = 0;  // m/s
     std::array<wheel_slip, wheel_count> slips_{};
     std::array<bool, wheel_count> sliding_{};
     std::array<wheel_parts, wheel_count> parts_{};

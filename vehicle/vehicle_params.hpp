@@ -8,7 +8,7 @@ namespace vehicle {
 struct tyre_params {
     float grip = 1.0f;              // friction coefficient of the tyre on the track
     float peak_slip_degrees = 8.5f; // slip angle at which the tyre gives all its side grip
-    float slide_grip = 0.8f;        // share of the grip left when sliding far past the peak
+    float slide_grip = 0.85f;       // share of the grip left when sliding far past the peak
 };
 
 // Engine and automatic gearbox. Gear 0 is neutral, -1 reverse, 1 and up the forward gears.
@@ -41,9 +41,10 @@ struct vehicle_params {
     float front_brake_share = 0.6f;
     float handbrake_force_share = 1.2f; // of the rear axle's load: enough to lock the wheels
     float handbrake_grip = 0.55f;       // rear side grip left with the handbrake on
-    // The rear tyres grip a little more than the front ones, so a car pushed past its limit
-    // runs wide instead of spinning unless the driver provokes the rear.
-    float rear_grip_share = 1.25f;
+    // The rear tyres grip more than the front ones: a car pushed past its limit runs wide
+    // instead of spinning unless the driver provokes the rear, and a slide the front wheels
+    // counter-steer (with no more than 10 degrees of lock) comes back.
+    float rear_grip_share = 1.4f;
     float drag = 0.42f;               // N per (m/s)²
     float rolling_resistance = 12.0f; // N per m/s
     float top_speed = 200;            // km/h
@@ -54,6 +55,7 @@ struct vehicle_params {
     float min_steer_speed = 120.0f;   // km/h from which the minimum angle applies
     float engine_start_seconds = 0.5f;
     float stability_gain = 3.0f; // share of excess yaw rate taken out per second
+    float slide_damping = 1.25f; // share of the slide angle's rate taken out per second
     // m/s of approach along the contact normal that counts as a crash: a wall scraped at any
     // speed while sliding is no crash, a knock into it is.
     float min_collision_force = 3.0f;

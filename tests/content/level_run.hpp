@@ -30,6 +30,7 @@ public:
     void frame() {
         engine::frame_input in;
         in.autopilot = autopilot;
+        in.keyboard_driver = keyboard_driver;
         in.axes = axes;
         in.keys_down.swap(keys_);
         in.named_presses.swap(presses_);
@@ -69,6 +70,8 @@ public:
     }
 
     bool autopilot = true;
+    // The driver with a keyboard's limits instead (with autopilot off).
+    bool keyboard_driver = false;
     // The player's pedals and steering when the autopilot is off.
     engine::driving_axes axes;
 

@@ -99,15 +99,23 @@ headless_runner::step headless_runner::next_command(frame_input& in) {
         return step::go_on;
     case k::drive_autopilot:
         autopilot_ = true;
+        keyboard_ = false;
+        ++next_;
+        return step::go_on;
+    case k::drive_keyboard:
+        keyboard_ = true;
+        autopilot_ = false;
         ++next_;
         return step::go_on;
     case k::drive_off:
         autopilot_ = false;
+        keyboard_ = false;
         axes_ = {};
         ++next_;
         return step::go_on;
     case k::drive:
         autopilot_ = false;
+        keyboard_ = false;
         axes_ = c.axes;
         ++next_;
         return step::go_on;
@@ -146,6 +154,7 @@ int headless_runner::run() {
         }
         in.axes = axes_;
         in.autopilot = autopilot_;
+        in.keyboard_driver = keyboard_;
         const bool running = world_.run_frame(in, options_.dt);
         for (auto& hook : hooks_) {
             hook(world_);

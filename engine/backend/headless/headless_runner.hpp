@@ -53,6 +53,7 @@ private:
     std::size_t next_ = 0;
     int waiting_ = 0;
     bool autopilot_ = false;
+    bool keyboard_ = false;
     driving_axes axes_;
     std::vector<std::function<void(world&)>> hooks_;
 };

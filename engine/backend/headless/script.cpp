@@ -97,6 +97,8 @@ std::vector<script_command> parse_script(const std::string& source, const std::s
         } else if (verb == "drive" && words >> a) {
             if (a == "autopilot") {
                 c.what = script_command::kind::drive_autopilot;
+            } else if (a == "keyboard") {
+                c.what = script_command::kind::drive_keyboard;
             } else if (a == "off") {
                 c.what = script_command::kind::drive_off;
             } else {

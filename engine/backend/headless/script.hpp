@@ -18,6 +18,7 @@ struct script_command {
         wait_for,
         key,
         drive_autopilot,
+        drive_keyboard,
         drive_off,
         drive,
         expect_scene,

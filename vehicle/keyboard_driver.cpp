@@ -1,0 +1,254 @@
+#include "vehicle/keyboard_driver.hpp"
+
+#include "engine/world.hpp"
+#include "vehicle/vehicle_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vehicle {
+namespace {
+
+using engine::vec2;
+
+constexpr float step_seconds = engine::fixed_step_seconds;
+constexpr float radians_to_degrees = 1.0f / engine::degrees_to_radians;
+constexpr float kmh_per_mps = 3.6f;
+constexpr float gravity = 9.81f;
+// Steps between seeing and acting: never sooner than the reaction time.
+const std::size_t reaction_steps =
+    static_cast<std::size_t>(std::ceil(keyboard_driver::reaction_seconds / step_seconds));
+constexpr float min_key_seconds = 0.06f;    // a key tapped stays down this long at least
+constexpr float brake_share = 0.5f;         // of the car's brakes the driver plans with
+constexpr float min_direction_speed = 2.0f; // m/s: slower, the heading is the direction
+constexpr float aim_gain = 1.0f;            // degrees of steering per degree off the aim
+// The steering key goes down when the wheels should turn this share of their lock.
+constexpr float steer_key_share = 0.3f;
+constexpr float min_aim = 8.0f; // m ahead
+constexpr float max_aim = 26.0f;
+constexpr float aim_seconds = 0.65f;
+constexpr float speed_look_seconds = 0.5f;
+constexpr float brake_over = 1.5f; // m/s over the planned speed before braking
+// Sliding into a bend.
+constexpr float slide_curvature = 1.0f / 80.0f;
+constexpr float slide_end_curvature = 1.0f / 160.0f;
+constexpr float min_slide_speed = 12.0f; // m/s
+constexpr float tap_seconds = 0.2f;
+constexpr float min_slide_seconds = 0.8f;
+constexpr float slide_cooldown = 0.6f;
+constexpr float wall_room = 3.0f;    // m from the wall at which the driver will not slide
+constexpr float tail_high = 12.0f;   // degrees: counter-steer past this
+constexpr float tail_wild = 24.0f;   // degrees: counter-steer and lift past this
+constexpr float tail_low = 5.0f;     // degrees: steer in and feed the throttle below this
+constexpr float tail_lead = 0.2f;    // seconds the driver looks ahead on the tail's swing
+constexpr float wide_of_line = 2.5f; // m towards the outside wall: steer in, ease off
+constexpr float lost_tail = 70.0f;   // degrees: the slide is gone
+// Backing out.
+constexpr float stuck_speed = 1.5f; // m/s
+constexpr float stuck_seconds = 1.0f;
+constexpr float min_back_seconds = 0.6f;
+constexpr float max_back_seconds = 2.0f;
+constexpr float blocked_speed = 0.3f;
+constexpr float aligned = 45.0f;    // degrees off the line: drive on
+constexpr float wrong_way = 110.0f; // degrees off the line
+constexpr float wrong_way_speed = 8.0f;
+constexpr float crawl_speed = 3.0f; // m/s while backing and turning
+
+float angle_of(vec2 v) {
+    return std::atan2(v.y, v.x) * radians_to_degrees;
+}
+float wrap_degrees(float a) {
+    while (a > 180) {
+        a -= 360;
+    }
+    while (a < -180) {
+        a += 360;
+    }
+    return a;
+}
+float key(bool down) {
+    return down ? 1.0f : 0.0f;
+}
+
+} // namespace
+
+keyboard_driver::keyboard_driver(std::shared_ptr<const race_line> line)
+    : line_(std::move(line)), seen_(reaction_steps + 1) {}
+
+keyboard_driver::keyboard_driver(const std::vector<vec2>& centre, float width)
+    : keyboard_driver(std::make_shared<const race_line>(centre, width)) {}
+
+void keyboard_driver::look(const vehicle_controller& car) {
+    seen_[next_] = {car.position(), car.velocity(), car.heading(), car.steer_limit(),
+                    car.engine_running()};
+    next_ = (next_ + 1) % seen_.size();
+    seen_count_ = std::min(seen_count_ + 1, seen_.size());
+}
+
+// The oldest sight kept: reaction_steps before the latest one.
+const keyboard_driver::sight& keyboard_driver::seen() const {
+    const std::size_t oldest = seen_count_ < seen_.size() ? 0 : next_;
+    return seen_[oldest];
+}
+
+void keyboard_driver::replan(const vehicle_controller& car) {
+    const vehicle_params& p = car.params();
+    planned_lock_ = car.min_steer_angle();
+    planned_top_ = car.top_speed();
+    plan_.plan(*line_,
+               {p.tyres.grip * gravity, p.brake_deceleration * brake_share,
+                planned_top_ / kmh_per_mps, planned_lock_, p.tyres.peak_slip_degrees, p.wheelbase});
+}
+
+driver_inputs keyboard_driver::drive(const vehicle_controller& car) {
+    look(car);
+    if (plan_.empty() || planned_lock_ != car.min_steer_angle() ||
+        planned_top_ != car.top_speed()) {
+        replan(car);
+    }
+    return held(decide(car));
+}
+
+float keyboard_driver::steer_key(float wanted_degrees, float limit) const {
+    const float threshold = std::max(limit, 1.0f) * steer_key_share;
+    if (wanted_degrees > threshold) {
+        return 1;
+    }
+    return wanted_degrees < -threshold ? -1.0f : 0.0f;
+}
+
+driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
+    const sight& s = seen();
+    race_line::place now = line_->locate(s.position, place_.sample, !located_);
+    if (located_ && std::abs(now.offset) > line_->width()) {
+        now = line_->locate(s.position, now.sample, true); // put back elsewhere
+    }
+    if (located_) {
+        progress_ += line_->ahead(place_.station, now.station);
+    }
+    place_ = now;
+    located_ = true;
+    if (!s.running) {
+        phase_ = phase::grip;
+        return {};
+    }
+
+    const float speed = s.velocity.length();
+    const float facing = angle_of(s.heading);
+    const float travel = speed > min_direction_speed ? angle_of(s.velocity) : facing;
+    const float slide = wrap_degrees(travel - facing); // counter-clockwise: tail out right
+    const float line_error = wrap_degrees(angle_of(line_->direction_at(place_.station)) - facing);
+    driver_inputs out;
+    if (recover(s, line_error, out)) {
+        phase_ = phase::grip;
+        return out;
+    }
+
+    const float aim_at = place_.station + std::clamp(speed * aim_seconds, min_aim, max_aim);
+    const float aim = wrap_degrees(angle_of(line_->point_at(aim_at) - s.position) - travel);
+    // The wheels point along the travel and then towards the aim: steering right is positive.
+    const float wanted = -(slide + aim_gain * aim);
+    const float target =
+        std::min(plan_.at(*line_, place_.station + speed * speed_look_seconds) * daring,
+                 car.top_speed() / kmh_per_mps);
+    out.steer = steer_key(wanted, s.steer_limit);
+    out.throttle = key(speed < target);
+    out.brake = key(speed > target + brake_over);
+
+    const float bend = line_->curvature_at(place_.station + speed * speed_look_seconds);
+    const bool room = std::abs(place_.offset) < line_->width() * 0.5f - wall_room;
+    phase_time_ += step_seconds;
+    cooldown_ -= step_seconds;
+    if (phase_ == phase::grip) {
+        if (cooldown_ <= 0 && std::abs(bend) > slide_curvature && speed > min_slide_speed && room) {
+            phase_ = phase::tap;
+            phase_time_ = 0;
+            last_tail_ = 0;
+            turn_sign_ = bend > 0 ? 1.0f : -1.0f;
+        }
+        return out;
+    }
+    const float into_bend = -turn_sign_; // a left bend steers left: -1
+    const float tail = -turn_sign_ * slide;
+    if (phase_ == phase::tap) {
+        if (phase_time_ < tap_seconds) {
+            return {1, into_bend, 0, 1};
+        }
+        phase_ = phase::hold;
+    }
+    const bool bend_over = std::abs(bend) < slide_end_curvature || bend * turn_sign_ < 0;
+    if ((bend_over && phase_time_ > min_slide_seconds) || tail > lost_tail || !room) {
+        phase_ = phase::grip;
+        cooldown_ = slide_cooldown;
+        return out;
+    }
+    out.brake = 0;
+    if (!counter_steer) {
+        return {1, into_bend, 0, 0};
+    }
+    // The tail's swing, from what was seen a step apart, tells where it is going.
+    const float swing = (tail - last_tail_) / step_seconds;
+    last_tail_ = tail;
+    const float coming = tail + swing * tail_lead;
+    const float wide = place_.offset * turn_sign_;
+    out.throttle = key(speed < target);
+    if (coming > tail_wild) {
+        out.steer = -into_bend;
+        out.throttle = 0;
+    } else if (coming > tail_high) {
+        out.steer = -into_bend;
+    } else if (coming < tail_low || wide > wide_of_line) {
+        out.steer = into_bend;
+        out.throttle = key(wide <= wide_of_line);
+    }
+    return out;
+}
+
+// Backing away from a wall and turning round: reverse with the wheels one way, drive forward
+// with them the other, until the car faces along the line.
+bool keyboard_driver::recover(const sight& s, float line_error, driver_inputs& out) {
+    const float speed = s.velocity.length();
+    const float turn = line_error > 0 ? 1.0f : -1.0f;
+    if (backing_ != backing::none) {
+        backing_time_ += step_seconds;
+        const bool settled = backing_time_ > min_back_seconds;
+        if (settled && std::abs(line_error) < aligned) {
+            backing_ = backing::none;
+            stuck_for_ = 0;
+            return false;
+        }
+        if ((settled && speed < blocked_speed) || backing_time_ > max_back_seconds) {
+            backing_ = backing_ == backing::back ? backing::forward : backing::back;
+            backing_time_ = 0;
+        }
+        const float pedal = key(speed < crawl_speed);
+        out = backing_ == backing::back ? driver_inputs{0, turn, pedal, 0}
+                                        : driver_inputs{pedal, -turn, 0, 0};
+        return true;
+    }
+    stuck_for_ = keys_.throttle > 0 && speed < stuck_speed ? stuck_for_ + step_seconds : 0.0f;
+    if (stuck_for_ > stuck_seconds ||
+        (std::abs(line_error) > wrong_way && speed < wrong_way_speed)) {
+        backing_ = backing::back;
+        backing_time_ = 0;
+        out = {0, turn, 1, 0};
+        return true;
+    }
+    return false;
+}
+
+// A key changes state only once it has kept the last one for the shortest tap.
+driver_inputs keyboard_driver::held(driver_inputs wanted) {
+    float* now[] = {&keys_.throttle, &keys_.steer, &keys_.brake, &keys_.handbrake};
+    const float asked[] = {wanted.throttle, wanted.steer, wanted.brake, wanted.handbrake};
+    for (std::size_t i = 0; i < key_time_.size(); ++i) {
+        key_time_[i] += step_seconds;
+        if (asked[i] != *now[i] && key_time_[i] >= min_key_seconds) {
+            *now[i] = asked[i];
+            key_time_[i] = 0;
+        }
+    }
+    return keys_;
+}
+
+} // namespace vehicle

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "vehicle/driver.hpp"
+#include "vehicle/race_line.hpp"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace vehicle {
+
+// Drives as a player with a keyboard can: every input is a key, on or off (steer -1, 0 or 1;
+// throttle, brake and handbrake 0 or 1), a key stays down or up for a few steps at least, and
+// every decision is taken on what the car did a reaction time ago. It follows the race line,
+// throws the car into the tighter bends with a handbrake tap and holds the slide with
+// counter-steer and the throttle; stuck against a wall, it backs out.
+//
+// Its figures are its own: the autopilot's tuning is not shared, so neither passes a level by
+// being tuned to the other.
+class keyboard_driver : public driver {
+public:
+    explicit keyboard_driver(std::shared_ptr<const race_line> line);
+    keyboard_driver(const std::vector<engine::vec2>& centre, float width);
+
+    // Off, the driver keeps steering into the bend through a slide instead of catching it.
+    bool counter_steer = true;
+    // Share of the speed the car's grip allows in the bends that the driver dares.
+    float daring = 0.85f;
+
+    // Distance driven along the line since the first step.
+    float progress() const { return progress_; }
+    float laps() const { return progress_ / line_->length(); }
+    // True from a handbrake tap until the slide it started is over.
+    bool sliding_on_purpose() const { return phase_ != phase::grip; }
+
+    driver_inputs drive(const vehicle_controller& car) override;
+
+    // What the driver saw of the car on one step.
+    struct sight {
+        engine::vec2 position;
+        engine::vec2 velocity;
+        engine::vec2 heading;
+        float steer_limit = 1; // degrees
+        bool running = false;
+    };
+    static constexpr float reaction_seconds = 0.15f;
+
+private:
+    enum class phase { grip, tap, hold };
+    enum class backing { none, back, forward };
+
+    const sight& seen() const;
+    void look(const vehicle_controller& car);
+    void replan(const vehicle_controller& car);
+    driver_inputs decide(const vehicle_controller& car);
+    // Recovery from a wall or from facing the wrong way; true while it drives.
+    bool recover(const sight& s, float line_error, driver_inputs& out);
+    float steer_key(float wanted_degrees, float limit) const;
+    driver_inputs held(driver_inputs wanted);
+
+    std::shared_ptr<const race_line> line_;
+    speed_plan plan_;
+    float planned_lock_ = -1;
+    float planned_top_ = -1;
+    std::vector<sight> seen_;
+    std::size_t next_ = 0;
+    std::size_t seen_count_ = 0;
+    race_line::place place_;
+    bool located_ = false;
+    float progress_ = 0;
+
+    phase phase_ = phase::grip;
+    float phase_time_ = 0;
+    float turn_sign_ = 0;
+    float last_tail_ = 0;
+    float cooldown_ = 0;
+    backing backing_ = backing::none;
+    float backing_time_ = 0;
+    float stuck_for_ = 0;
+
+    driver_inputs keys_;
+    std::array<float, 4> key_time_{}; // seconds each key has kept its state
+};
+
+} // namespace vehicle
