@@ -161,10 +161,11 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     cooldown_ -= step_seconds;
     if (phase_ == phase::grip) {
         if (cooldown_ <= 0 && std::abs(bend) > slide_curvature && speed > min_slide_speed && room) {
-            phase_ = phase::tap;
-            phase_time_ = 0;
-            last_tail_ = 0;
             turn_sign_ = bend > 0 ? 1.0f : -1.0f;
+            // Already stepping out into the bend: no tap, just hold it.
+            phase_ = -turn_sign_ * slide > tail_low ? phase::hold : phase::tap;
+            phase_time_ = 0;
+            last_tail_ = -turn_sign_ * slide;
         }
         return out;
     }
@@ -212,7 +213,9 @@ bool keyboard_driver::recover(const sight& s, float line_error, driver_inputs& o
     if (backing_ != backing::none) {
         backing_time_ += step_seconds;
         const bool settled = backing_time_ > min_back_seconds;
-        if (settled && std::abs(line_error) < aligned) {
+        // Done facing along the line, and driving forward: a car still rolling back would
+        // undo the turn.
+        if (settled && std::abs(line_error) < aligned && backing_ == backing::forward) {
             backing_ = backing::none;
             stuck_for_ = 0;
             return false;
@@ -221,9 +224,13 @@ bool keyboard_driver::recover(const sight& s, float line_error, driver_inputs& o
             backing_ = backing_ == backing::back ? backing::forward : backing::back;
             backing_time_ = 0;
         }
-        const float pedal = key(speed < crawl_speed);
-        out = backing_ == backing::back ? driver_inputs{0, turn, pedal, 0}
-                                        : driver_inputs{pedal, -turn, 0, 0};
+        // Each leg first stops the car rolling the other way, then crawls.
+        const float along = s.velocity.x * s.heading.x + s.velocity.y * s.heading.y;
+        if (backing_ == backing::back) {
+            out = {0, turn, key(speed < crawl_speed || along > 0), 0};
+        } else {
+            out = {key(speed < crawl_speed || along < 0), -turn, 0, 0};
+        }
         return true;
     }
     stuck_for_ = keys_.throttle > 0 && speed < stuck_speed ? stuck_for_ + step_seconds : 0.0f;
