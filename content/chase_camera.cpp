@@ -5,6 +5,8 @@
 #include "engine/world.hpp"
 #include "game/level_play/game_manager.hpp"
 
+#include <algorithm>
+
 namespace content {
 
 void chase_camera::late_update() {
@@ -14,13 +16,22 @@ void chase_camera::late_update() {
         return;
     }
     engine::vec3 target = car->position();
+    float speed = 0;
     if (auto* body = car->get<engine::rigid_body>()) {
         target = target + engine::vec3{body->velocity().x, body->velocity().y, 0} * lead_seconds;
+        speed = body->velocity().length();
     }
     target.z = object().position().z;
     // Unscaled time, so the view settles on the car in slow motion and while frozen too.
-    object().set_position(engine::smooth_damp(object().position(), target, velocity_, smooth_time,
-                                              world().unscaled_delta_time()));
+    const float dt = world().unscaled_delta_time();
+    object().set_position(
+        engine::smooth_damp(object().position(), target, velocity_, smooth_time, dt));
+    if (auto* view = get<engine::camera>()) {
+        const float share = std::clamp(speed / zoom_speed, 0.0f, 1.0f);
+        const float wanted = rest_half_height + (fast_half_height - rest_half_height) * share;
+        view->half_height =
+            engine::smooth_damp(view->half_height, wanted, zoom_velocity_, zoom_smooth_time, dt);
+    }
 }
 
 } // namespace content

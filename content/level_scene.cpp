@@ -29,8 +29,8 @@ namespace content {
 
 namespace {
 
-constexpr float main_view_half_height = 26;
-constexpr float overhead_view_half_height = 60;
+// The wide view still shows the shortest car (4 m) 32 px long in a 720 px high window.
+constexpr float overhead_view_half_height = 45;
 constexpr float close_view_half_height = 14;
 constexpr float camera_height = -10;
 // Opponents grow quicker and pick faster cars level by level.
@@ -185,8 +185,8 @@ void build_level_scene(engine::world& w, const track& t) {
     main_camera.set_tag("MainCamera");
     const engine::vec3 start = objects.player_start->position();
     main_camera.set_position({start.x, start.y, camera_height});
-    main_camera.add<engine::camera>().half_height = main_view_half_height;
-    main_camera.add<chase_camera>();
+    const auto& chase = main_camera.add<chase_camera>();
+    main_camera.add<engine::camera>().half_height = chase.rest_half_height;
     build_scene_sound(w, main_camera);
 
     auto& gm_object = w.create("Game_Manager");
