@@ -4,6 +4,7 @@
 #include "app/score_checks.hpp"
 #include "app/start_scene.hpp"
 #include "content/content_dir.hpp"
+#include "content/control_observation.hpp"
 #include "content/game_registry.hpp"
 #include "content/path_trace.hpp"
 #include "engine/backend/headless/headless_runner.hpp"
@@ -29,6 +30,11 @@ int run_headless(const app::options& o) {
     r.dt = o.dt;
     r.autopilot = o.autopilot;
     r.events = o.events ? &std::cout : nullptr;
+    if (o.control) {
+        r.control_in = &std::cin;
+        r.control_out = &std::cout;
+        r.observe = content::control_observation;
+    }
     try {
         if (!o.script.empty()) {
             r.script = engine::load_script(o.script);

@@ -54,6 +54,9 @@ options parse_options(int argc, char** argv) {
     cli.add_option("--script", o.script, "Run the commands of this file")->check(CLI::ExistingFile);
     cli.add_flag("--autopilot", o.autopilot, "The driver AI drives the player's car");
     cli.add_flag("--events", o.events, "Print the run's events as JSON lines on standard output");
+    cli.add_flag("--control", o.control,
+                 "Before each frame print what the player's car sees as a JSON line and read "
+                 "one line of script commands from standard input");
     cli.add_option("--trace", o.trace, "Write a picture of the track and the driven path");
     cli.add_option("--replay", o.replay, "Watch a replay file, or re-simulate it headless")
         ->check(CLI::ExistingFile);

@@ -24,6 +24,7 @@ struct options {
     std::filesystem::path script;
     bool autopilot = false;
     bool events = false;
+    bool control = false;
     std::filesystem::path trace;
     // A replay file to watch (in the window) or re-simulate (headless).
     std::filesystem::path replay;

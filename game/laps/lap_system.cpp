@@ -86,6 +86,10 @@ void Lap_System::Disable_WrongWayImageAnimation() {
     }
 }
 
+bool Lap_System::wrong_way_shown() const {
+    return wrongWayImage && wrongWayImage_Comp && wrongWayImage_Comp->enabled();
+}
+
 void Lap_System::warn_wrong_way() {
     Enable_WrongWayImageAnimation();
     invoke("Disable_WrongWayImageAnimation", wrong_way_seconds,

@@ -34,6 +34,8 @@ public:
     static void restore_flags();
 
     std::int32_t laps_completed() const { return current_lap; }
+    // True while the wrong-way warning is up.
+    bool wrong_way_shown() const;
     // Number of the last checkpoint this car passed in order (the lap's last one just after a
     // lap end), 0 before the first: where a revive puts the car back.
     std::int32_t last_checkpoint_passed() const;

@@ -157,6 +157,7 @@ public:
     void set_status(GameStatus status);
     // The level's drift total so far (read by the HUD and tests; only scoring writes it).
     std::int32_t drift_total() const { return Totalskid_points; }
+    std::int32_t drift_multiplier() const { return combo_Multiply_Value; }
 
     void on_enable() override;
     void start() override;

@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -51,11 +52,18 @@ protected:
     run_result run(const std::string& arguments, const std::string& environment = "") const {
         const fs::path out = dir_ / "out.txt";
         const fs::path err = dir_ / "err.txt";
-        const std::string command = environment + game_.string() + " --data-dir " +
-                                    (dir_ / "data").string() + " " + arguments + " >" +
-                                    out.string() + " 2>" + err.string() + " </dev/null";
+        const std::string command =
+            environment + game_.string() + " --data-dir " + (dir_ / "data").string() + " " +
+            arguments + " >" + out.string() + " 2>" + err.string() +
+            (arguments.find(" <") == std::string::npos ? " </dev/null" : "");
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(out), read_text(err)};
+    }
+    // The same with the text on standard input.
+    run_result run_fed(const std::string& arguments, const std::string& input) const {
+        const fs::path in = dir_ / "in.txt";
+        std::ofstream(in) << input;
+        return run(arguments + " <" + in.string());
     }
 
     fs::path game_;
@@ -376,4 +384,48 @@ TEST_F(velmaro_replay_cli, ReplaysThatCannotProveTheirRunAreRefusedSayingWhy) {
     const run_result r = run("--headless --replay " + (dir_ / "damaged.vrp").string());
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
+}
+
+// Another program drives: before each frame a line of what the car sees, then a line read.
+TEST_F(velmaro_cli, ControlObservesEveryFrameAndAppliesTheLinesItReads) {
+    std::string input = "\nwait-for Tap_ToContinue 300\npress Nowhere\npress Tap_ToContinue\n"
+                        "drive throttle=1 steer=0 brake=0 handbrake=0\n";
+    for (int i = 0; i < 90; ++i) {
+        input += "\n"; // keeps the inputs
+    }
+    const run_result r = run_fed("--headless --control --scene Level0", input);
+    EXPECT_EQ(r.exit_code, 0) << "the end of the input quits";
+    EXPECT_NE(r.err.find("press Nowhere: no active button answers to \"Nowhere\""),
+              std::string::npos)
+        << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    std::vector<std::string> seen;
+    while (std::getline(lines, line)) {
+        seen.push_back(line);
+    }
+    ASSERT_GT(seen.size(), 90u);
+    EXPECT_EQ(seen.front().rfind(
+                  R"({"frame":0,"event":"observe","scene":"Level0","status":"Game_Play")", 0),
+              0u)
+        << seen.front();
+    const std::string& last = seen.back();
+    for (const char* field :
+         {R"("car":{"x":)", R"("heading":)", R"("yaw_rate":)", R"("slip":)", R"("gear":)",
+          R"("track":{"half_width":9.0,"ahead":[[)", R"("next_checkpoint":)",
+          R"("drift":{"points":)", R"("lap":1,"laps":2)", R"("wrong_way":false)"}) {
+        EXPECT_NE(last.find(field), std::string::npos) << field << " in " << last;
+    }
+    const auto speed_at = last.find(R"("speed":)");
+    ASSERT_NE(speed_at, std::string::npos);
+    EXPECT_GT(std::stof(last.substr(speed_at + 8)), 20) << "the throttle stayed down: " << last;
+}
+
+// Twenty lines of Python drive a lap of Level0 through the control lines.
+TEST_F(velmaro_cli, APythonScriptDrivesALapOfLevel0) {
+    const fs::path script = fs::path(VELMARO_TEST_FIXTURES) / "control_drive.py";
+    ASSERT_TRUE(fs::exists(script)) << script;
+    const std::string command = "python3 " + script.string() + " " + game_.string() + " " +
+                                (dir_ / "data").string() + " 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }

@@ -17,7 +17,8 @@ constexpr int start_failed_code = 2;
 } // namespace
 
 headless_runner::headless_runner(world& w, runner_options options)
-    : world_(w), options_(std::move(options)), autopilot_(options_.autopilot) {
+    : world_(w), options_(std::move(options)), scripted_(options_.script.size()),
+      autopilot_(options_.autopilot) {
     if (options_.events != nullptr) {
         std::ostream* out = options_.events;
         world_.events().set_sink(
@@ -60,6 +61,9 @@ void headless_runner::fail(const script_command& c, const std::string& why) {
 
 headless_runner::step headless_runner::next_command(frame_input& in) {
     if (next_ >= options_.script.size()) {
+        if (options_.control_in != nullptr) {
+            return read_this_frame_ ? step::run_frame : read_control();
+        }
         return options_.script.empty() || options_.run_past_script ? step::run_frame : step::stop;
     }
     const script_command& c = options_.script[next_];
@@ -86,6 +90,11 @@ headless_runner::step headless_runner::next_command(frame_input& in) {
         ++waiting_;
         return step::run_frame;
     case k::press:
+        if (reachable_button(world_, c.argument) == nullptr && controlled(next_)) {
+            world_.log().warning(c.text + ": " + unreachable(c.argument));
+            ++next_;
+            return step::go_on;
+        }
         if (reachable_button(world_, c.argument) == nullptr) {
             fail(c, unreachable(c.argument));
             return step::fail;
@@ -133,6 +142,27 @@ headless_runner::step headless_runner::next_command(frame_input& in) {
     return step::stop;
 }
 
+headless_runner::step headless_runner::read_control() {
+    read_this_frame_ = true;
+    std::ostream& out = options_.control_out != nullptr ? *options_.control_out : std::cout;
+    if (options_.observe) {
+        out << options_.observe(world_) << '\n';
+    }
+    out.flush();
+    std::string line;
+    if (!std::getline(*options_.control_in, line)) {
+        return step::stop;
+    }
+    ++control_lines_;
+    try {
+        const auto commands = parse_script(line, "control line " + std::to_string(control_lines_));
+        options_.script.insert(options_.script.end(), commands.begin(), commands.end());
+    } catch (const script_error& e) {
+        world_.log().warning(e.what());
+    }
+    return step::go_on;
+}
+
 int headless_runner::run() {
     if (!options_.start_scene.empty() && !world_.load_scene_now(options_.start_scene)) {
         return start_failed_code;
@@ -155,6 +185,7 @@ int headless_runner::run() {
         in.axes = axes_;
         in.autopilot = autopilot_;
         in.keyboard_driver = keyboard_;
+        read_this_frame_ = false;
         const bool running = world_.run_frame(in, options_.dt);
         for (auto& hook : hooks_) {
             hook(world_);

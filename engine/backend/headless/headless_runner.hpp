@@ -25,6 +25,13 @@ struct runner_options {
     std::ostream* events = nullptr;
     // Loaded by run() before the first frame ("" loads none).
     std::string start_scene;
+    // Control from outside: once the script is done, before each frame the observer's line is
+    // written to control_out and one line of script commands is read from control_in (an empty
+    // line keeps the inputs, the end of the input quits). A press that finds no button is
+    // logged and the run goes on.
+    std::istream* control_in = nullptr;
+    std::ostream* control_out = nullptr;
+    std::function<std::string(world&)> observe;
 };
 
 // Runs frames without a window: the frame limit, the script's commands and the event lines.
@@ -46,11 +53,16 @@ private:
     bool button_shown(std::string_view name) const;
     // Why no press reaches the named button.
     std::string unreachable(const std::string& name) const;
+    step read_control();
+    bool controlled(std::size_t command) const { return command >= scripted_; }
     void fail(const script_command& c, const std::string& why);
 
     world& world_;
     runner_options options_;
     std::size_t next_ = 0;
+    std::size_t scripted_ = 0; // commands that came from the script; the rest were read
+    bool read_this_frame_ = false;
+    unsigned long long control_lines_ = 0;
     int waiting_ = 0;
     bool autopilot_ = false;
     bool keyboard_ = false;

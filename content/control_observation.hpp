@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class world;
+}
+
+namespace content {
+
+// The line `velmaro --headless --control` writes before each frame for the program that
+// drives the player's car: the scene, the level's status and, while the player's car exists,
+// the car, the track ahead of it, the drift, the laps and the opponent. One JSON object.
+std::string control_observation(engine::world& w);
+
+} // namespace content

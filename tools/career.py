@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""A career from an empty data directory, headless: the driver with a keyboard's limits plays
+Level0 to Level9 in order. Between levels it buys the best car it can afford, then the best drift
+upgrade for the car it drives; a failed level is restarted up to three times.
+
+usage: career.py VELMARO VELMARO_SAVE [DATA_DIR]   (prints the career's table)"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+TRIES = 4  # the first go and three more
+LEVEL_FRAMES = 60 * 60 * 6  # six minutes of a level at most
+HERE = os.path.dirname(os.path.abspath(__file__))
+GARAGE = json.load(open(os.path.join(HERE, "..", "content", "data", "garage.json")))["cars"]
+DRIFT_NAMES = ["none", "drift level 1", "drift level 2"]
+
+game_path, save_tool = sys.argv[1], sys.argv[2]
+data = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="velmaro-career-")
+game = subprocess.Popen([game_path, "--headless", "--control", "--data-dir", data],
+                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                        stderr=subprocess.DEVNULL)
+seen = {}
+
+
+def step(command=""):
+    """Answers the next observation with one line; the one it answered is in `seen` (the
+    command's effect shows from the next)."""
+    global seen
+    for line in game.stdout:
+        event = json.loads(line)
+        if event.get("event") == "observe":
+            game.stdin.write(command + "\n")
+            game.stdin.flush()
+            seen = event
+            return event
+    sys.exit("career: the game ended early")
+
+
+def frames(n):
+    for _ in range(n):
+        step()
+
+
+def save():
+    out = subprocess.run([save_tool, "show", os.path.join(data, "Velmaro.dat")],
+                         capture_output=True, text=True, check=True).stdout
+    return json.loads(out)
+
+
+def press(*buttons, settle=20):
+    for b in buttons:
+        step("press " + b)
+        frames(settle)
+
+
+def play_level(first):
+    """Drives the level until it ends; True when it was completed (its next button leads back
+    to the Store), and the level's drift total."""
+    if first:  # a restart in place drives on at once
+        step("wait-for Tap_ToContinue 900")
+        press("Tap_ToContinue", settle=1)
+    step("drive keyboard")
+    for _ in range(LEVEL_FRAMES):
+        if step().get("status") == "Halt":
+            break
+    drifted = seen.get("drift", {}).get("total", 0)
+    step("drive off")
+    for _ in range(60):  # the run-out, the dialogue, then the way back to the Store
+        press("onNextClick", settle=30)
+        if seen["scene"] == "Store":
+            return True, drifted
+    return False, drifted
+
+
+def shop(row):
+    s = save()
+    cash, owned = s["t_C"], s["_p"]
+    best = max((i for i, c in enumerate(GARAGE) if not owned[i] and c["price"] <= cash),
+               default=None, key=lambda i: GARAGE[i]["price"])
+    if best is not None:
+        press(*["Next_Vehicle"] * ((best - s["C_P"]) % len(GARAGE)), "Purchase_Vehicle")
+    s = save()
+    car, cash = s["C_P"], s["t_C"]
+    for level in (2, 1):
+        if s["PD"][3 * car + level] == 0 and GARAGE[car]["drift_prices"][level - 1] <= cash:
+            press("Upgrade_Drift", "PurchaseDrift(%d)" % level, "Close_Drift")
+            break
+    s = save()
+    row["car"], row["upgrade"] = GARAGE[s["C_P"]]["car"], DRIFT_NAMES[s["PCD"]]
+
+
+table = []
+step("wait-for play 900")
+press("play", "Start_")
+for n in range(10):
+    if n > 0:
+        frames(300)
+        press("Start_", "Next_Level")
+    press("Load_level", settle=1)
+    step("wait-for Tap_ToContinue 900")
+    step()
+    if seen["scene"] != "Level%d" % n:
+        sys.exit("career: Level%d expected, %s loaded" % (n, seen["scene"]))
+    s = save()
+    row = {"level": "Level%d" % n, "car": GARAGE[s["C_P"]]["car"],
+           "upgrade": DRIFT_NAMES[s["PCD"]], "tries": 0}
+    done = False
+    while not done and row["tries"] < TRIES:
+        row["tries"] += 1
+        done, row["drift"] = play_level(row["tries"] == 1)
+        if not done:
+            press("onRestartClick", settle=60)
+    row["result"] = "completed" if done else "failed"
+    row["cash"] = save()["t_C"]
+    table.append(row)
+    print("%-7s %-14s %-14s tries %d  drift %5d  %-9s cash after %d" % (
+        row["level"], row["car"], row["upgrade"], row["tries"], row["drift"], row["result"],
+        row["cash"]), flush=True)
+    if not done:
+        break
+    if n < 9:
+        shop(row)
+step("quit")
+sys.exit(0 if len(table) == 10 and all(r["result"] == "completed" for r in table) else 1)
