@@ -120,7 +120,7 @@ float keyboard_driver::steer_key(float wanted_degrees, float limit) const {
 driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     const sight& s = seen();
     race_line::place now = line_->locate(s.position, place_.sample, !located_);
-    if (located_ && std::abs(now.offset) > line_->width()) {
+    if (located_ && std::abs(now.lateral) > line_->width()) {
         now = line_->locate(s.position, now.sample, true); // put back elsewhere
     }
     if (located_) {
@@ -156,7 +156,7 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     out.brake = key(speed > target + brake_over);
 
     const float bend = line_->curvature_at(place_.station + speed * speed_look_seconds);
-    const bool room = std::abs(place_.offset) < line_->width() * 0.5f - wall_room;
+    const bool room = std::abs(place_.lateral) < line_->width() * 0.5f - wall_room;
     phase_time_ += step_seconds;
     cooldown_ -= step_seconds;
     if (phase_ == phase::grip) {
@@ -191,7 +191,7 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     const float swing = (tail - last_tail_) / step_seconds;
     last_tail_ = tail;
     const float coming = tail + swing * tail_lead;
-    const float wide = place_.offset * turn_sign_;
+    const float wide = -place_.lateral * turn_sign_; // towards the outside wall
     out.throttle = key(speed < target);
     if (coming > tail_wild) {
         out.steer = -into_bend;
