@@ -31,11 +31,12 @@ constexpr float top_speed_pull_margin = 1.1f;
 constexpr float launch_torque_share = 0.8f;
 constexpr float min_drag = 0.05f;
 
-void add_sound(engine::game_object& root, const char* clip, bool loop) {
+engine::audio_source& add_sound(engine::game_object& root, const char* clip, bool loop) {
     auto& source = root.add<engine::audio_source>();
     source.clip = std::make_shared<const engine::audio_clip>(engine::audio_clip{clip, 1});
     source.loop = loop;
     source.volume = 0;
+    return source;
 }
 
 } // namespace
@@ -84,6 +85,7 @@ void build_car(engine::game_object& root, const car_spec& spec) {
     add_sound(root, "engine", true);
     add_sound(root, "skid", true);
     add_sound(root, "brake", true);
+    add_sound(root, "crash", false).volume = 1; // its thuds are scaled one by one
 }
 
 engine::prefab car_prefab(const car_spec& spec, std::function<void(engine::game_object&)> extra) {

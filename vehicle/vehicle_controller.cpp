@@ -33,6 +33,9 @@ constexpr float cap_fade_share = 0.005f;
 constexpr float min_assist_speed = 3.0f; // m/s
 constexpr float min_effect_speed = 2.0f; // m/s: slower than this leaves no marks
 constexpr float skid_sound_gain = 3.0f;  // volume per unit of sideways slip past the drift
+// A wall hit thuds louder the faster the car closed in on it; a scrape stays silent.
+constexpr float min_thud_speed = 0.5f;   // m/s along the contact normal
+constexpr float full_thud_speed = 10.0f; // m/s
 constexpr float engine_idle_pitch = 0.7f;
 constexpr float engine_pitch_range = 1.3f;
 constexpr float engine_volume = 0.6f;
@@ -168,6 +171,8 @@ void vehicle_controller::find_parts() {
             skid_sound_.source = s;
         } else if (s->clip->name == "brake") {
             brake_sound_.source = s;
+        } else if (s->clip->name == "crash") {
+            crash_sound_ = s;
         }
     }
 }
@@ -408,6 +413,11 @@ void vehicle_controller::update() {
 }
 
 void vehicle_controller::on_collision_enter(const engine::collision& hit) {
+    if (crash_sound_ != nullptr && hit.contact_count >= 1 && hit.normal_speed > min_thud_speed &&
+        sounds_allowed()) {
+        crash_sound_->play_one_shot(crash_sound_->clip,
+                                    clamp01(hit.normal_speed / full_thud_speed));
+    }
     if (listener_ != nullptr && hit.contact_count >= 1 &&
         hit.normal_speed >= params_.min_collision_force) {
         listener_->collision(*this, hit);

@@ -164,6 +164,7 @@ private:
     sound engine_sound_;
     sound skid_sound_;
     sound brake_sound_;
+    engine::audio_source* crash_sound_ = nullptr; // one thud a wall hit
 };
 
 } // namespace vehicle

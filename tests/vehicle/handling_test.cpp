@@ -306,6 +306,33 @@ TEST(Reports, OnlyTheApproachAlongTheWallsNormalMakesACrash) {
     }
 }
 
+// A knock into the wall thuds by how fast the car closed in on it; a scrape stays quiet.
+TEST(Reports, WallHitThudsByItsApproachSpeed) {
+    struct hit_case {
+        float kmh;
+        float degrees_to_the_wall;
+        float loudest; // the thud's volume
+    };
+    const hit_case cases[] = {{20, 90, 5.6f / 10}, {100, 10, 4.8f / 10}, {40, 2, 0}};
+    for (const hit_case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.kmh << " km/h at " << c.degrees_to_the_wall);
+        flat_track t(vehicle_test::test_car(), {}, -c.degrees_to_the_wall);
+        t.w.audio().set_recording(true);
+        auto& wall = t.w.create("wall");
+        wall.add<engine::chain_collider>(std::vector<engine::vec2>{{3, -50}, {3, 400}}, false);
+        const float a = c.degrees_to_the_wall * engine::degrees_to_radians;
+        t.car->get<engine::rigid_body>()->set_velocity(engine::vec2{std::sin(a), std::cos(a)} *
+                                                       (c.kmh / 3.6f));
+        t.step(400);
+        float loudest = 0;
+        for (const engine::one_shot_record& shot : t.w.audio().one_shots()) {
+            EXPECT_EQ(shot.clip, "crash");
+            loudest = std::max(loudest, shot.volume);
+        }
+        EXPECT_NEAR(loudest, c.loudest, 0.06f);
+    }
+}
+
 TEST(Reports, BrakeSoundFollowsTheBrakeUnlessTheListenerMutesIt) {
     flat_track t;
     t.start_engine();
