@@ -50,7 +50,9 @@ def save():
 
 
 def press(*buttons, settle=20):
+    """Waits until each button can be pressed (no dialogue or ad over it), then presses it."""
     for b in buttons:
+        step("wait-for %s 900" % b)
         step("press " + b)
         frames(settle)
 
@@ -68,7 +70,8 @@ def play_level(first):
     drifted = seen.get("drift", {}).get("total", 0)
     step("drive off")
     for _ in range(60):  # the run-out, the dialogue, then the way back to the Store
-        press("onNextClick", settle=30)
+        step("press onNextClick")  # logged, not fatal, while the dialogue is not up
+        frames(30)
         if seen["scene"] == "Store":
             return True, drifted
     return False, drifted
@@ -111,7 +114,8 @@ for n in range(10):
         row["tries"] += 1
         done, row["drift"] = play_level(row["tries"] == 1)
         if not done:
-            press("onRestartClick", settle=60)
+            step("press onRestartClick")
+            frames(60)
     row["result"] = "completed" if done else "failed"
     row["cash"] = save()["t_C"]
     table.append(row)
