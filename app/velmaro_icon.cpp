@@ -1,0 +1,33 @@
+// Writes the game's icon as a PNG: velmaro-icon SIZE FILE. The install draws it at each size.
+#include "content/app_icon.hpp"
+
+#include <iostream>
+#include <stb_image_write.h>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: velmaro-icon SIZE FILE\n";
+        return 2;
+    }
+    constexpr int smallest = 16;
+    constexpr int largest = 1024;
+    int size = 0;
+    try {
+        size = std::stoi(argv[1]);
+    } catch (const std::exception&) {
+        size = 0;
+    }
+    if (size < smallest || size > largest) {
+        std::cerr << "velmaro-icon: size \"" << argv[1] << "\" is not " << smallest << " to "
+                  << largest << " pixels\n";
+        return 2;
+    }
+    const content::image icon = content::draw_app_icon(size);
+    if (stbi_write_png(argv[2], icon.width(), icon.height(), 4, icon.pixels().data(),
+                       icon.width() * 4) == 0) {
+        std::cerr << "velmaro-icon: cannot write " << argv[2] << '\n';
+        return 1;
+    }
+    return 0;
+}
