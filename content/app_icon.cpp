@@ -87,7 +87,8 @@ image draw_app_icon(int size) {
         fill_convex(picture, corners, colour);
     };
     draw_box(middle, car_length, car_width, body_colour);
-    const vec2d glass{middle.x + along.x * car_length * 0.12, middle.y + along.y * car_length * 0.12};
+    const vec2d glass{middle.x + along.x * car_length * 0.12,
+                      middle.y + along.y * car_length * 0.12};
     draw_box(glass, car_length * 0.28, car_width * 0.8, glass_colour);
     return picture;
 }
