@@ -53,7 +53,14 @@ int run_headless(const app::options& o) {
     if (!o.trace.empty()) {
         runner.after_each_frame([&](engine::world& world) { trace.record(world); });
     }
-    const int code = runner.run();
+    int code = runner.run();
+#if VELMARO_HAS_WINDOW
+    // A picture that was asked for and not written fails the run, as a failed trace does.
+    if (shots && shots->failed_writes() > 0 && code == 0) {
+        std::cerr << "velmaro: " << shots->failed_writes() << " screenshot(s) not written\n";
+        code = 1;
+    }
+#endif
     if (!o.trace.empty()) {
         try {
             trace.write_picture(o.trace);

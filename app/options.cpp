@@ -3,6 +3,7 @@
 #include "engine/data_dir.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -11,6 +12,7 @@ namespace app {
 namespace {
 
 constexpr const char* version_text = "velmaro 0.1.0";
+constexpr int exit_bad_arguments = 2;
 
 screenshot_request parse_screenshot(const std::string& spec) {
     const auto colon = spec.find(':');
@@ -31,6 +33,25 @@ screenshot_request parse_screenshot(const std::string& spec) {
     return {frame, spec.substr(colon + 1)};
 }
 
+// CLI11 reads "-5" into an unsigned number as a huge one, and a range check passes "nan".
+const CLI::Validator whole_count(
+    [](std::string& value) {
+        const bool digits =
+            !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? std::string() : "\"" + value + "\" is not a whole number of frames";
+    },
+    "COUNT");
+
+const CLI::Validator finite_number(
+    [](std::string& value) {
+        char* end = nullptr;
+        const double v = std::strtod(value.c_str(), &end);
+        const bool whole = !value.empty() && end == value.c_str() + value.size();
+        return whole && std::isfinite(v) ? std::string()
+                                         : "\"" + value + "\" is not a finite number";
+    },
+    "FINITE");
+
 } // namespace
 
 options parse_options(int argc, char** argv) {
@@ -46,8 +67,10 @@ options parse_options(int argc, char** argv) {
     auto* content_opt = cli.add_option(
         "--content-dir", content_dir,
         "Directory of the game's data (else $VELMARO_CONTENT, then the installed data)");
-    auto* frames_opt = cli.add_option("--frames", frames, "Stop after this many frames");
+    auto* frames_opt =
+        cli.add_option("--frames", frames, "Stop after this many frames")->check(whole_count);
     cli.add_option("--dt", o.dt, "Seconds per frame in headless runs")
+        ->check(finite_number)
         ->check(CLI::Range(0.0001f, 1.0f));
     cli.add_option("--seed", o.seed, "Seed of the game's random numbers");
     cli.add_option("--scene", o.scene, "Start in this scene instead of the splash");
@@ -68,7 +91,9 @@ options parse_options(int argc, char** argv) {
             o.screenshots.push_back(parse_screenshot(s));
         }
     } catch (const CLI::ParseError& e) {
-        std::exit(cli.exit(e));
+        // CLI11 has a code of its own for each kind of mistake; the game's is one for all.
+        const int code = cli.exit(e);
+        std::exit(code == EXIT_SUCCESS ? EXIT_SUCCESS : exit_bad_arguments);
     }
     if (content_opt->count() > 0) {
         o.content_dir = std::filesystem::path(content_dir);

@@ -92,7 +92,7 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     return window->run();
 }
 
-std::unique_ptr<engine::frame_renderer> screenshot_renderer(const options& o) {
+std::unique_ptr<engine::sdl::frame_screenshots> screenshot_renderer(const options& o) {
     if (o.screenshots.empty()) {
         return nullptr;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/options.hpp"
-#include "engine/frame_renderer.hpp"
+#include "engine/backend/sdl/frame_screenshots.hpp"
 
 #include <memory>
 #include <optional>
@@ -14,6 +14,6 @@ namespace app {
 std::optional<int> run_window(const options& o, std::string& why_not);
 
 // The renderer that writes the --screenshot frames of a headless run; none when none asked.
-std::unique_ptr<engine::frame_renderer> screenshot_renderer(const options& o);
+std::unique_ptr<engine::sdl::frame_screenshots> screenshot_renderer(const options& o);
 
 } // namespace app

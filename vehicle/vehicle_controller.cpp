@@ -46,8 +46,14 @@ constexpr float rest_hold_step = 0.1f; // the car is held at rest for ten frames
 vec2 spin(float w, vec2 arm) {
     return {-w * arm.y, w * arm.x};
 }
+// A driver's value that is not a number (a broken device, a bad script) reads as released:
+// passed on, it would stop the physics.
+float clamp_input(float v, float lowest) {
+    return std::isfinite(v) ? std::clamp(v, lowest, 1.0f) : 0.0f;
+}
+
 float clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
+    return clamp_input(v, 0.0f);
 }
 
 } // namespace
@@ -188,7 +194,7 @@ void vehicle_controller::fixed_update() {
     }
     inputs_ = driver_ && driver_->is_active_and_enabled() ? driver_->drive(*this) : driver_inputs{};
     inputs_.throttle = clamp01(inputs_.throttle);
-    inputs_.steer = std::clamp(inputs_.steer, -1.0f, 1.0f);
+    inputs_.steer = clamp_input(inputs_.steer, -1.0f);
     inputs_.brake = clamp01(inputs_.brake);
     inputs_.handbrake = clamp01(inputs_.handbrake);
 

@@ -97,6 +97,44 @@ TEST_F(velmaro_cli, UnreadableScriptIsRefusedNamingFileAndLine) {
     }
 }
 
+// Each would otherwise start a run: the script's quit ends it at once, so a value that slipped
+// through shows as exit code 0.
+TEST_F(velmaro_cli, FrameCountsAndStepsThatAreNotNumbersAreRefused) {
+    const fs::path script = write_script("quit\n");
+    struct bad_option {
+        const char* arguments;
+        const char* says;
+    };
+    const bad_option cases[] = {
+        {"--frames -5", "\"-5\" is not a whole number of frames"},
+        {"--frames +5", "\"+5\" is not a whole number of frames"},
+        {"--frames 2.5", "\"2.5\" is not a whole number of frames"},
+        {"--dt nan", "\"nan\" is not a finite number"},
+        {"--dt -nan", "\"-nan\" is not a finite number"},
+        {"--dt inf", "\"inf\" is not a finite number"},
+        {"--dt 0", "--dt"},
+    };
+    for (const bad_option& c : cases) {
+        const run_result r = run("--headless --script " + script.string() + " " + c.arguments);
+        EXPECT_EQ(r.exit_code, 2) << c.arguments;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.arguments << ": " << r.err;
+    }
+    EXPECT_EQ(run("--headless --frames 0 --dt 0.5 --script " + script.string()).exit_code, 0);
+}
+
+#if VELMARO_HAS_WINDOW
+TEST_F(velmaro_cli, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const fs::path not_a_directory = write_script("quit\n");
+    const fs::path written = dir_ / "shot.png";
+    const run_result r =
+        run("--headless --frames 3 --screenshot 1:" + (not_a_directory / "shot.png").string() +
+            " --screenshot 2:" + written.string());
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(r.err.find("1 screenshot(s) not written"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(written)) << "the other screenshot is still taken";
+}
+#endif
+
 TEST_F(velmaro_cli, UnknownStartSceneIsRefused) {
     const run_result r = run("--headless --frames 1 --scene NoSuchScene");
     EXPECT_EQ(r.exit_code, 2);

@@ -56,11 +56,15 @@ protected:
         w_.scenes().add("Store", [](engine::world& w) { w.create("Menu"); });
     }
 
-    int run(const std::string& script, std::optional<unsigned long long> frames = {}) {
+    // No script at all when script is empty.
+    int run(const std::optional<std::string>& script,
+            std::optional<unsigned long long> frames = {}) {
         w_.load_scene_now("Splash");
         engine::runner_options o;
         o.frames = frames;
-        o.script = engine::parse_script(script, "test.txt");
+        if (script) {
+            o.script = engine::parse_script(*script, "test.txt");
+        }
         o.events = &events_;
         engine::headless_runner r(w_, std::move(o));
         testing::internal::CaptureStderr();
@@ -86,8 +90,17 @@ TEST_F(runner, ScriptEndsTheRunWithoutQuit) {
 }
 
 TEST_F(runner, FrameLimitStopsARunWithOrWithoutScript) {
-    EXPECT_EQ(run("", 10), 0);
+    EXPECT_EQ(run(std::nullopt, 10), 0);
     EXPECT_EQ(w_.frame_count(), 10u);
+}
+
+// A script with nothing to do is done at once; the limit only keeps a broken runner finite.
+TEST_F(runner, AScriptOfOnlyCommentsAndBlankLinesEndsTheRun) {
+    constexpr unsigned long long safety_limit = 100000;
+    for (const char* script : {"", "# only a note\n", "\n  \n\t\n", "# a\n\n# b\r\n"}) {
+        EXPECT_EQ(run(script, safety_limit), 0);
+        EXPECT_EQ(w_.frame_count(), 0u) << "script \"" << script << "\"";
+    }
 }
 
 TEST_F(runner, FrameLimitCutsAScriptShort) {
@@ -315,6 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_line{"wait-for Tap_ToContinue soon", "\"soon\" is not a frame count"},
                     bad_line{"key menu", "unknown key \"menu\""},
                     bad_line{"drive throttle=2", "\"2\" is not a value from -1 to 1"},
+                    bad_line{"drive throttle=nan", "\"nan\" is not a value from -1 to 1"},
+                    bad_line{"drive steer=-NaN", "\"-NaN\" is not a value from -1 to 1"},
+                    bad_line{"drive brake=inf", "\"inf\" is not a value from -1 to 1"},
                     bad_line{"drive speed=1", "unknown control \"speed\""},
                     bad_line{"drive throttle", "\"throttle\" is not name=value"},
                     bad_line{"press", "cannot read"}, bad_line{"quit now", "unexpected \"now\""}));

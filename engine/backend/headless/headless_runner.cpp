@@ -17,8 +17,8 @@ constexpr int start_failed_code = 2;
 } // namespace
 
 headless_runner::headless_runner(world& w, runner_options options)
-    : world_(w), options_(std::move(options)), scripted_(options_.script.size()),
-      autopilot_(options_.autopilot) {
+    : world_(w), options_(std::move(options)),
+      scripted_(options_.script ? options_.script->size() : 0), autopilot_(options_.autopilot) {
     if (options_.events != nullptr) {
         std::ostream* out = options_.events;
         world_.events().set_sink(
@@ -60,13 +60,14 @@ void headless_runner::fail(const script_command& c, const std::string& why) {
 }
 
 headless_runner::step headless_runner::next_command(frame_input& in) {
-    if (next_ >= options_.script.size()) {
+    const std::size_t commands = options_.script ? options_.script->size() : 0;
+    if (next_ >= commands) {
         if (options_.control_in != nullptr) {
             return read_this_frame_ ? step::run_frame : read_control();
         }
-        return options_.script.empty() || options_.run_past_script ? step::run_frame : step::stop;
+        return !options_.script || options_.run_past_script ? step::run_frame : step::stop;
     }
-    const script_command& c = options_.script[next_];
+    const script_command& c = (*options_.script)[next_];
     using k = script_command::kind;
     switch (c.what) {
     case k::wait:
@@ -156,7 +157,9 @@ headless_runner::step headless_runner::read_control() {
     ++control_lines_;
     try {
         const auto commands = parse_script(line, "control line " + std::to_string(control_lines_));
-        options_.script.insert(options_.script.end(), commands.begin(), commands.end());
+        std::vector<script_command>& script =
+            options_.script ? *options_.script : options_.script.emplace();
+        script.insert(script.end(), commands.begin(), commands.end());
     } catch (const script_error& e) {
         world_.log().warning(e.what());
     }

@@ -16,7 +16,9 @@ namespace engine {
 struct runner_options {
     std::optional<unsigned long long> frames;
     float dt = default_frame_seconds;
-    std::vector<script_command> script;
+    // A run without a script goes on to the frame limit; a script, even one without commands,
+    // ends the run when it is done.
+    std::optional<std::vector<script_command>> script;
     bool autopilot = false;
     // Keep running frames once the script is done (until the frame limit or quit).
     bool run_past_script = false;

@@ -1,11 +1,17 @@
 #include "engine/backend/headless/script.hpp"
 
-#include <fstream>
+#include "engine/files.hpp"
+
+#include <cmath>
 #include <sstream>
+#include <system_error>
 
 namespace engine {
 
 namespace {
+
+// Far more than any hand-written script; a larger file is not one.
+constexpr std::size_t max_script_bytes = std::size_t{1} << 20;
 
 int parse_count(const std::string& word, const std::string& where) {
     std::size_t used = 0;
@@ -29,7 +35,8 @@ float parse_axis(const std::string& value, const std::string& where) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != value.size() || v < -1 || v > 1) {
+    // "nan" passes no comparison; left in, it would stop the car's physics.
+    if (used != value.size() || !std::isfinite(v) || v < -1 || v > 1) {
         throw script_error(where + ": \"" + value + "\" is not a value from -1 to 1");
     }
     return v;
@@ -125,13 +132,13 @@ std::vector<script_command> parse_script(const std::string& source, const std::s
 }
 
 std::vector<script_command> load_script(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        throw script_error(file.string() + ": cannot open the script");
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = read_file(file, max_script_bytes);
+    } catch (const std::system_error& e) {
+        throw script_error(file.string() + ": cannot open the script (" + e.what() + ")");
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    return parse_script(all.str(), file.string());
+    return parse_script(std::string(bytes.begin(), bytes.end()), file.string());
 }
 
 } // namespace engine

@@ -30,6 +30,7 @@ void frame_screenshots::render(world& w) {
         w.log().message("Screenshot of frame " + std::to_string(it->first) + " saved to " +
                         it->second.string());
     } catch (const std::exception& e) {
+        ++failed_writes_;
         w.log().error(e.what());
     }
     shots_.erase(it);

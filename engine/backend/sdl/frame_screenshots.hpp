@@ -24,11 +24,14 @@ public:
 
     void render(world& w) override;
     render::scene_painter& scene() { return frame_.scene(); }
+    // Frames whose picture could not be written (each logged with the system's reason).
+    int failed_writes() const { return failed_writes_; }
 
 private:
     std::map<unsigned long long, std::filesystem::path> shots_;
     software_frame frame_;
     engine::log* log_ = nullptr;
+    int failed_writes_ = 0;
 };
 
 } // namespace engine::sdl
