@@ -188,7 +188,7 @@ std::filesystem::path kept_copy_path(const std::filesystem::path& file, int n) {
     return copy;
 }
 
-std::filesystem::path keep_aside(const std::filesystem::path& file) {
+std::optional<std::filesystem::path> keep_aside(const std::filesystem::path& file) {
     for (int n = 0; n < most_kept_copies; ++n) {
         const std::filesystem::path copy = kept_copy_path(file, n);
         // A hard link is an atomic copy that fails rather than replace an older one.
@@ -197,6 +197,9 @@ std::filesystem::path keep_aside(const std::filesystem::path& file) {
         }
         if (errno == EEXIST) {
             continue;
+        }
+        if (errno == ENOENT) {
+            return std::nullopt;
         }
         if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK) {
             fail(errno, "cannot keep " + file.string() + " as", copy);

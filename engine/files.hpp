@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,8 @@ inline constexpr int most_kept_copies = 1000;
 std::filesystem::path kept_copy_path(const std::filesystem::path& file, int n);
 
 // Keeps a copy of file beside it as "<file>.bad", else the first free "<file>.bad.N", never
-// replacing one kept before; returns the copy's path. Throws std::system_error naming the
-// path when no copy can be made.
-std::filesystem::path keep_aside(const std::filesystem::path& file);
+// replacing one kept before; returns the copy's path, or nothing when there is no file to keep.
+// Throws std::system_error naming the path when no copy can be made.
+std::optional<std::filesystem::path> keep_aside(const std::filesystem::path& file);
 
 } // namespace engine

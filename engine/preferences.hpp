@@ -3,14 +3,30 @@
 #include "engine/log.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
 
+using preferences_value = std::variant<int, float, std::string>;
+
+// The entries of a preferences file's text (lines may end in CR LF); bad_line is called with
+// the number of each damaged line, which is skipped.
+std::map<std::string, preferences_value>
+parse_preferences(std::string_view text, const std::function<void(int)>& bad_line);
+
+// The text parse_preferences reads back as values; a key holding a tab or a line break cannot
+// be written and goes to bad_key instead.
+std::string format_preferences(const std::map<std::string, preferences_value>& values,
+                               const std::function<void(const std::string&)>& bad_key);
+
 // Key-value preferences kept in one file in the data directory. Changes live in memory until
-// flush(), which replaces the file atomically. A damaged file reads as empty, with an error.
+// flush(), which replaces the file atomically. A damaged line is skipped with an error naming
+// it, and the file as it was is kept beside the new one ("<file>.bad", ".bad.1", ...) at the
+// next flush; so is a file that could not be read (more than 1 MiB, not a regular file).
 class preferences {
 public:
     preferences(std::filesystem::path file, engine::log& log);
@@ -29,11 +45,10 @@ public:
     const std::filesystem::path& file() const { return file_; }
 
 private:
-    using stored = std::variant<int, float, std::string>;
-
     std::filesystem::path file_;
     engine::log* log_;
-    std::map<std::string, stored> values_;
+    std::map<std::string, preferences_value> values_;
+    bool keep_before_flush_ = false;
 };
 
 } // namespace engine

@@ -172,15 +172,14 @@ bool Data_Utility::keep_damaged_file() {
         return true;
     }
     try {
-        const std::filesystem::path copy = engine::keep_aside(save_path());
-        k.notice_ = std::string(save_file_name) + " could not be loaded; it is kept as " +
-                    copy.filename().string();
-        world().log().warning(k.notice_);
-    } catch (const std::system_error& e) {
-        if (e.code() != std::errc::no_such_file_or_directory) {
-            world().log().error(std::string("Progress not saved: ") + e.what());
-            return false;
+        if (const auto copy = engine::keep_aside(save_path())) {
+            k.notice_ = std::string(save_file_name) + " could not be loaded; it is kept as " +
+                        copy->filename().string();
+            world().log().warning(k.notice_);
         }
+    } catch (const std::system_error& e) {
+        world().log().error(std::string("Progress not saved: ") + e.what());
+        return false;
     }
     k.damaged_file_ = false;
     return true;

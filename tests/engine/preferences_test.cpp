@@ -3,8 +3,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -92,35 +95,85 @@ TEST_F(preferences, EveryFloatValueReadsBack) {
     EXPECT_EQ(q.get_int("other"), 42);
 }
 
-class damaged_preferences : public preferences,
-                            public testing::WithParamInterface<std::pair<const char*, int>> {};
+struct damaged_file {
+    const char* text;
+    int bad_line;
+};
 
-TEST_P(damaged_preferences, ReadAsDefaultsWithAnErrorNamingFileAndLine) {
-    write_file(GetParam().first);
+class damaged_preferences : public preferences, public testing::WithParamInterface<damaged_file> {};
+
+// One damaged line costs that line only: the good ones around it are read, and the file as it
+// was is kept beside the rewritten one.
+TEST_P(damaged_preferences, KeepTheGoodLinesAndNameTheDamagedOne) {
+    const std::string text = std::string("i Music\t3\n") + GetParam().text + "s Name\tDrifter\n";
+    write_file(text);
     engine::world again({.data_dir = dir_, .echo_log = false});
     auto& q = again.preferences();
+    EXPECT_EQ(q.get_int("Music"), 3);
+    EXPECT_EQ(q.get_string("Name"), "Drifter");
     EXPECT_FALSE(q.has_key("SFX"));
-    EXPECT_EQ(q.get_int("SFX", 1), 1);
+    const int line = GetParam().bad_line + 1;
     EXPECT_EQ(again.log().count("Preferences file " + file().string() + " is damaged at line " +
-                                    std::to_string(GetParam().second) + "; using defaults",
+                                    std::to_string(line) + "; the line is skipped",
                                 engine::log_level::error),
               1);
+    EXPECT_EQ(again.log().count_errors(), 1);
 
-    // The next flush replaces the damaged file with a sound one.
     q.set_int("SFX", 0);
     q.flush();
+    std::ifstream kept(dir_ / "preferences.txt.bad", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
     engine::world third({.data_dir = dir_, .echo_log = false});
     EXPECT_EQ(third.preferences().get_int("SFX", 1), 0);
+    EXPECT_EQ(third.preferences().get_int("Music"), 3);
     EXPECT_EQ(third.log().count_errors(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, damaged_preferences,
-    testing::Values(std::pair{"i SFX\t1\ngarbage\n", 2}, std::pair{"i SFX\tone\n", 1},
-                    std::pair{"i SFX\t1\ni Music\t99999999999\n", 2}, std::pair{"f SFX\t1.5x\n", 1},
-                    std::pair{"s SFX\tbad \\q escape\n", 1}, std::pair{"x SFX\t1\n", 1},
-                    std::pair{"i \t1\n", 1}, std::pair{"i SFX 1\n", 1},
-                    std::pair{"\x01\x02\xff\n", 1}));
+    testing::Values(damaged_file{"garbage\n", 1}, damaged_file{"i SFX\tone\n", 1},
+                    damaged_file{"i Volume\t1\ni SFX\t99999999999\n", 2},
+                    damaged_file{"f SFX\t1.5x\n", 1}, damaged_file{"s SFX\tbad \\q escape\n", 1},
+                    damaged_file{"x SFX\t1\n", 1}, damaged_file{"i \t1\n", 1},
+                    damaged_file{"i SFX 1\n", 1}, damaged_file{"\x01\x02\xff\n", 1},
+                    damaged_file{"i SFX\t\n", 1}));
+
+TEST_F(preferences, ALineEndingInCarriageReturnAndLineFeedReads) {
+    write_file("i SFX\t1\r\nf Volume\t0.5\r\ns Name\tDrifter\r\n");
+    engine::world again({.data_dir = dir_, .echo_log = false});
+    EXPECT_EQ(again.preferences().get_int("SFX"), 1);
+    EXPECT_EQ(again.preferences().get_float("Volume"), 0.5f);
+    EXPECT_EQ(again.preferences().get_string("Name"), "Drifter");
+    EXPECT_EQ(again.log().count_errors(), 0);
+}
+
+// A file far larger than any preferences file, or a FIFO, is not read (a FIFO would hold up
+// the start for ever) and is kept beside the new file rather than lost to it.
+TEST_F(preferences, AFileThatCannotBeReadIsKeptAsideAtTheFlush) {
+    struct unreadable_case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const unreadable_case cases[] = {
+        {"too large", [this] { write_file(std::string(2 << 20, 'x')); }},
+        {"a FIFO", [this] { ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0); }},
+    };
+    for (const unreadable_case& c : cases) {
+        fs::remove_all(file());
+        fs::remove_all(dir_ / "preferences.txt.bad");
+        c.make();
+        const fs::file_type type = fs::symlink_status(file()).type();
+        engine::world again({.data_dir = dir_, .echo_log = false});
+        EXPECT_EQ(again.log().count_errors(), 1) << c.what;
+        EXPECT_NE(again.log().captured().back().text.find("cannot be read"), std::string::npos)
+            << again.log().captured().back().text;
+        again.preferences().set_int("SFX", 1);
+        again.preferences().flush();
+        EXPECT_EQ(fs::symlink_status(dir_ / "preferences.txt.bad").type(), type) << c.what;
+        engine::world third({.data_dir = dir_, .echo_log = false});
+        EXPECT_EQ(third.preferences().get_int("SFX"), 1) << c.what;
+    }
+}
 
 TEST_F(preferences, FlushReplacesTheFileLeavingNoTemporaryBehind) {
     auto& p = w_.preferences();

@@ -172,8 +172,7 @@ TEST_F(SaveFileTest, KeptCopiesNeverReplaceOneAnother) {
                   std::vector<std::uint8_t>{round});
     }
     EXPECT_EQ(engine::read_file(target, 10), std::vector<std::uint8_t>{2}) << "the file stays";
-    const std::string missing = message_of([&] { engine::keep_aside(dir_ / "none.dat"); });
-    EXPECT_NE(missing.find((dir_ / "none.dat").string()), std::string::npos) << missing;
+    EXPECT_EQ(engine::keep_aside(dir_ / "none.dat"), std::nullopt) << "nothing to keep";
 }
 
 // Two processes saving one file in a loop while a third reads it: the reader only ever finds
