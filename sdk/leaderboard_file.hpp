@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sdk {
@@ -19,10 +21,22 @@ struct leaderboard_entry {
     friend bool operator==(const leaderboard_entry&, const leaderboard_entry&) = default;
 };
 
+// Each leaderboard's players and their best scores.
+using leaderboard_boards = std::map<std::string, std::map<std::string, std::int64_t>>;
+
+// The boards of a leaderboard file's text (lines may end in CR LF); bad_line is called with the
+// number of each line that is not read: line 1 when the header is wrong, and then nothing is.
+leaderboard_boards parse_leaderboards(std::string_view text,
+                                      const std::function<void(int)>& bad_line);
+// The text parse_leaderboards reads back as boards.
+std::string format_leaderboards(const leaderboard_boards& boards);
+
 // The local leaderboards: each player's best score per leaderboard, kept in a text file of
 // the data directory (a header line, then "id<TAB>player<TAB>score" lines), replaced
 // atomically on every change. A damaged line is skipped with an error naming the file and
-// the line.
+// the line; lines may end in CR LF. A file that did not read whole (a damaged line, a wrong
+// header, more than 1 MiB, not a regular file) is kept beside the new one as
+// "leaderboards.txt.bad" (".bad.1", ...) when it is first rewritten.
 class leaderboard_file {
 public:
     leaderboard_file(std::filesystem::path path, engine::log& log);
@@ -42,7 +56,8 @@ private:
 
     std::filesystem::path path_;
     engine::log* log_;
-    std::map<std::string, std::map<std::string, std::int64_t>> boards_;
+    leaderboard_boards boards_;
+    bool keep_before_save_ = false;
 };
 
 } // namespace sdk
