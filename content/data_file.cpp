@@ -1,20 +1,26 @@
 #include "content/data_file.hpp"
 
 #include "content/data_error.hpp"
+#include "engine/files.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace content {
 
+namespace {
+
+// The largest data file is a few kilobytes; one far larger is not the game's.
+constexpr std::size_t max_data_file_bytes = std::size_t{4} << 20;
+
+} // namespace
+
 std::string read_data_file(const std::filesystem::path& file, const std::string& problem) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw data_error(file.string(), "(file)", problem);
+    try {
+        const std::vector<std::uint8_t> bytes = engine::read_file(file, max_data_file_bytes);
+        return {bytes.begin(), bytes.end()};
+    } catch (const std::system_error& e) {
+        throw data_error(file.string(), "(file)", problem + " (" + e.code().message() + ")");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 } // namespace content

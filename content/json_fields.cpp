@@ -36,12 +36,36 @@ void json_fields::fail(const std::string& field, const std::string& problem) con
     throw data_error(file_, field, problem);
 }
 
-json json_fields::parse(std::string_view text) const {
-    json document = json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        fail("(file)", "is not valid JSON");
+json json_fields::parse(std::string_view text, const std::string& field) const {
+    // Counted before parsing: lists and objects open with '[' and '{' outside strings.
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > max_json_nesting) {
+                fail(field, "is not valid JSON: lists and objects nest deeper than " +
+                                std::to_string(max_json_nesting) + " levels at byte " +
+                                std::to_string(i));
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
     }
-    return document;
+    try {
+        return json::parse(text);
+    } catch (const json::exception& error) {
+        // A parse error, or a number too large for a double ("1e400").
+        fail(field, std::string("is not valid JSON: ") + error.what());
+    }
 }
 
 const json& json_fields::cars(const json& document) const {

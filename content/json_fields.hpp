@@ -9,6 +9,10 @@
 
 namespace content {
 
+// The game's data files nest three levels deep; far deeper text is not one of them, and each
+// level costs the parser's and the error messages' recursion.
+inline constexpr int max_json_nesting = 32;
+
 // The value as the file wrote it, cut short so an error does not echo a whole list.
 std::string quote(const nlohmann::json& value);
 
@@ -25,8 +29,9 @@ public:
 
     [[noreturn]] void fail(const std::string& field, const std::string& problem) const;
 
-    // The parsed text; text that is not JSON is refused as "(file)".
-    nlohmann::json parse(std::string_view text) const;
+    // The parsed text; text that is not JSON, a number beyond a double's range or lists and
+    // objects nested deeper than max_json_nesting are refused as field.
+    nlohmann::json parse(std::string_view text, const std::string& field = "(file)") const;
 
     // The document's non-empty "cars" list: the cars file and the garage file each hold one.
     const nlohmann::json& cars(const nlohmann::json& document) const;

@@ -88,7 +88,16 @@ public:
         if (!value.is_array() || value.size() != 2) {
             fields_.fail(field, quote(value) + " is not an [x, y] pair");
         }
-        return {number(value[0], field + ".x"), number(value[1], field + ".y")};
+        return {coordinate(value[0], field + ".x"), coordinate(value[1], field + ".y")};
+    }
+
+    double coordinate(const json& value, const std::string& field) const {
+        const double result = number(value, field);
+        if (std::abs(result) > max_track_coordinate_m) {
+            fields_.fail(field, quote(value) + " m is further than " +
+                                    number_text(max_track_coordinate_m) + " m from the origin");
+        }
+        return result;
     }
 
     colour hex_colour(const json& value, const std::string& field) const {
@@ -119,13 +128,26 @@ public:
     std::vector<geometry::vec2d> centre_line(const json& value) const {
         const std::string field = "centre_line";
         require_array(value, field);
+        // One point more: the file writes the first point again at the end.
+        if (value.size() > max_centre_line_points + 1) {
+            fields_.fail(field, std::to_string(value.size()) + " points, at most " +
+                                    std::to_string(max_centre_line_points) + " are read");
+        }
         std::vector<geometry::vec2d> points;
+        double length = 0.0;
         for (std::size_t i = 0; i < value.size(); ++i) {
             const geometry::vec2d p = point(value[i], indexed(field, i));
             if (!points.empty() && p == points.back()) {
                 fields_.fail(indexed(field, i), quote(value[i]) + " repeats the point before it");
             }
+            if (!points.empty()) {
+                length += geometry::distance(points.back(), p);
+            }
             points.push_back(p);
+        }
+        if (length > max_track_length_m) {
+            fields_.fail(field, number_text(length) + " m around, longer than " +
+                                    number_text(max_track_length_m) + " m");
         }
         // The file writes the loop closed, ending on its first point.
         if (points.size() < 2 || points.back() != points.front()) {
@@ -266,12 +288,7 @@ private:
 } // namespace
 
 track_data parse_track(std::string_view json_text, std::string source) {
-    json root;
-    try {
-        root = json::parse(json_text);
-    } catch (const json::parse_error& error) {
-        json_fields(source).fail("(json)", std::string("not valid JSON: ") + error.what());
-    }
+    const json root = json_fields(source).parse(json_text, "(json)");
     return track_reader(std::move(source)).read(root);
 }
 

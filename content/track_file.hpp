@@ -12,6 +12,11 @@ namespace content {
 inline constexpr double min_track_width_m = 12.0;
 inline constexpr double max_track_width_m = 20.0;
 inline constexpr std::size_t min_centre_line_points = 4;
+// Bounds far beyond the game's tracks (at most 2 km around, 550 m from the origin) that keep a
+// faulty file from asking for more memory or time than a track can take.
+inline constexpr std::size_t max_centre_line_points = 1000;
+inline constexpr double max_track_coordinate_m = 5000.0;
+inline constexpr double max_track_length_m = 20000.0;
 inline constexpr std::size_t flags_per_flag_level = 12;
 // Flags sit close enough to the centre line that a car driving it picks them up.
 inline constexpr double max_flag_offset_m = 2.0;
