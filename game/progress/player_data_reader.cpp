@@ -1,5 +1,6 @@
 #include "game/progress/player_data_reader.hpp"
 
+#include "engine/printable.hpp"
 #include "game/progress/nrbf_reader.hpp"
 #include "game/progress/player_data_fast_reader.hpp"
 #include "game/progress/save_format_error.hpp"
@@ -11,28 +12,6 @@
 namespace velmaro {
 
 namespace {
-
-constexpr char first_printable = ' ';
-constexpr char last_printable = '~';
-
-// Names from a damaged file can hold any byte; keep the message readable.
-std::string printable(const std::string& text) {
-    static constexpr std::string_view hex_digits = "0123456789abcdef";
-    constexpr unsigned nibble_bits = 4;
-    constexpr unsigned nibble_mask = 0xF;
-    std::string result;
-    for (const char c : text) {
-        if (c >= first_printable && c <= last_printable) {
-            result += c;
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            result += "\\x";
-            result += hex_digits[byte >> nibble_bits];
-            result += hex_digits[byte & nibble_mask];
-        }
-    }
-    return result;
-}
 
 std::string describe(const nrbf::object& item) {
     if (const auto* array = std::get_if<nrbf::primitive_array>(&item.body)) {
@@ -59,7 +38,7 @@ public:
           layout_(source.layouts.at(instance.layout_id)) {
         for (std::size_t i = 0; i < layout_.members.size(); ++i) {
             if (!by_name_.emplace(layout_.members[i].name, i).second) {
-                throw save_format_error("member " + printable(layout_.members[i].name),
+                throw save_format_error("member " + engine::printable(layout_.members[i].name),
                                         root_.offset, "is declared twice in the class");
             }
         }
@@ -123,7 +102,7 @@ player_data decode_any_player_data(std::span<const std::uint8_t> bytes) {
     }
     const std::string& class_name = source.layouts.at(instance->layout_id).name;
     if (class_name != player_data_class_name) {
-        throw save_format_error("class \"" + printable(class_name) + "\"", root.offset,
+        throw save_format_error("class \"" + engine::printable(class_name) + "\"", root.offset,
                                 "is not " + std::string(player_data_class_name));
     }
     const record_extractor extractor(source, root, *instance);

@@ -1,13 +1,19 @@
 #include "engine/backend/sdl/key_bindings.hpp"
 
+#include "engine/files.hpp"
+#include "engine/printable.hpp"
+
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 namespace engine::sdl {
 
 namespace {
+
+// A keys file holds a dozen lines; a far larger one is not one.
+constexpr std::size_t max_key_bindings_bytes = std::size_t{64} << 10;
 
 constexpr std::array<std::string_view, action_count> action_names = {
     "throttle", "brake",   "steer_left", "steer_right", "handbrake",  "back",
@@ -62,8 +68,9 @@ void key_bindings::apply(std::string_view text, std::string_view source, engine:
         if (line.empty()) {
             continue;
         }
+        // The file's bytes reach a terminal through the log: shown escaped, never run.
         const auto where = std::string(source) + " line " + std::to_string(number) + " (\"" +
-                           std::string(trimmed(raw)) + "\"): ";
+                           printable(trimmed(raw)) + "\"): ";
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) {
             log.error(where + "expected action=KeyName");
@@ -72,7 +79,7 @@ void key_bindings::apply(std::string_view text, std::string_view source, engine:
         const std::string_view name = trimmed(line.substr(0, eq));
         const auto found = std::find(action_names.begin(), action_names.end(), name);
         if (found == action_names.end()) {
-            log.error(where + "unknown action \"" + std::string(name) + "\"");
+            log.error(where + "unknown action \"" + printable(name) + "\"");
             continue;
         }
         std::vector<SDL_Keycode> keys;
@@ -83,7 +90,7 @@ void key_bindings::apply(std::string_view text, std::string_view source, engine:
             const std::string key_name(trimmed(rest.substr(0, comma)));
             const SDL_Keycode k = SDL_GetKeyFromName(key_name.c_str());
             if (key_name.empty() || k == SDLK_UNKNOWN) {
-                log.error(where + "unknown key \"" + key_name + "\"");
+                log.error(where + "unknown key \"" + printable(key_name) + "\"");
                 ok = false;
             }
             keys.push_back(k);
@@ -100,13 +107,17 @@ void key_bindings::apply(std::string_view text, std::string_view source, engine:
 
 void key_bindings::load(const std::filesystem::path& data_dir, engine::log& log) {
     const auto file = data_dir / key_bindings_file;
-    std::ifstream in(file);
-    if (!in) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = read_file(file, max_key_bindings_bytes);
+    } catch (const std::system_error& e) {
+        if (e.code() != std::errc::no_such_file_or_directory) {
+            log.error(printable(e.what()) + "; the default keys stay");
+        }
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    apply(text.str(), file.string(), log);
+    apply(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+          file.string(), log);
 }
 
 } // namespace engine::sdl
