@@ -12,7 +12,7 @@
 namespace engine {
 
 // One entry a line: a type letter (i, f or s), a space, the key, a tab, the value. Keys hold
-// no tab or newline; string values escape backslash, tab and newline.
+// no tab or newline; string values escape backslash, tab, newline and carriage return.
 namespace {
 
 // A preferences file holds a few dozen short lines; anything far beyond that is not one.
@@ -30,6 +30,10 @@ std::string escape(const std::string& s) {
             break;
         case '\t':
             out += "\\t";
+            break;
+        case '\r':
+            // Unescaped, a carriage return ending the value would read as a CR LF line end.
+            out += "\\r";
             break;
         default:
             out += c;
@@ -57,6 +61,9 @@ bool unescape(const std::string& s, std::string& out) {
             break;
         case 't':
             out += '\t';
+            break;
+        case 'r':
+            out += '\r';
             break;
         default:
             return false;

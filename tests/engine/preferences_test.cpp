@@ -32,6 +32,7 @@ TEST_F(preferences, FlushedValuesSurviveARestart) {
     p.set_float("tiny", std::numeric_limits<float>::denorm_min());
     p.set_string("name", "tab\there, line\nbreak, back\\slash and ünïcode");
     p.set_string("empty", "");
+    p.set_string("carriage return", "ends in one\r");
     p.flush();
 
     engine::world again({.data_dir = dir_, .echo_log = false});
@@ -43,6 +44,7 @@ TEST_F(preferences, FlushedValuesSurviveARestart) {
     EXPECT_EQ(q.get_float("tiny"), std::numeric_limits<float>::denorm_min());
     EXPECT_EQ(q.get_string("name"), "tab\there, line\nbreak, back\\slash and ünïcode");
     EXPECT_TRUE(q.has_key("empty"));
+    EXPECT_EQ(q.get_string("carriage return"), "ends in one\r");
     EXPECT_EQ(again.log().count_errors(), 0);
 }
 
