@@ -66,9 +66,9 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     }
 #endif
     // Not on this stack: in a browser page the frame loop outlives this function.
-    auto world = std::make_unique<engine::world>(engine::world_config{
+    auto game_world = std::make_unique<engine::world>(engine::world_config{
         .data_dir = o.data_dir, .headless = false, .seed = o.seed, .echo_log = true});
-    engine::world& w = *world;
+    engine::world& w = *game_world;
     engine::sdl::window_settings s;
     s.frames = o.frames;
     s.autopilot = o.autopilot;

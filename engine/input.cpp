@@ -6,6 +6,9 @@ namespace engine {
 
 void input::begin_frame(const frame_input& in) {
     frame_ = in;
+    if (frames_since_driving_ <= driving_grace_frames) {
+        ++frames_since_driving_;
+    }
 }
 
 bool input::key_down(key k) const {

@@ -44,9 +44,19 @@ public:
     bool keyboard_driver() const { return frame_.keyboard_driver; }
     // The whole of this frame's input, as the backend gave it (a replay records it).
     const frame_input& frame() const { return frame_; }
+    // A driver that reads the axes says so; while one did in the last few frames the window shows
+    // its driving pads and lets touches on them drive. Outside a drive (menus, the garage, a
+    // pause) the pads neither show nor cover the buttons beneath them.
+    void note_driving() { frames_since_driving_ = 0; }
+    bool driving() const { return frames_since_driving_ <= driving_grace_frames; }
 
 private:
+    // The fixed physics steps skip a frame now and then (50 steps in 60 frames): a drive goes on
+    // through such gaps.
+    static constexpr int driving_grace_frames = 3;
+
     frame_input frame_;
+    int frames_since_driving_ = driving_grace_frames + 1;
 };
 
 } // namespace engine

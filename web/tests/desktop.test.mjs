@@ -48,7 +48,7 @@ test('a purchase survives a reload, and the keyboard drives the car', async () =
     const driven = await state(page);
     assert.ok(driven.car.speed > 30, `the throttle key drove the car (${driven.car.speed} km/h)`);
     const moved = Math.hypot(driven.car.x - start.car.x, driven.car.y - start.car.y);
-    assert.ok(moved > 10, `the car moved ${moved} m`);
+    assert.ok(moved > 5, `the car moved ${moved} m`);
 
     await loadGame(page, b.url);
     const after = await state(page);

@@ -107,7 +107,7 @@ bool input_reader::press(world& w, vec2 layout, render::ui_pointer& pointer, boo
     if (!on_canvas(layout) || pointer.press(w, layout)) {
         return false;
     }
-    if (by_touch && on_touch_pad(layout) && !button_at(w, layout)) {
+    if (by_touch && w.input().driving() && on_touch_pad(layout) && !button_at(w, layout)) {
         return true;
     }
     frame_.pointer_presses.push_back(layout);

@@ -234,7 +234,7 @@ void window_app::render(world& w) {
     const std::vector<vec2> fingers = input_.fingers();
     render::frame_context ctx;
     ctx.pixel = 1 / g.box.scale;
-    ctx.touch_controls = input_.touch_mode();
+    ctx.touch_controls = input_.touch_mode() && w.input().driving();
     ctx.fingers = &fingers;
     scene_.paint(w, list_, ctx);
     const auto built = clock_type::now();
