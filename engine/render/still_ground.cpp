@@ -1,10 +1,9 @@
 #include "engine/render/still_ground.hpp"
 
+#include "engine/bit_cast.hpp"
 #include "engine/camera.hpp"
 #include "engine/drawing.hpp"
 #include "engine/game_object.hpp"
-
-#include <cstring>
 
 namespace engine::render {
 
@@ -18,12 +17,7 @@ public:
             hash_ = (hash_ ^ ((v >> (8 * i)) & 0xff)) * prime;
         }
     }
-    void add(float v) {
-        // memcpy rather than std::bit_cast, which the browser build's library lacks.
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        add(std::uint64_t{bits});
-    }
+    void add(float v) { add(std::uint64_t{bit_cast<std::uint32_t>(v)}); }
     void add(vec2 v) {
         add(v.x);
         add(v.y);

@@ -1,7 +1,8 @@
 #include "game/replay/replay_codec.hpp"
 
+#include "engine/bit_cast.hpp"
+
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -28,8 +29,8 @@ public:
     void u32(std::uint32_t v) { little(v, 4); }
     void u64(std::uint64_t v) { little(v, 8); }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
-    void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
+    void f32(float v) { u32(engine::bit_cast<std::uint32_t>(v)); }
+    void f64(double v) { u64(engine::bit_cast<std::uint64_t>(v)); }
     void count(std::size_t v) { u32(static_cast<std::uint32_t>(v)); }
     void text(const std::string& s) {
         count(s.size());
@@ -57,7 +58,7 @@ public:
     std::int32_t i32(const char* field) { return static_cast<std::int32_t>(u32(field)); }
     float f32(const char* field) {
         const std::size_t at = at_;
-        const float v = std::bit_cast<float>(u32(field));
+        const float v = engine::bit_cast<float>(u32(field));
         if (!std::isfinite(v)) {
             fail(field, at, "is not a finite number");
         }
@@ -65,7 +66,7 @@ public:
     }
     double f64(const char* field) {
         const std::size_t at = at_;
-        const double v = std::bit_cast<double>(u64(field));
+        const double v = engine::bit_cast<double>(u64(field));
         if (!std::isfinite(v) || v < 0) {
             fail(field, at, "is not a finite number of seconds");
         }

@@ -105,7 +105,7 @@ TEST_F(InputReader, MouseClicksLandOnTheCanvasInLayoutUnits) {
     EXPECT_TRUE(pointer.pointer.held);
 }
 
-TEST_F(InputReader, FingersOnPadsDriveAndOnButtonsPress) {
+TEST_F(InputReader, FingersOnPadsDriveWhileACarIsDrivenAndOnButtonsPress) {
     const auto& pads = engine::render::touch_pads();
     const auto centre = [&](engine::render::touch_pad which) {
         for (const auto& p : pads) {
@@ -116,8 +116,17 @@ TEST_F(InputReader, FingersOnPadsDriveAndOnButtonsPress) {
         return engine::vec2{};
     };
     const engine::vec2 gas = centre(engine::render::touch_pad::throttle);
-    send(finger(SDL_FINGERDOWN, 1, gas));
+    // No car is driven (a menu, the garage): the pads are not there, and the finger presses.
+    send(finger(SDL_FINGERDOWN, 3, gas));
     auto f = reader.take_frame();
+    EXPECT_EQ(f.pointer_presses.size(), 1u);
+    EXPECT_EQ(f.axes.throttle, 0);
+    send(finger(SDL_FINGERUP, 3, gas));
+    reader.take_frame();
+
+    w.input().note_driving();
+    send(finger(SDL_FINGERDOWN, 1, gas));
+    f = reader.take_frame();
     EXPECT_TRUE(reader.touch_mode());
     EXPECT_TRUE(f.pointer_presses.empty()) << "a finger on a pad drives, it does not press";
     EXPECT_EQ(f.axes.throttle, 1);

@@ -42,7 +42,8 @@ render::adaptive_quality_settings adaptive_settings(world& w, bool allowed) {
     const render::adaptive_quality_settings defaults;
     preferences& p = w.preferences();
     return {allowed && p.get_int("quality.adaptive", 1) != 0,
-            p.get_float("quality.frame_budget_ms", static_cast<float>(defaults.budget_ms))};
+            static_cast<double>(
+                p.get_float("quality.frame_budget_ms", static_cast<float>(defaults.budget_ms)))};
 }
 
 } // namespace
