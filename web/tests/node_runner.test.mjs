@@ -15,7 +15,8 @@ const native = process.env.VELMARO_NATIVE ??
 const script = 'wait-for Tap_ToContinue 300\npress Tap_ToContinue\nwait 1500\nquit\n';
 
 function events(command, args, dir) {
-  return execFileSync(command, [...args, '--headless', '--data-dir', join(dir, 'data'), '--scene', 'Level0',
+  return execFileSync(command, [...args, '--headless', '--content-dir', join(repo, 'content', 'data'),
+    '--data-dir', join(dir, 'data'), '--scene', 'Level0',
     '--autopilot', '--seed', '7', '--script', join(dir, 'drive.txt'), '--events'],
   { stdio: ['ignore', 'pipe', 'ignore'] }).toString();
 }
