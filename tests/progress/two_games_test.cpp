@@ -4,12 +4,14 @@
 #include "game/progress/player_data_reader.hpp"
 #include "support/scratch_dir.hpp"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace velmaro {
@@ -54,6 +56,9 @@ TEST(TwoGamesTest, TwoGamesOnOneDataDirectoryNeverLeaveAnEmptyOrUnloadableSave) 
     int reads = 0;
     int bad = 0;
     const auto read_once = [&] {
+        // A read takes microseconds: a pause between reads leaves the games time to start and
+        // save, on a loaded machine too, before the reader kills them.
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
         std::error_code missing;
         if (!fs::exists(save, missing)) {
             return; // the very first start has not saved yet
@@ -71,6 +76,11 @@ TEST(TwoGamesTest, TwoGamesOnOneDataDirectoryNeverLeaveAnEmptyOrUnloadableSave) 
         const pid_t second = start_saving_game(dir);
         ASSERT_GT(first, 0);
         ASSERT_GT(second, 0);
+        // The first round waits for the first save, however slowly the games start.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(save) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         for (int n = reads_before_kill(random); n > 0; --n) {
             read_once();
         }
