@@ -6,7 +6,8 @@ bool same_input(const engine::frame_input& a, const engine::frame_input& b) {
     return a.keys_down == b.keys_down && a.pointer_presses == b.pointer_presses &&
            a.named_presses == b.named_presses && a.axes.throttle == b.axes.throttle &&
            a.axes.steer == b.axes.steer && a.axes.brake == b.axes.brake &&
-           a.axes.handbrake == b.axes.handbrake && a.autopilot == b.autopilot;
+           a.axes.handbrake == b.axes.handbrake && a.autopilot == b.autopilot &&
+           a.keyboard_driver == b.keyboard_driver;
 }
 
 void replay::record(const engine::frame_input& in) {

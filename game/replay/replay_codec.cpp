@@ -15,7 +15,9 @@ constexpr std::size_t most_text_bytes = 64;
 constexpr std::size_t most_presses_per_frame = 16;
 constexpr std::uint8_t flag_autopilot = 1;
 constexpr std::uint8_t flag_presses = 2;
-constexpr std::uint8_t known_flags = flag_autopilot | flag_presses;
+constexpr std::uint8_t flag_keyboard_driver = 4; // from version 2 on
+constexpr std::uint8_t version_1_flags = flag_autopilot | flag_presses;
+constexpr std::uint8_t known_flags = version_1_flags | flag_keyboard_driver;
 constexpr std::uint8_t objective_count = 2;
 constexpr std::uint8_t key_count = static_cast<std::uint8_t>(engine::key::next) + 1;
 constexpr std::size_t checksum_bytes = 8;
@@ -118,7 +120,8 @@ void write_input(writer& w, const engine::frame_input& in) {
     const bool presses =
         !in.keys_down.empty() || !in.pointer_presses.empty() || !in.named_presses.empty();
     w.u8(static_cast<std::uint8_t>((in.autopilot ? flag_autopilot : 0) |
-                                   (presses ? flag_presses : 0)));
+                                   (presses ? flag_presses : 0) |
+                                   (in.keyboard_driver ? flag_keyboard_driver : 0)));
     w.f32(in.axes.throttle);
     w.f32(in.axes.steer);
     w.f32(in.axes.brake);
@@ -141,14 +144,15 @@ void write_input(writer& w, const engine::frame_input& in) {
     }
 }
 
-engine::frame_input read_input(reader& r) {
+engine::frame_input read_input(reader& r, std::uint8_t known) {
     engine::frame_input in;
     const std::size_t at = r.offset();
     const std::uint8_t flags = r.u8("input flags");
-    if ((flags & ~known_flags) != 0) {
+    if ((flags & ~known) != 0) {
         reader::fail("input flags", at, "unknown flags " + std::to_string(flags));
     }
     in.autopilot = (flags & flag_autopilot) != 0;
+    in.keyboard_driver = (flags & flag_keyboard_driver) != 0;
     in.axes.throttle = r.f32("throttle");
     in.axes.steer = r.f32("steer");
     in.axes.brake = r.f32("brake");
@@ -233,10 +237,13 @@ replay decode_replay(std::span<const std::uint8_t> bytes) {
     r.u32("mark");
     const std::size_t version_at = r.offset();
     const std::uint16_t version = r.u16("format version");
-    if (version != replay_format_version) {
+    if (version < oldest_replay_format_version || version > replay_format_version) {
         reader::fail("format version", version_at,
-                     std::to_string(version) + " is not " + std::to_string(replay_format_version));
+                     std::to_string(version) + " is not " +
+                         std::to_string(oldest_replay_format_version) + " to " +
+                         std::to_string(replay_format_version));
     }
+    const std::uint8_t known = version == 1 ? version_1_flags : known_flags;
     replay out;
     out.build = r.text("build identity");
     out.level = r.text("level");
@@ -280,7 +287,7 @@ replay decode_replay(std::span<const std::uint8_t> bytes) {
             reader::fail("run length", run_at,
                          "the runs hold more than the " + std::to_string(out.frames) + " frames");
         }
-        out.runs.push_back({n, read_input(r)});
+        out.runs.push_back({n, read_input(r, known)});
     }
     if (summed != out.frames) {
         reader::fail("frames", frames_at,

@@ -33,6 +33,16 @@ replay sample() {
     return r;
 }
 
+// The sample with a stretch driven by the keyboard-limited driver at its end.
+replay with_keyboard_driver() {
+    replay r = sample();
+    engine::frame_input keys;
+    keys.keyboard_driver = true;
+    r.record(keys);
+    r.record(keys);
+    return r;
+}
+
 std::string refusal(const std::vector<std::uint8_t>& bytes) {
     try {
         decode_replay(bytes);
@@ -81,6 +91,38 @@ TEST(ReplayCodec, RoundTripKeepsEveryField) {
     EXPECT_EQ(encode_replay(back), encode_replay(r));
 }
 
+TEST(ReplayCodec, TheKeyboardDriverIsARunOfItsOwn) {
+    const replay r = with_keyboard_driver();
+    ASSERT_EQ(r.runs.size(), 4u);
+    EXPECT_FALSE(same_input(r.runs[2].input, r.runs[3].input));
+    const replay back = decode_replay(encode_replay(r));
+    ASSERT_EQ(back.runs.size(), 4u);
+    EXPECT_TRUE(back.runs[3].input.keyboard_driver);
+    EXPECT_FALSE(back.runs[3].input.autopilot);
+    EXPECT_FALSE(back.runs[2].input.keyboard_driver);
+    EXPECT_EQ(back.runs[3].frames, 2u);
+}
+
+// A file of the first layout: the same bytes under version 1, which had no keyboard driver.
+std::vector<std::uint8_t> as_version_1(std::vector<std::uint8_t> bytes) {
+    bytes[4] = 1;
+    bytes[5] = 0;
+    reseal(bytes);
+    return bytes;
+}
+
+TEST(ReplayCodec, Version1FilesAreStillReadWithoutTheKeyboardFlag) {
+    const replay old = decode_replay(as_version_1(encode_replay(sample())));
+    const replay r = sample();
+    ASSERT_EQ(old.runs.size(), r.runs.size());
+    for (std::size_t i = 0; i < r.runs.size(); ++i) {
+        EXPECT_TRUE(same_input(old.runs[i].input, r.runs[i].input)) << "run " << i;
+    }
+    const std::string why = refusal(as_version_1(encode_replay(with_keyboard_driver())));
+    EXPECT_NE(why.find("input flags at offset"), std::string::npos) << why;
+    EXPECT_NE(why.find("unknown flags 4"), std::string::npos) << why;
+}
+
 TEST(ReplayCodec, EveryTruncationIsRefusedWithAReason) {
     const auto bytes = encode_replay(sample());
     for (std::size_t n = 0; n < bytes.size(); ++n) {
@@ -107,7 +149,7 @@ TEST(ReplayCodec, ForeignAndMalformedFilesNameTheirFault) {
     // Offsets in the sample: mark 0..3, version 4..5, build length 6..9.
     const edit_case cases[] = {
         {"foreign mark", 0, 'P', "not a replay file"},
-        {"newer version", 4, 2, "format version at offset 4: 2 is not 1"},
+        {"newer version", 4, 3, "format version at offset 4: 3 is not 1 to 2"},
         {"build name too long", 8, 1, "build identity at offset 6"},
     };
     for (const auto& c : cases) {

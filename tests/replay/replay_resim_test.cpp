@@ -40,9 +40,11 @@ struct recorded {
     std::filesystem::path data_dir;
 };
 
-recorded drive_level0() {
+recorded drive_level0(bool keyboard_driver) {
     recorded out;
-    level_run run("replay_original");
+    level_run run(keyboard_driver ? "replay_keyboard_original" : "replay_original");
+    run.autopilot = !keyboard_driver;
+    run.keyboard_driver = keyboard_driver;
     out.data_dir = run.data_dir();
     event_lines events(run.world());
     run.start_level("Level0");
@@ -53,8 +55,10 @@ recorded drive_level0() {
     return out;
 }
 
-TEST(ReplayResimulation, Level0DrivenByTheAutopilotComesBackTheSame) {
-    const recorded original = drive_level0();
+class ReplayResimulation : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReplayResimulation, Level0DrivenByADriverAIComesBackTheSame) {
+    const recorded original = drive_level0(GetParam());
     const auto complete = std::find_if(original.lines.begin(), original.lines.end(), [](auto& l) {
         return l.find("\"status\":\"Game_Complete\"") != std::string::npos;
     });
@@ -67,13 +71,17 @@ TEST(ReplayResimulation, Level0DrivenByTheAutopilotComesBackTheSame) {
     EXPECT_GT(run.total, 0);
     EXPECT_EQ(replay_mismatch(run), std::nullopt);
 
-    replay_world again(run, test_support::scratch_dir() / "resim");
+    replay_world again(run,
+                       test_support::scratch_dir() / (GetParam() ? "resim_keyboard" : "resim"));
     event_lines events(again.world());
     ASSERT_TRUE(again.begin());
     again.step_to_end();
     EXPECT_EQ(again.total(), original.total);
     EXPECT_EQ(events.lines, original.lines);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, ReplayResimulation, ::testing::Values(false, true),
+                         [](const auto& run) { return run.param ? "Keyboard" : "Autopilot"; });
 
 } // namespace
 } // namespace content
