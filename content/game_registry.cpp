@@ -2,6 +2,7 @@
 
 #include "content/boot.hpp"
 #include "content/front_scenes.hpp"
+#include "content/game_sounds.hpp"
 #include "content/level_scene.hpp"
 #include "engine/physics/box2d_physics.hpp"
 #include "engine/world.hpp"
@@ -10,6 +11,7 @@ namespace content {
 
 void register_game(engine::world& w) {
     engine::install_box2d_physics(w);
+    register_sounds(w.audio().clips());
     w.set_boot_step(boot);
     register_front_scenes(w);
     register_level_scenes(w);

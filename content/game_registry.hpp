@@ -4,8 +4,8 @@
 
 namespace content {
 
-// Puts the game into a world: its scenes in build-list order and the boot step every run
-// performs before its first scene.
+// Puts the game into a world: its sounds, its scenes in build-list order and the boot step every
+// run performs before its first scene.
 void register_game(engine::world& w);
 
 } // namespace content

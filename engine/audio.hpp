@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/clip_registry.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-// A sound by name; the window backend synthesises its samples, headless runs stay silent.
+// A sound by name (see clip_registry); the window's mixer plays it, headless runs stay silent.
 struct audio_clip {
     std::string name;
     float length_seconds = 1;
@@ -33,9 +34,12 @@ struct one_shot_record {
     vec3 position;
 };
 
-// The audio model: the listener's master volume and one-shot clips at a point.
+// The audio model: the listener's master volume, one-shot clips at a point, and the recipes of
+// the sounds the clips name.
 class audio_system {
 public:
+    clip_registry& clips() { return clips_; }
+    const clip_registry& clips() const { return clips_; }
     float listener_volume() const { return listener_volume_; }
     void set_listener_volume(float v) { listener_volume_ = v; }
     void play_clip_at_point(const clip_ref& clip, vec3 position, float volume);
@@ -47,6 +51,7 @@ public:
     void set_recording(bool on) { recording_ = on; }
 
 private:
+    clip_registry clips_;
     float listener_volume_ = 1;
     audio_output* output_ = nullptr;
     bool recording_ = false;

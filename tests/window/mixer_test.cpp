@@ -1,3 +1,4 @@
+#include "content/game_sounds.hpp"
 #include "engine/backend/sdl/mixer.hpp"
 #include "engine/world.hpp"
 
@@ -9,10 +10,16 @@ namespace {
 
 constexpr int block = 4410; // a tenth of a second
 
+// The world's clips with the game's sounds in them.
+const engine::clip_registry& game_clips(engine::world& w) {
+    content::register_sounds(w.audio().clips());
+    return w.audio().clips();
+}
+
 class Mixer : public ::testing::Test {
 protected:
     engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
-    engine::sdl::mixer m{w.log(), false};
+    engine::sdl::mixer m{w.log(), game_clips(w), false};
     std::vector<float> out = std::vector<float>(block * 2);
 
     void SetUp() override {
@@ -103,7 +110,7 @@ TEST_F(Mixer, UnknownClipIsLoggedOnceAndStaysSilent) {
 // loads, a loop and a one-shot, waits for them and then sounds from its start.
 TEST(MixerClips, SoundsAskedForBeforeTheClipsAreMadeStartWhenTheyAre) {
     engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
-    engine::sdl::mixer m{w.log(), false};
+    engine::sdl::mixer m{w.log(), game_clips(w), false};
     w.audio().set_output(&m);
     auto& music = w.create("music").add<engine::audio_source>();
     music.clip = std::make_shared<engine::audio_clip>(engine::audio_clip{"music", 1});

@@ -53,7 +53,8 @@ void silent(engine::log& log) {
 
 } // namespace
 
-mixer::mixer(engine::log& log, bool open_device) : log_(&log) {
+mixer::mixer(engine::log& log, const clip_registry& clips, bool open_device)
+    : log_(&log), clips_(&clips) {
     if (open_device) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             silent(log);
@@ -94,7 +95,7 @@ void mixer::start_making_clips() {
     }
     clips_started_ = true;
     maker_ = host::side_job([this] {
-        sounds_ = synthesise_sounds(rate_);
+        sounds_ = clips_->make_all(rate_);
         ready_.store(true, std::memory_order_release);
     });
 }
@@ -105,7 +106,7 @@ void mixer::wait_until_ready() {
 }
 
 bool mixer::known(const std::string& name) {
-    if (is_synthesised(name)) {
+    if (clips_->contains(name)) {
         return true;
     }
     if (unknown_logged_.insert(name).second) {

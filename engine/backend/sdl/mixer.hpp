@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/audio.hpp"
-#include "engine/backend/sdl/synth.hpp"
 #include "engine/host.hpp"
 #include "engine/log.hpp"
 
@@ -40,7 +39,7 @@ struct voice {
     float pitch = 1;
 };
 
-// Mixes the synthesised clips in SDL's audio callback, following the engine's audio sources
+// Mixes the registered clips in SDL's audio callback, following the engine's audio sources
 // (play, pause, stop, loop, volume, pitch), one-shots and the listener volume. Commands cross
 // to the audio thread through a short mutex-guarded queue. The clips are made on a thread of
 // their own, started once the first frame is on the screen, so that neither waits for the other;
@@ -50,8 +49,9 @@ class mixer : public audio_output {
 public:
     static constexpr int default_rate = 44100;
 
-    // With open_device false nothing is played (tests call mix themselves).
-    explicit mixer(engine::log& log, bool open_device = true);
+    // Plays the sounds registered in clips, which outlive the mixer. With open_device false
+    // nothing is played (tests call mix themselves).
+    mixer(engine::log& log, const clip_registry& clips, bool open_device = true);
     ~mixer() override;
     mixer(const mixer&) = delete;
     mixer& operator=(const mixer&) = delete;
@@ -78,12 +78,14 @@ private:
     const sound* resolve(const std::string& name) const;
 
     engine::log* log_;
+    const clip_registry* clips_;
     // Kept up after a failed open too, until the mixer goes: shutting SDL's audio down waits for
     // its device watcher (a tenth of a second), which would hold up the first frame.
     bool audio_initialised_ = false;
     SDL_AudioDeviceID device_ = 0;
     int rate_ = default_rate;
-    std::map<std::string, sound> sounds_; // written once by the maker thread, then read-only
+    std::map<std::string, sound, std::less<>>
+        sounds_; // written once by the maker thread, then read-only
     std::atomic<bool> ready_{false};
     bool clips_started_ = false;
     bool silent_ = false; // an open device was asked for and none opened

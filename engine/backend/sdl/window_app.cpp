@@ -115,7 +115,7 @@ void window_app::open_audio() {
     if (!settings_.audio) {
         return;
     }
-    mixer_ = std::make_unique<mixer>(world_.log());
+    mixer_ = std::make_unique<mixer>(world_.log(), world_.audio().clips());
     if (mixer_->running()) {
         world_.audio().set_output(mixer_.get());
     }
