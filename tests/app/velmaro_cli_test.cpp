@@ -34,7 +34,7 @@ std::string read_text(const fs::path& path) {
 }
 
 // Runs the built game executable headless, with a data directory of the test's own.
-class velmaro_cli : public testing::Test {
+class VelmaroCli : public testing::Test {
 protected:
     void SetUp() override {
         game_ = fs::path(VELMARO_BINARY_DIR) / "app" / "velmaro";
@@ -70,25 +70,25 @@ protected:
     fs::path dir_ = engine_test::fresh_data_dir();
 };
 
-TEST_F(velmaro_cli, HeadlessFrameLimitExitsZero) {
+TEST_F(VelmaroCli, HeadlessFrameLimitExitsZero) {
     const run_result r = run("--headless --frames 10");
     EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
-TEST_F(velmaro_cli, ScriptWithWaitAndQuitExitsZero) {
+TEST_F(VelmaroCli, ScriptWithWaitAndQuitExitsZero) {
     const fs::path script = write_script("# smoke\nwait 5\nwait 0\nquit\n");
     const run_result r = run("--headless --script " + script.string());
     EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
-TEST_F(velmaro_cli, FailedExpectSceneExitsNonZeroNamingTheLine) {
+TEST_F(VelmaroCli, FailedExpectSceneExitsNonZeroNamingTheLine) {
     const fs::path script = write_script("wait 2\n\nexpect-scene NoSuchScene\nquit\n");
     const run_result r = run("--headless --script " + script.string());
     EXPECT_NE(r.exit_code, 0);
     EXPECT_NE(r.err.find("script line 3 (expect-scene NoSuchScene)"), std::string::npos) << r.err;
 }
 
-TEST_F(velmaro_cli, UnreadableScriptIsRefusedNamingFileAndLine) {
+TEST_F(VelmaroCli, UnreadableScriptIsRefusedNamingFileAndLine) {
     for (const char* bad : {"wait 1\nfly away\n", "wait 1\nwait soon\n"}) {
         const fs::path script = write_script(bad);
         const run_result r = run("--headless --script " + script.string());
@@ -99,7 +99,7 @@ TEST_F(velmaro_cli, UnreadableScriptIsRefusedNamingFileAndLine) {
 
 // Each would otherwise start a run: the script's quit ends it at once, so a value that slipped
 // through shows as exit code 0.
-TEST_F(velmaro_cli, FrameCountsAndStepsThatAreNotNumbersAreRefused) {
+TEST_F(VelmaroCli, FrameCountsAndStepsThatAreNotNumbersAreRefused) {
     const fs::path script = write_script("quit\n");
     struct bad_option {
         const char* arguments;
@@ -123,7 +123,7 @@ TEST_F(velmaro_cli, FrameCountsAndStepsThatAreNotNumbersAreRefused) {
 }
 
 #if VELMARO_HAS_WINDOW
-TEST_F(velmaro_cli, AScreenshotThatCannotBeWrittenFailsTheRun) {
+TEST_F(VelmaroCli, AScreenshotThatCannotBeWrittenFailsTheRun) {
     const fs::path not_a_directory = write_script("quit\n");
     const fs::path written = dir_ / "shot.png";
     const run_result r =
@@ -135,13 +135,13 @@ TEST_F(velmaro_cli, AScreenshotThatCannotBeWrittenFailsTheRun) {
 }
 #endif
 
-TEST_F(velmaro_cli, UnknownStartSceneIsRefused) {
+TEST_F(VelmaroCli, UnknownStartSceneIsRefused) {
     const run_result r = run("--headless --frames 1 --scene NoSuchScene");
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.err.find("\"NoSuchScene\""), std::string::npos) << r.err;
 }
 
-TEST_F(velmaro_cli, EventsAreJsonLinesWithFrameAndEvent) {
+TEST_F(VelmaroCli, EventsAreJsonLinesWithFrameAndEvent) {
     const run_result r = run("--headless --frames 3 --events");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     std::istringstream lines(r.out);
@@ -153,7 +153,7 @@ TEST_F(velmaro_cli, EventsAreJsonLinesWithFrameAndEvent) {
     }
 }
 
-TEST_F(velmaro_cli, EventsBeginAtFrame0WithTheFirstSceneAndTheBootsLogLines) {
+TEST_F(VelmaroCli, EventsBeginAtFrame0WithTheFirstSceneAndTheBootsLogLines) {
     const run_result r = run("--headless --frames 1 --events");
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out.rfind(R"({"frame":0,"event":"scene","name":"Splash"})"
@@ -171,7 +171,7 @@ TEST_F(velmaro_cli, EventsBeginAtFrame0WithTheFirstSceneAndTheBootsLogLines) {
         << "the start-up ads: " << r.out;
 }
 
-TEST_F(velmaro_cli, VersionAndHelpExitZero) {
+TEST_F(VelmaroCli, VersionAndHelpExitZero) {
     const run_result version = run("--version");
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_NE(version.out.find("velmaro "), std::string::npos) << version.out;
@@ -184,7 +184,7 @@ TEST_F(velmaro_cli, VersionAndHelpExitZero) {
 } // namespace
 
 // The autopilot drives the first level to its end; the save tool shows the unlock and the pay.
-TEST_F(velmaro_cli, AutopilotCompletesLevel0AndTheSaveShowsIt) {
+TEST_F(VelmaroCli, AutopilotCompletesLevel0AndTheSaveShowsIt) {
     const fs::path script =
         write_script("wait-for Tap_ToContinue 300\npress Tap_ToContinue\nwait 6000\nquit\n");
     const run_result r =
@@ -204,7 +204,7 @@ TEST_F(velmaro_cli, AutopilotCompletesLevel0AndTheSaveShowsIt) {
     EXPECT_EQ(json.find("\"t_C\":0,"), std::string::npos) << "the drift total is paid: " << json;
 }
 
-TEST_F(velmaro_cli, TraceWritesAPictureOfTheDrivenPath) {
+TEST_F(VelmaroCli, TraceWritesAPictureOfTheDrivenPath) {
     const fs::path script =
         write_script("wait-for Tap_ToContinue 300\npress Tap_ToContinue\nwait 500\n");
     const fs::path picture = dir_ / "run.png";
@@ -217,7 +217,7 @@ TEST_F(velmaro_cli, TraceWritesAPictureOfTheDrivenPath) {
 }
 
 // Runs depend only on their seed, script and data: two of them print the same events.
-TEST_F(velmaro_cli, TwoRunsWithTheSameSeedAndScriptAreIdentical) {
+TEST_F(VelmaroCli, TwoRunsWithTheSameSeedAndScriptAreIdentical) {
     const fs::path script =
         write_script("wait-for Tap_ToContinue 300\npress Tap_ToContinue\nwait 1500\nquit\n");
     std::string events[2];
@@ -259,7 +259,7 @@ void expect_a_chain(const std::vector<cash_line>& cash, long long from, long lon
     EXPECT_EQ(total, to) << "the last cash event holds the saved cash";
 }
 
-TEST_F(velmaro_cli, AStartWithoutTheGamesDataExitsTwoNamingThePlaceTried) {
+TEST_F(VelmaroCli, AStartWithoutTheGamesDataExitsTwoNamingThePlaceTried) {
     const fs::path nowhere = dir_ / "no_data_here";
     const fs::path empty = dir_ / "empty";
     fs::create_directories(empty);
@@ -286,7 +286,7 @@ TEST_F(velmaro_cli, AStartWithoutTheGamesDataExitsTwoNamingThePlaceTried) {
 // and its drift upgrade, Level0 is completed while the game services refuse the sign-in; after
 // a restart the player signs in, the score kept pending reaches the leaderboard, and Level0 is
 // completed again.
-TEST_F(velmaro_cli, TwoScriptedSessionsEndWithTheBestScoreOnTheLeaderboardAndEveryCashChange) {
+TEST_F(VelmaroCli, TwoScriptedSessionsEndWithTheBestScoreOnTheLeaderboardAndEveryCashChange) {
     const fs::path scripts = fs::path(VELMARO_TEST_FIXTURES) / "scripts";
     const fs::path data = dir_ / "data";
     fs::create_directories(data);
@@ -354,10 +354,10 @@ std::vector<std::string> run_lines(const std::string& out) {
 }
 
 // A level driven to its end re-simulates from its replay into the same lines and its result.
-class velmaro_replay_cli : public velmaro_cli {
+class VelmaroReplayCli : public VelmaroCli {
 protected:
     void SetUp() override {
-        velmaro_cli::SetUp();
+        VelmaroCli::SetUp();
         const fs::path script =
             write_script("wait-for Tap_ToContinue 300\npress Tap_ToContinue\nwait 6000\nquit\n");
         const run_result r =
@@ -383,7 +383,7 @@ protected:
     fs::path best_;
 };
 
-TEST_F(velmaro_replay_cli, HeadlessReplayPrintsTheRunsLinesEndingWithItsResult) {
+TEST_F(VelmaroReplayCli, HeadlessReplayPrintsTheRunsLinesEndingWithItsResult) {
     const run_result r = run("--headless --replay " + best_.string() + " --events");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::vector<std::string> again = run_lines(r.out);
@@ -397,7 +397,7 @@ TEST_F(velmaro_replay_cli, HeadlessReplayPrintsTheRunsLinesEndingWithItsResult) 
         << again.back();
 }
 
-TEST_F(velmaro_replay_cli, ReplaysThatCannotProveTheirRunAreRefusedSayingWhy) {
+TEST_F(VelmaroReplayCli, ReplaysThatCannotProveTheirRunAreRefusedSayingWhy) {
     struct refusal_case {
         const char* name;
         std::function<void(velmaro::replay&)> edit;
@@ -425,7 +425,7 @@ TEST_F(velmaro_replay_cli, ReplaysThatCannotProveTheirRunAreRefusedSayingWhy) {
 }
 
 // Another program drives: before each frame a line of what the car sees, then a line read.
-TEST_F(velmaro_cli, ControlObservesEveryFrameAndAppliesTheLinesItReads) {
+TEST_F(VelmaroCli, ControlObservesEveryFrameAndAppliesTheLinesItReads) {
     std::string input = "\nwait-for Tap_ToContinue 300\npress Nowhere\npress Tap_ToContinue\n"
                         "drive throttle=1 steer=0 brake=0 handbrake=0\n";
     for (int i = 0; i < 90; ++i) {
@@ -460,7 +460,7 @@ TEST_F(velmaro_cli, ControlObservesEveryFrameAndAppliesTheLinesItReads) {
 }
 
 // Twenty lines of Python drive a lap of Level0 through the control lines.
-TEST_F(velmaro_cli, APythonScriptDrivesALapOfLevel0) {
+TEST_F(VelmaroCli, APythonScriptDrivesALapOfLevel0) {
     const fs::path script = fs::path(VELMARO_TEST_FIXTURES) / "control_drive.py";
     ASSERT_TRUE(fs::exists(script)) << script;
     const std::string command = "python3 " + script.string() + " " + game_.string() + " " +

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // A new player's first session, from an empty data directory, pressed through as a script
 // would; the save file is read after every step that changes the progress.
-class journey : public ::testing::Test {
+class Journey : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = test_support::scratch_dir();
@@ -72,7 +72,7 @@ protected:
     bool autopilot_ = false;
 };
 
-TEST_F(journey, FirstLevelPaysForTheSecondCarAndItsDriftUpgrade) {
+TEST_F(Journey, FirstLevelPaysForTheSecondCarAndItsDriftUpgrade) {
     ASSERT_EQ(scene(), "Splash");
     ASSERT_TRUE(wait_until([&] { return scene() == "Store"; }, 200));
     EXPECT_EQ(world_->frame_count(), 109u) << "the splash bar's 110th step loads the menu";

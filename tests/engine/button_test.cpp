@@ -6,9 +6,9 @@
 
 namespace {
 
-using engine_test::world_test;
+using engine_test::WorldTest;
 
-class buttons : public world_test {
+class Buttons : public WorldTest {
 protected:
     engine::button& add_button(const std::string& object_name, const std::string& operation,
                                const std::string& argument = "",
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(buttons, PressByNameAnswersToObjectOperationOrOperationWithArgument) {
+TEST_F(Buttons, PressByNameAnswersToObjectOperationOrOperationWithArgument) {
     add_button("PauseButton", "onPauseClick");
     add_button("Level4", "Load_Level", "4");
     add_button("SoundOff", "sound", "false");
@@ -54,7 +54,7 @@ TEST_F(buttons, PressByNameAnswersToObjectOperationOrOperationWithArgument) {
     }
 }
 
-TEST_F(buttons, OnlyActiveInteractableButtonsAnswer) {
+TEST_F(Buttons, OnlyActiveInteractableButtonsAnswer) {
     auto& panel = w_.create("pauseDialogue");
     panel.add<engine::ui_rect>(engine::rect{0, 0, 1920, 1080});
     add_button("Resume", "onResumeClick", "", {0, 0, 100, 100}, &panel);
@@ -72,7 +72,7 @@ TEST_F(buttons, OnlyActiveInteractableButtonsAnswer) {
     EXPECT_EQ(take(), std::vector<std::string>{"Resume"});
 }
 
-TEST_F(buttons, SeveralButtonsOfOneOperationPressTheFirstActiveOnly) {
+TEST_F(Buttons, SeveralButtonsOfOneOperationPressTheFirstActiveOnly) {
     auto& first = add_button("first", "Tap_ToContinue");
     add_button("second", "Tap_ToContinue");
     press("Tap_ToContinue");
@@ -82,7 +82,7 @@ TEST_F(buttons, SeveralButtonsOfOneOperationPressTheFirstActiveOnly) {
     EXPECT_EQ(take(), std::vector<std::string>{"second"});
 }
 
-TEST_F(buttons, PointerPressGoesToTheTopmostButtonUnderIt) {
+TEST_F(Buttons, PointerPressGoesToTheTopmostButtonUnderIt) {
     auto& panel = w_.create("dialogue");
     panel.add<engine::ui_rect>(engine::rect{100, 100, 400, 400});
     add_button("behind", "back", "", {0, 0, 1920, 1080});
@@ -100,7 +100,7 @@ TEST_F(buttons, PointerPressGoesToTheTopmostButtonUnderIt) {
     EXPECT_EQ(take(), std::vector<std::string>{});
 }
 
-TEST_F(buttons, ABlockingCoverKeepsPressesFromTheButtonsUnderIt) {
+TEST_F(Buttons, ABlockingCoverKeepsPressesFromTheButtonsUnderIt) {
     add_button("behind", "play", "", {0, 0, 1920, 1080});
     auto& cover = w_.create("quitDialogue");
     cover.add<engine::ui_rect>(engine::rect{0, 0, 1920, 540});
@@ -130,7 +130,7 @@ TEST_F(buttons, ABlockingCoverKeepsPressesFromTheButtonsUnderIt) {
 }
 
 // Enter presses the topmost dialogue's default button, a shortcut key its button while shown.
-TEST_F(buttons, KeysPressTheTopmostButtonTheyStandFor) {
+TEST_F(Buttons, KeysPressTheTopmostButtonTheyStandFor) {
     auto& hud_camera = add_button("camera", "switch_Camera");
     hud_camera.shortcut = engine::key::camera;
     auto& first = add_button("Tap_ToContinue", "Tap_ToContinue");
@@ -155,7 +155,7 @@ TEST_F(buttons, KeysPressTheTopmostButtonTheyStandFor) {
     EXPECT_EQ(take(), std::vector<std::string>{}) << "a hidden button's key does nothing";
 }
 
-TEST_F(buttons, ThrowingButtonIsLoggedAndTheFrameGoesOn) {
+TEST_F(Buttons, ThrowingButtonIsLoggedAndTheFrameGoesOn) {
     auto& obj = w_.create("NextButton");
     obj.add<engine::button>("onNextClick", [] { throw std::runtime_error("no next level"); });
     auto& counter = w_.create("counter").add<engine_test::recorder>(journal_);
@@ -170,7 +170,7 @@ TEST_F(buttons, ThrowingButtonIsLoggedAndTheFrameGoesOn) {
               (std::vector<std::string>{"counter.start", "counter.update", "counter.update"}));
 }
 
-TEST_F(buttons, BackKeyIsDownForTheFrameItWasPressedOnly) {
+TEST_F(Buttons, BackKeyIsDownForTheFrameItWasPressedOnly) {
     engine::frame_input in;
     in.keys_down.push_back(engine::key::back);
     w_.run_frame(in);

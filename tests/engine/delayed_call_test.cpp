@@ -5,7 +5,7 @@
 
 namespace {
 
-using engine_test::world_test;
+using engine_test::WorldTest;
 
 constexpr unsigned long long never = ~0ULL;
 
@@ -36,9 +36,9 @@ struct delay_case {
     unsigned long long frame;
 };
 
-class delayed_call_timing : public world_test, public testing::WithParamInterface<delay_case> {};
+class DelayedCallTiming : public WorldTest, public testing::WithParamInterface<delay_case> {};
 
-TEST_P(delayed_call_timing, RunsOnTheFirstFrameWhoseScaledTimeHasCome) {
+TEST_P(DelayedCallTiming, RunsOnTheFirstFrameWhoseScaledTimeHasCome) {
     const delay_case k = GetParam();
     auto& c = w_.create("o").add<timed>();
     w_.set_time_scale(k.time_scale);
@@ -54,12 +54,12 @@ TEST_P(delayed_call_timing, RunsOnTheFirstFrameWhoseScaledTimeHasCome) {
 }
 
 // Frames of 1/60 s; the level's 0.1 s and 0.22 s start-up calls and the tracker's 1 s call.
-INSTANTIATE_TEST_SUITE_P(Delays, delayed_call_timing,
+INSTANTIATE_TEST_SUITE_P(Delays, DelayedCallTiming,
                          testing::Values(delay_case{0.1f, 1, 6}, delay_case{0.22f, 1, 14},
                                          delay_case{1, 1, 60}, delay_case{1, 0.5f, 120},
                                          delay_case{1, 0.2f, 300}, delay_case{0, 1, 1}));
 
-TEST_F(world_test, TimeScaleZeroHoldsDelayedCallsWhileRoutinesAdvance) {
+TEST_F(WorldTest, TimeScaleZeroHoldsDelayedCallsWhileRoutinesAdvance) {
     auto& c = w_.create("o").add<timed>();
     c.schedule(0.5f);
     c.start_routine("tick", c.ticking());
@@ -76,7 +76,7 @@ TEST_F(world_test, TimeScaleZeroHoldsDelayedCallsWhileRoutinesAdvance) {
     EXPECT_EQ(c.called_at, 230u);
 }
 
-TEST_F(world_test, CancelledDelayedCallNeverRuns) {
+TEST_F(WorldTest, CancelledDelayedCallNeverRuns) {
     auto& c = w_.create("o").add<timed>();
     auto& other = w_.create("other").add<timed>();
     c.schedule(0.1f);
@@ -89,7 +89,7 @@ TEST_F(world_test, CancelledDelayedCallNeverRuns) {
 }
 
 // A call scheduled from a delayed call waits for a later frame, even with no delay.
-TEST_F(world_test, DelayedCallScheduledByADelayedCallRunsNextFrame) {
+TEST_F(WorldTest, DelayedCallScheduledByADelayedCallRunsNextFrame) {
     auto& c = w_.create("o").add<timed>();
     std::vector<unsigned long long> frames_seen;
     c.invoke("outer", 0, [&] {
@@ -100,7 +100,7 @@ TEST_F(world_test, DelayedCallScheduledByADelayedCallRunsNextFrame) {
     EXPECT_EQ(frames_seen, (std::vector<unsigned long long>{1, 2}));
 }
 
-TEST_F(world_test, DelayedCallsRunInDueOrder) {
+TEST_F(WorldTest, DelayedCallsRunInDueOrder) {
     auto& c = w_.create("o").add<timed>();
     std::string order;
     c.invoke("late", 0.05f, [&] { order += "late "; });
@@ -113,7 +113,7 @@ TEST_F(world_test, DelayedCallsRunInDueOrder) {
     EXPECT_EQ(order, "early late tie ");
 }
 
-TEST_F(world_test, ThrowingDelayedCallIsLoggedAndTheOthersRun) {
+TEST_F(WorldTest, ThrowingDelayedCallIsLoggedAndTheOthersRun) {
     auto& c = w_.create("Lap_System").add<timed>();
     c.invoke("boom", 0, [] { throw std::runtime_error("no finish line"); });
     c.schedule(0);
@@ -124,7 +124,7 @@ TEST_F(world_test, ThrowingDelayedCallIsLoggedAndTheOthersRun) {
     EXPECT_EQ(w_.frame_count(), 2u);
 }
 
-TEST_F(world_test, DelayedCallsOfADestroyedObjectAreDropped) {
+TEST_F(WorldTest, DelayedCallsOfADestroyedObjectAreDropped) {
     auto& obj = w_.create("o");
     auto& c = obj.add<timed>();
     c.schedule(0.1f);
@@ -143,7 +143,7 @@ public:
     }
 };
 
-TEST_F(world_test, CallScheduledOnADestroyedComponentIsDropped) {
+TEST_F(WorldTest, CallScheduledOnADestroyedComponentIsDropped) {
     auto& obj = w_.create("o");
     auto& sibling = obj.add<timed>();
     auto& scheduler = obj.add<late_scheduler>();

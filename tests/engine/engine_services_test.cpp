@@ -10,9 +10,9 @@
 
 namespace {
 
-using engine_test::world_test;
+using engine_test::WorldTest;
 
-TEST_F(world_test, AudioSourceTracksPlayPauseAndStop) {
+TEST_F(WorldTest, AudioSourceTracksPlayPauseAndStop) {
     auto& obj = w_.create("music");
     auto& s = obj.add<engine::audio_source>();
     EXPECT_FALSE(s.is_playing());
@@ -34,7 +34,7 @@ TEST_F(world_test, AudioSourceTracksPlayPauseAndStop) {
     EXPECT_FALSE(s.is_playing());
 }
 
-TEST_F(world_test, PlayOnAwakeSourceStartsWhenItsObjectIsShown) {
+TEST_F(WorldTest, PlayOnAwakeSourceStartsWhenItsObjectIsShown) {
     auto& obj = w_.create("BackgroundSound");
     obj.set_active(false);
     auto& s = obj.add<engine::audio_source>();
@@ -44,7 +44,7 @@ TEST_F(world_test, PlayOnAwakeSourceStartsWhenItsObjectIsShown) {
     EXPECT_TRUE(s.is_playing());
 }
 
-TEST_F(world_test, OneShotsPlayAtTheSourcesPositionWithItsVolume) {
+TEST_F(WorldTest, OneShotsPlayAtTheSourcesPositionWithItsVolume) {
     w_.audio().set_recording(true);
     auto& obj = w_.create("car");
     obj.set_position({4, 5, 0});
@@ -65,7 +65,7 @@ TEST_F(world_test, OneShotsPlayAtTheSourcesPositionWithItsVolume) {
     EXPECT_EQ(w_.audio().listener_volume(), 0);
 }
 
-TEST_F(world_test, CameraMapsViewportPointsOntoTheWorld) {
+TEST_F(WorldTest, CameraMapsViewportPointsOntoTheWorld) {
     auto& obj = w_.create("MainCamera");
     obj.set_position({10, 20, -10});
     auto& cam = obj.add<engine::camera>();
@@ -92,7 +92,7 @@ TEST_F(world_test, CameraMapsViewportPointsOntoTheWorld) {
     EXPECT_NEAR(right.y, 20 + hw, 1e-3f);
 }
 
-TEST_F(world_test, HandlesReadMissingOnceTheirTargetIsGone) {
+TEST_F(WorldTest, HandlesReadMissingOnceTheirTargetIsGone) {
     engine::handle<engine::component> unset;
     EXPECT_FALSE(unset);
     try {
@@ -120,7 +120,7 @@ TEST_F(world_test, HandlesReadMissingOnceTheirTargetIsGone) {
     EXPECT_THROW((void)cam->depth, engine::missing_reference_error);
 }
 
-TEST(json_line, WritesOneObjectALineWithFrameAndEventFirst) {
+TEST(JsonLine, WritesOneObjectALineWithFrameAndEventFirst) {
     EXPECT_EQ(engine::event_json_line(12, "lap", {{"car", "player"}, {"lap", 1}}),
               R"({"frame":12,"event":"lap","car":"player","lap":1})");
     EXPECT_EQ(

@@ -5,7 +5,7 @@
 
 namespace {
 
-using engine_test::world_test;
+using engine_test::WorldTest;
 
 // Records the world steps and event deliveries the frame loop asks for.
 class fake_physics : public engine::physics_system {
@@ -52,7 +52,7 @@ private:
     std::vector<std::string>* journal_;
 };
 
-TEST_F(world_test, OneFrameRunsItsPhasesInOrder) {
+TEST_F(WorldTest, OneFrameRunsItsPhasesInOrder) {
     auto physics = std::make_unique<fake_physics>(journal_);
     w_.set_physics(std::move(physics));
     w_.create("o").add<phases>(journal_);
@@ -71,9 +71,9 @@ struct fixed_case {
     int steps;
 };
 
-class fixed_steps : public world_test, public testing::WithParamInterface<fixed_case> {};
+class FixedSteps : public WorldTest, public testing::WithParamInterface<fixed_case> {};
 
-TEST_P(fixed_steps, FollowScaledTime) {
+TEST_P(FixedSteps, FollowScaledTime) {
     const fixed_case k = GetParam();
     auto physics = std::make_unique<fake_physics>(journal_);
     fake_physics& p = *physics;
@@ -88,12 +88,12 @@ TEST_P(fixed_steps, FollowScaledTime) {
 }
 
 // Frames of 1/60 s: 50 steps a second at scale 1, none at all while paused.
-INSTANTIATE_TEST_SUITE_P(Scales, fixed_steps,
+INSTANTIATE_TEST_SUITE_P(Scales, FixedSteps,
                          testing::Values(fixed_case{0, 600, 0}, fixed_case{1, 60, 50},
                                          fixed_case{1, 600, 500}, fixed_case{0.5f, 120, 50},
                                          fixed_case{0.2f, 300, 50}));
 
-TEST_F(world_test, SlowFrameRunsAtMostTheCappedNumberOfStepsAndDropsTheRest) {
+TEST_F(WorldTest, SlowFrameRunsAtMostTheCappedNumberOfStepsAndDropsTheRest) {
     auto& c = w_.create("car").add<phases>(journal_);
     w_.run_frame(0);
     w_.run_frame(1.0f);
@@ -103,7 +103,7 @@ TEST_F(world_test, SlowFrameRunsAtMostTheCappedNumberOfStepsAndDropsTheRest) {
     EXPECT_EQ(w_.fixed_steps_last_frame(), 1);
 }
 
-TEST_F(world_test, ScaledTimeFollowsTheTimeScale) {
+TEST_F(WorldTest, ScaledTimeFollowsTheTimeScale) {
     w_.set_time_scale(0.5f);
     w_.run_frame(0.1f);
     EXPECT_FLOAT_EQ(w_.delta_time(), 0.05f);
@@ -134,7 +134,7 @@ public:
     }
 };
 
-TEST_F(world_test, QuitEndsTheRunAfterTellingEveryComponent) {
+TEST_F(WorldTest, QuitEndsTheRunAfterTellingEveryComponent) {
     w_.create("spawner").add<quit_spawner>();
     auto& c = w_.create("o").add<quitter>();
     EXPECT_FALSE(w_.run_frame());

@@ -9,7 +9,7 @@
 
 namespace {
 
-using engine_test::world_test;
+using engine_test::WorldTest;
 
 // Shows its button after a number of frames, and records what the input phase delivered.
 class screen : public engine::component {
@@ -38,7 +38,7 @@ public:
     }
 };
 
-class runner : public world_test {
+class Runner : public WorldTest {
 protected:
     void SetUp() override {
         w_.scenes().add("Splash", [this](engine::world& w) {
@@ -78,24 +78,24 @@ protected:
     std::string errors_;
 };
 
-TEST_F(runner, WaitAndQuitExitZeroAfterTheFramesWaited) {
+TEST_F(Runner, WaitAndQuitExitZeroAfterTheFramesWaited) {
     EXPECT_EQ(run("# a comment\n\nwait 3\nexpect-scene Splash\nwait 2\nquit\nwait 100\n"), 0);
     EXPECT_EQ(w_.frame_count(), 5u);
     EXPECT_EQ(errors_, "");
 }
 
-TEST_F(runner, ScriptEndsTheRunWithoutQuit) {
+TEST_F(Runner, ScriptEndsTheRunWithoutQuit) {
     EXPECT_EQ(run("wait 4\n"), 0);
     EXPECT_EQ(w_.frame_count(), 4u);
 }
 
-TEST_F(runner, FrameLimitStopsARunWithOrWithoutScript) {
+TEST_F(Runner, FrameLimitStopsARunWithOrWithoutScript) {
     EXPECT_EQ(run(std::nullopt, 10), 0);
     EXPECT_EQ(w_.frame_count(), 10u);
 }
 
 // A script with nothing to do is done at once; the limit only keeps a broken runner finite.
-TEST_F(runner, AScriptOfOnlyCommentsAndBlankLinesEndsTheRun) {
+TEST_F(Runner, AScriptOfOnlyCommentsAndBlankLinesEndsTheRun) {
     constexpr unsigned long long safety_limit = 100000;
     for (const char* script : {"", "# only a note\n", "\n  \n\t\n", "# a\n\n# b\r\n"}) {
         EXPECT_EQ(run(script, safety_limit), 0);
@@ -103,19 +103,19 @@ TEST_F(runner, AScriptOfOnlyCommentsAndBlankLinesEndsTheRun) {
     }
 }
 
-TEST_F(runner, FrameLimitCutsAScriptShort) {
+TEST_F(Runner, FrameLimitCutsAScriptShort) {
     EXPECT_EQ(run("wait 50\nexpect-scene Store\n", 7), 0);
     EXPECT_EQ(w_.frame_count(), 7u);
 }
 
-TEST_F(runner, FailedExpectSceneExitsNonZeroNamingTheLine) {
+TEST_F(Runner, FailedExpectSceneExitsNonZeroNamingTheLine) {
     EXPECT_EQ(run("wait 1\n\nexpect-scene Store\nquit\n"), 1);
     EXPECT_NE(errors_.find("script line 3 (expect-scene Store)"), std::string::npos) << errors_;
     EXPECT_NE(errors_.find("\"Splash\""), std::string::npos) << errors_;
     EXPECT_EQ(w_.frame_count(), 1u);
 }
 
-TEST_F(runner, WaitForThenPressDrivesTheScreens) {
+TEST_F(Runner, WaitForThenPressDrivesTheScreens) {
     EXPECT_EQ(run("wait-for Tap_ToContinue 10\npress TapButton\nwait 1\nexpect-scene Store\n"), 0)
         << errors_;
     EXPECT_EQ(take(), std::vector<std::string>{"tap"});
@@ -127,19 +127,19 @@ TEST_F(runner, WaitForThenPressDrivesTheScreens) {
         << events_.str();
 }
 
-TEST_F(runner, WaitForGivesUpAfterItsFramesNamingTheLine) {
+TEST_F(Runner, WaitForGivesUpAfterItsFramesNamingTheLine) {
     EXPECT_EQ(run("wait-for Tap_ToContinue 3\nquit\n"), 1);
     EXPECT_NE(errors_.find("script line 1 (wait-for Tap_ToContinue 3)"), std::string::npos)
         << errors_;
     EXPECT_EQ(w_.frame_count(), 3u);
 }
 
-TEST_F(runner, PressOfNoActiveButtonFailsNamingTheLine) {
+TEST_F(Runner, PressOfNoActiveButtonFailsNamingTheLine) {
     EXPECT_EQ(run("wait 1\npress Tap_ToContinue\n"), 1);
     EXPECT_NE(errors_.find("script line 2 (press Tap_ToContinue)"), std::string::npos) << errors_;
 }
 
-TEST_F(runner, KeyAndDriveCommandsReachTheInput) {
+TEST_F(Runner, KeyAndDriveCommandsReachTheInput) {
     EXPECT_EQ(run("key back\nwait 1\ndrive autopilot\nwait 1\ndrive off\nwait 1\n"
                   "drive throttle=1 steer=-0.5 brake=0 handbrake=0\nwait 1\n"),
               0);
@@ -154,7 +154,7 @@ public:
     void start() override { *state = "fresh"; }
 };
 
-class runner_reach : public world_test {
+class RunnerReach : public WorldTest {
 protected:
     void SetUp() override {
         w_.scenes().add("Screen", [this](engine::world& w) {
@@ -185,12 +185,12 @@ protected:
     std::string errors_;
 };
 
-TEST_F(runner_reach, WaitForWaitsUntilTheScenesStartCodeHasRun) {
+TEST_F(RunnerReach, WaitForWaitsUntilTheScenesStartCodeHasRun) {
     EXPECT_EQ(run("wait-for Go 5\npress Go\nwait 1\n"), 0) << errors_;
     EXPECT_EQ(state_, "pressed") << "the start ran before the press, not after it";
 }
 
-TEST_F(runner_reach, APressUnderADialogueFailsNamingTheLineAndWaitForWaitsForItToClose) {
+TEST_F(RunnerReach, APressUnderADialogueFailsNamingTheLineAndWaitForWaitsForItToClose) {
     dialogue_open_ = true;
     EXPECT_EQ(run("wait 2\npress Go\n"), 1);
     EXPECT_NE(errors_.find("script line 2 (press Go): the button \"Go\" is under a dialogue or "
@@ -243,7 +243,7 @@ start_run run_from(const std::string& scene, bool boot_fails) {
     return result;
 }
 
-TEST(runner_start, EventsBeginWithFrame0TheEarlierLogTheSceneAndTheBootLines) {
+TEST(RunnerStart, EventsBeginWithFrame0TheEarlierLogTheSceneAndTheBootLines) {
     const start_run r = run_from("First", false);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(
@@ -258,7 +258,7 @@ TEST(runner_start, EventsBeginWithFrame0TheEarlierLogTheSceneAndTheBootLines) {
         << r.events;
 }
 
-TEST(runner_start, AFailedBootOrFirstSceneEndsTheRunWith2BeforeAFrame) {
+TEST(RunnerStart, AFailedBootOrFirstSceneEndsTheRunWith2BeforeAFrame) {
     const struct {
         const char* scene;
         bool boot_fails;
@@ -273,7 +273,7 @@ TEST(runner_start, AFailedBootOrFirstSceneEndsTheRunWith2BeforeAFrame) {
     }
 }
 
-TEST(script_parser, ReadsEveryCommand) {
+TEST(ScriptParser, ReadsEveryCommand) {
     const auto commands = engine::parse_script(
         "wait 3\npress Load_Level(4)\nwait-for onPauseClick 600\nkey back\ndrive autopilot\n"
         "drive off\ndrive throttle=1 steer=-0.5\nexpect-scene Level4\nquit\n",
@@ -301,9 +301,9 @@ struct bad_line {
     const char* says;
 };
 
-class script_parser_errors : public testing::TestWithParam<bad_line> {};
+class ScriptParserErrors : public testing::TestWithParam<bad_line> {};
 
-TEST_P(script_parser_errors, NameTheFileAndTheLine) {
+TEST_P(ScriptParserErrors, NameTheFileAndTheLine) {
     const std::string source = std::string("wait 1\n# note\n\n") + GetParam().line + "\nquit\n";
     try {
         engine::parse_script(source, "smoke.txt");
@@ -316,7 +316,7 @@ TEST_P(script_parser_errors, NameTheFileAndTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, script_parser_errors,
+    Lines, ScriptParserErrors,
     testing::Values(bad_line{"fly away", "cannot read \"fly away\""},
                     bad_line{"Wait 3", "cannot read"}, bad_line{"wait", "cannot read"},
                     bad_line{"wait x", "\"x\" is not a frame count"},
@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_line{"drive throttle", "\"throttle\" is not name=value"},
                     bad_line{"press", "cannot read"}, bad_line{"quit now", "unexpected \"now\""}));
 
-TEST(script_parser, MissingFileIsNamed) {
+TEST(ScriptParser, MissingFileIsNamed) {
     try {
         engine::load_script("/nonexistent/velmaro/script.txt");
         FAIL();

@@ -44,12 +44,12 @@ private:
     std::string name_;
 };
 
-using engine_test::world_test;
+using engine_test::WorldTest;
 
 // Components without steps between them change nothing: the others keep creation order, a
 // disabled one is skipped until enabled again, a destroyed one is gone, and one added in a
 // step waits for its start.
-TEST_F(world_test, PhasesCallOnlyTheComponentsWithThatStepInCreationOrder) {
+TEST_F(WorldTest, PhasesCallOnlyTheComponentsWithThatStepInCreationOrder) {
     auto& a = w_.create("a");
     a.add<stepper>(journal_, "a");
     w_.create("plain").add<no_steps>();

@@ -7,7 +7,7 @@
 namespace {
 
 using engine_test::recorder;
-using engine_test::world_test;
+using engine_test::WorldTest;
 using journal_t = std::vector<std::string>;
 
 // Reads, in awake, the reference its builder wired after adding it, and its position.
@@ -27,7 +27,7 @@ public:
     }
 };
 
-class lifecycle : public world_test {
+class Lifecycle : public WorldTest {
 protected:
     // A scene of two objects, the second wired to the first by the builder.
     void register_scene(const std::string& name) {
@@ -42,7 +42,7 @@ protected:
     wired* last_b_ = nullptr;
 };
 
-TEST_F(lifecycle, LoadedSceneWakesEveryObjectOnceWiredThenStartsNextFrame) {
+TEST_F(Lifecycle, LoadedSceneWakesEveryObjectOnceWiredThenStartsNextFrame) {
     register_scene("Level0");
     w_.load_scene_now("Level0");
     EXPECT_EQ(take(), (journal_t{"Level0_a.awake", "Level0_a.on_enable", "Level0_b.awake",
@@ -71,7 +71,7 @@ public:
     }
 };
 
-TEST_F(lifecycle, SceneLoadKeepsMarkedObjectsAndReplacesTheRestAtTheEndOfTheFrame) {
+TEST_F(Lifecycle, SceneLoadKeepsMarkedObjectsAndReplacesTheRestAtTheEndOfTheFrame) {
     register_scene("Store");
     register_scene("Level3");
     w_.load_scene_now("Store");
@@ -109,7 +109,7 @@ TEST_F(lifecycle, SceneLoadKeepsMarkedObjectsAndReplacesTheRestAtTheEndOfTheFram
     EXPECT_EQ(w_.find("AutoLoad"), &root);
 }
 
-TEST_F(lifecycle, UnknownSceneIsRefusedWithAnError) {
+TEST_F(Lifecycle, UnknownSceneIsRefusedWithAnError) {
     register_scene("Store");
     w_.load_scene_now("Store");
     w_.load_scene("Level42");
@@ -121,7 +121,7 @@ TEST_F(lifecycle, UnknownSceneIsRefusedWithAnError) {
     EXPECT_EQ(w_.log().count("Scene index 7 is not in the build list"), 1);
 }
 
-TEST_F(lifecycle, FailingBootStepOrBuilderIsLoggedAndTheWorldGoesOn) {
+TEST_F(Lifecycle, FailingBootStepOrBuilderIsLoggedAndTheWorldGoesOn) {
     register_scene("Store");
     w_.scenes().add("Broken", [this](engine::world& w) {
         w.create("built_before_the_fault").add<recorder>(journal_);
@@ -162,7 +162,7 @@ private:
     const engine::prefab* prefab_;
 };
 
-TEST_F(lifecycle, CopiedTemplateWakesAtOnceAndStartsNextFrame) {
+TEST_F(Lifecycle, CopiedTemplateWakesAtOnceAndStartsNextFrame) {
     wired* body = nullptr;
     const engine::prefab car{"car", [&](engine::game_object& root) {
                                  auto& wheel = w_.create("wheel", &root);
@@ -184,7 +184,7 @@ TEST_F(lifecycle, CopiedTemplateWakesAtOnceAndStartsNextFrame) {
     EXPECT_EQ(take(), (journal_t{"car.start", "wheel.start", "wheel.update", "car.update"}));
 }
 
-TEST_F(lifecycle, InactiveObjectWakesWhenFirstActivated) {
+TEST_F(Lifecycle, InactiveObjectWakesWhenFirstActivated) {
     engine::game_object* panel = nullptr;
     w_.scenes().add("Store", [&](engine::world& w) {
         panel = &w.create("panel");
@@ -207,7 +207,7 @@ TEST_F(lifecycle, InactiveObjectWakesWhenFirstActivated) {
                                  "button.on_enable", "panel.update", "button.update"}));
 }
 
-TEST_F(lifecycle, DisabledComponentWakesButIsEnabledOnlyWhenAsked) {
+TEST_F(Lifecycle, DisabledComponentWakesButIsEnabledOnlyWhenAsked) {
     recorder* r = nullptr;
     w_.scenes().add("Store", [&](engine::world& w) {
         r = &w.create("menu").add<recorder>(journal_);
@@ -223,7 +223,7 @@ TEST_F(lifecycle, DisabledComponentWakesButIsEnabledOnlyWhenAsked) {
 
 // A scene builder may show or hide an object that survived the load; it behaves as outside a
 // build: hidden at once, woken with the scene's own objects.
-TEST_F(lifecycle, SurvivorShownOrHiddenByASceneBuilderFollowsItsActiveFlag) {
+TEST_F(Lifecycle, SurvivorShownOrHiddenByASceneBuilderFollowsItsActiveFlag) {
     auto& root = w_.create("AutoLoad");
     root.add<recorder>(journal_);
     root.keep_across_scene_loads();
@@ -257,7 +257,7 @@ public:
     }
 };
 
-TEST_F(lifecycle, DestroyedObjectGoesAtTheEndOfTheFrameWithItsChildren) {
+TEST_F(Lifecycle, DestroyedObjectGoesAtTheEndOfTheFrameWithItsChildren) {
     auto& car = w_.create("car");
     car.add<recorder>(journal_);
     auto& wheel = w_.create("wheel", &car);
@@ -280,7 +280,7 @@ TEST_F(lifecycle, DestroyedObjectGoesAtTheEndOfTheFrameWithItsChildren) {
     EXPECT_EQ(take(), journal_t{});
 }
 
-TEST_F(lifecycle, FindSeesActiveObjectsOnly) {
+TEST_F(Lifecycle, FindSeesActiveObjectsOnly) {
     auto tagged = [&](const char* name, engine::game_object* parent = nullptr) -> auto& {
         auto& o = w_.create(name, parent);
         o.set_tag("flag");
@@ -331,9 +331,9 @@ private:
     bool thrown_ = false;
 };
 
-class throwing_hook : public world_test, public testing::WithParamInterface<const char*> {};
+class ThrowingHook : public WorldTest, public testing::WithParamInterface<const char*> {};
 
-TEST_P(throwing_hook, IsLoggedAndTheFramesGoOn) {
+TEST_P(ThrowingHook, IsLoggedAndTheFramesGoOn) {
     auto& obj = w_.create("Game_Manager");
     obj.add<thrower>(GetParam());
     w_.create("neighbour").add<recorder>(journal_);
@@ -347,7 +347,7 @@ TEST_P(throwing_hook, IsLoggedAndTheFramesGoOn) {
     EXPECT_EQ(w_.frame_count(), 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hooks, throwing_hook,
+INSTANTIATE_TEST_SUITE_P(Hooks, ThrowingHook,
                          testing::Values("awake", "on_enable", "start", "update", "fixed_update",
                                          "late_update", "on_disable", "on_destroy"));
 
@@ -361,7 +361,7 @@ public:
     }
 };
 
-TEST_F(lifecycle, MissingReferenceEndsOnlyTheCallbackThatReachedThroughIt) {
+TEST_F(Lifecycle, MissingReferenceEndsOnlyTheCallbackThatReachedThroughIt) {
     auto& gone = w_.create("gone");
     auto& reader = w_.create("Lap_System").add<reads_reference>();
     reader.target = &gone;

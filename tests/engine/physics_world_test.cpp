@@ -20,9 +20,9 @@ struct contact_log : engine::component {
     void on_collision_enter(const engine::collision& hit) override { hits.push_back(hit); }
 };
 
-struct physics_world : ::testing::Test {
+struct PhysicsWorld : ::testing::Test {
     engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
-    physics_world() { engine::install_box2d_physics(w); }
+    PhysicsWorld() { engine::install_box2d_physics(w); }
 
     engine::game_object& crate(engine::vec2 at, float mass = 100) {
         auto& obj = w.create("crate");
@@ -38,7 +38,7 @@ struct physics_world : ::testing::Test {
     }
 };
 
-TEST_F(physics_world, ForceAcceleratesByMassWithoutGravity) {
+TEST_F(PhysicsWorld, ForceAcceleratesByMassWithoutGravity) {
     auto& obj = crate({0, 0}, 200);
     auto& rb = *obj.get<engine::rigid_body>();
     steps(10);
@@ -51,7 +51,7 @@ TEST_F(physics_world, ForceAcceleratesByMassWithoutGravity) {
     EXPECT_NEAR(obj.position().x, 1.0f, 0.05f);
 }
 
-TEST_F(physics_world, TorqueTurnsTheObjectInDegrees) {
+TEST_F(PhysicsWorld, TorqueTurnsTheObjectInDegrees) {
     auto& obj = crate({0, 0});
     auto& rb = *obj.get<engine::rigid_body>();
     rb.set_angular_velocity(90);
@@ -60,7 +60,7 @@ TEST_F(physics_world, TorqueTurnsTheObjectInDegrees) {
     EXPECT_NEAR(rb.angular_velocity(), 90, 0.01f);
 }
 
-TEST_F(physics_world, TriggerReportsTheEnteringBodyOnceAndTheZoneToo) {
+TEST_F(PhysicsWorld, TriggerReportsTheEnteringBodyOnceAndTheZoneToo) {
     auto& zone = w.create("zone");
     zone.set_position({5, 0, 0});
     zone.add<engine::box_collider>(engine::vec2{1, 4}).is_trigger = true;
@@ -75,7 +75,7 @@ TEST_F(physics_world, TriggerReportsTheEnteringBodyOnceAndTheZoneToo) {
     EXPECT_GT(obj.position().x, 20) << "a trigger does not stop the body";
 }
 
-TEST_F(physics_world, InactiveZoneReportsNothing) {
+TEST_F(PhysicsWorld, InactiveZoneReportsNothing) {
     auto& zone = w.create("zone");
     zone.set_position({5, 0, 0});
     zone.add<engine::box_collider>(engine::vec2{1, 4}).is_trigger = true;
@@ -87,7 +87,7 @@ TEST_F(physics_world, InactiveZoneReportsNothing) {
     EXPECT_TRUE(obj_log.triggers.empty());
 }
 
-TEST_F(physics_world, WallHitReportsContactsAndRelativeSpeedOncePerTouch) {
+TEST_F(PhysicsWorld, WallHitReportsContactsAndRelativeSpeedOncePerTouch) {
     auto& wall = w.create("wall");
     wall.add<engine::chain_collider>(std::vector<engine::vec2>{{5, -10}, {5, 0}, {5, 10}}, false);
     auto& obj = crate({0, 0.5f});
@@ -102,7 +102,7 @@ TEST_F(physics_world, WallHitReportsContactsAndRelativeSpeedOncePerTouch) {
     EXPECT_LT(obj.position().x, 5) << "the wall stops the body";
 }
 
-TEST_F(physics_world, GlancingHitApproachesWithTheVelocityAcrossTheWall) {
+TEST_F(PhysicsWorld, GlancingHitApproachesWithTheVelocityAcrossTheWall) {
     auto& wall = w.create("wall");
     wall.add<engine::chain_collider>(std::vector<engine::vec2>{{2, -10}, {2, 100}}, false);
     auto& obj = crate({0, 0});
@@ -114,7 +114,7 @@ TEST_F(physics_world, GlancingHitApproachesWithTheVelocityAcrossTheWall) {
     EXPECT_NEAR(obj_log.hits[0].normal_speed, 1.5f, 0.2f);
 }
 
-TEST_F(physics_world, ChainWallIsSolidFromBothSides) {
+TEST_F(PhysicsWorld, ChainWallIsSolidFromBothSides) {
     auto& wall = w.create("wall");
     wall.add<engine::chain_collider>(std::vector<engine::vec2>{{-5, -5}, {5, -5}, {5, 5}, {-5, 5}},
                                      true);
@@ -127,7 +127,7 @@ TEST_F(physics_world, ChainWallIsSolidFromBothSides) {
     EXPECT_GT(outside.position().x, 5);
 }
 
-TEST_F(physics_world, MovingTheObjectTeleportsItsBody) {
+TEST_F(PhysicsWorld, MovingTheObjectTeleportsItsBody) {
     auto& obj = crate({0, 0});
     auto& rb = *obj.get<engine::rigid_body>();
     rb.set_velocity({1, 0});
@@ -141,7 +141,7 @@ TEST_F(physics_world, MovingTheObjectTeleportsItsBody) {
     EXPECT_NEAR(obj.rotation(), 45, 1e-3f);
 }
 
-TEST_F(physics_world, KinematicBodyStaysPutAndFollowsItsObject) {
+TEST_F(PhysicsWorld, KinematicBodyStaysPutAndFollowsItsObject) {
     auto& obj = crate({0, 0});
     auto& rb = *obj.get<engine::rigid_body>();
     rb.set_velocity({5, 0});
@@ -166,7 +166,7 @@ TEST_F(physics_world, KinematicBodyStaysPutAndFollowsItsObject) {
     EXPECT_NEAR(rb.velocity().x, 1, 0.01f);
 }
 
-TEST_F(physics_world, FrozenAxesHoldAgainstForcesAndRelease) {
+TEST_F(PhysicsWorld, FrozenAxesHoldAgainstForcesAndRelease) {
     auto& obj = crate({0, 0});
     auto& rb = *obj.get<engine::rigid_body>();
     rb.set_constraints(engine::constraints::freeze_all);
@@ -190,7 +190,7 @@ TEST_F(physics_world, FrozenAxesHoldAgainstForcesAndRelease) {
     EXPECT_GT(obj.position().y, 0);
 }
 
-TEST_F(physics_world, ColliderOnAChildMovesWithTheParentBody) {
+TEST_F(PhysicsWorld, ColliderOnAChildMovesWithTheParentBody) {
     auto& car = w.create("car");
     car.add<engine::rigid_body>();
     auto& nose = w.create("nose", &car);
@@ -208,7 +208,7 @@ TEST_F(physics_world, ColliderOnAChildMovesWithTheParentBody) {
 
 // A zone without a body follows every move that reaches its object: its own, a parent's, a
 // turn of a grandparent, and a move of a parent it was given later.
-TEST_F(physics_world, StaticZoneFollowsEveryMoveOfItsObjectOrItsParents) {
+TEST_F(PhysicsWorld, StaticZoneFollowsEveryMoveOfItsObjectOrItsParents) {
     struct zone_tree {
         engine::game_object& grand;
         engine::game_object& parent;
@@ -263,7 +263,7 @@ TEST_F(physics_world, StaticZoneFollowsEveryMoveOfItsObjectOrItsParents) {
     }
 }
 
-TEST_F(physics_world, BadShapesAreRefusedNamingObjectFieldAndValue) {
+TEST_F(PhysicsWorld, BadShapesAreRefusedNamingObjectFieldAndValue) {
     auto& wall = w.create("Wall_7");
     wall.add<engine::chain_collider>(std::vector<engine::vec2>{{0, 0}, {1, 0}}, true);
     auto& poly = w.create("Poly_2");
@@ -282,7 +282,7 @@ TEST_F(physics_world, BadShapesAreRefusedNamingObjectFieldAndValue) {
     steps(2); // the world goes on without them
 }
 
-TEST_F(physics_world, SceneLoadClearsTheWorldButKeepsSurvivors) {
+TEST_F(PhysicsWorld, SceneLoadClearsTheWorldButKeepsSurvivors) {
     w.scenes().add("a", [](engine::world& wd) {
         auto& o = wd.create("scene_crate");
         o.add<engine::rigid_body>();

@@ -8,11 +8,11 @@
 
 namespace {
 
-using engine_test::world_test;
+using engine_test::WorldTest;
 
-class open_url_refused : public world_test, public testing::WithParamInterface<const char*> {};
+class OpenUrlRefused : public WorldTest, public testing::WithParamInterface<const char*> {};
 
-TEST_P(open_url_refused, IsLoggedAsAnErrorAndNothingOpens) {
+TEST_P(OpenUrlRefused, IsLoggedAsAnErrorAndNothingOpens) {
     const std::string url = GetParam();
     EXPECT_FALSE(w_.platform().open_url(url));
     EXPECT_EQ(w_.platform().last_opened_url(), "");
@@ -22,14 +22,14 @@ TEST_P(open_url_refused, IsLoggedAsAnErrorAndNothingOpens) {
               1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Addresses, open_url_refused,
+INSTANTIATE_TEST_SUITE_P(Addresses, OpenUrlRefused,
                          testing::Values("file:///etc/passwd", "javascript:alert(1)", "; rm -rf ~",
                                          "$(reboot)", "ftp://example.com/x", "http://",
                                          "https://example.com/a b", "http://x\n; rm -rf ~",
                                          "mailto:someone@example.com", "market:details",
                                          "HTTPX://example.com", " https://example.com"));
 
-TEST_F(world_test, OpenUrlInAHeadlessRunOnlyLogsTheAddress) {
+TEST_F(WorldTest, OpenUrlInAHeadlessRunOnlyLogsTheAddress) {
     struct row {
         const char* url;
     };
@@ -43,7 +43,7 @@ TEST_F(world_test, OpenUrlInAHeadlessRunOnlyLogsTheAddress) {
     EXPECT_EQ(w_.log().count_errors(), 0);
 }
 
-TEST_F(world_test, RandomRangeIsSeededUniformAndExcludesTheTop) {
+TEST_F(WorldTest, RandomRangeIsSeededUniformAndExcludesTheTop) {
     engine::world same({.data_dir = dir_, .echo_log = false});
     engine::world other({.data_dir = dir_, .seed = 1, .echo_log = false});
     std::vector<int> counts(4);
@@ -64,7 +64,7 @@ TEST_F(world_test, RandomRangeIsSeededUniformAndExcludesTheTop) {
     EXPECT_EQ(w_.platform().random_range(3, 1), 3);
 }
 
-TEST_F(world_test, QualityLevelIsClampedToTheSixPresets) {
+TEST_F(WorldTest, QualityLevelIsClampedToTheSixPresets) {
     struct row {
         int asked;
         int got;
@@ -98,7 +98,7 @@ private:
     std::optional<std::string> value_;
 };
 
-TEST(data_dir, FollowsXdgDataHomeElseTheHomeDirectory) {
+TEST(DataDir, FollowsXdgDataHomeElseTheHomeDirectory) {
     const saved_env xdg("XDG_DATA_HOME");
     const saved_env home("HOME");
     ::setenv("XDG_DATA_HOME", "/tmp/xdg", 1);

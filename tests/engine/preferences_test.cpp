@@ -11,10 +11,10 @@
 
 namespace {
 
-using engine_test::world_test;
+using engine_test::WorldTest;
 namespace fs = std::filesystem;
 
-class preferences : public world_test {
+class Preferences : public WorldTest {
 protected:
     fs::path file() const { return dir_ / "preferences.txt"; }
 
@@ -23,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(preferences, FlushedValuesSurviveARestart) {
+TEST_F(Preferences, FlushedValuesSurviveARestart) {
     auto& p = w_.preferences();
     p.set_int("SFX", 1);
     p.set_int("BackgroundSound", 0);
@@ -48,7 +48,7 @@ TEST_F(preferences, FlushedValuesSurviveARestart) {
     EXPECT_EQ(again.log().count_errors(), 0);
 }
 
-TEST_F(preferences, UnflushedChangesAndDeletedKeysDoNotSurvive) {
+TEST_F(Preferences, UnflushedChangesAndDeletedKeysDoNotSurvive) {
     auto& p = w_.preferences();
     p.set_int("kept", 1);
     p.set_int("deleted", 2);
@@ -65,7 +65,7 @@ TEST_F(preferences, UnflushedChangesAndDeletedKeysDoNotSurvive) {
     EXPECT_FALSE(again.preferences().has_key("later"));
 }
 
-TEST_F(preferences, MissingKeysAndOtherTypesGiveTheFallback) {
+TEST_F(Preferences, MissingKeysAndOtherTypesGiveTheFallback) {
     auto& p = w_.preferences();
     p.set_float("f", 2.5f);
     EXPECT_EQ(p.get_int("f", 9), 9);
@@ -75,7 +75,7 @@ TEST_F(preferences, MissingKeysAndOtherTypesGiveTheFallback) {
 }
 
 // A float of any value must not make the whole file unreadable on the next start.
-TEST_F(preferences, EveryFloatValueReadsBack) {
+TEST_F(Preferences, EveryFloatValueReadsBack) {
     const float values[] = {std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::max(), -0.0f, 1e-30f};
@@ -102,11 +102,11 @@ struct damaged_file {
     int bad_line;
 };
 
-class damaged_preferences : public preferences, public testing::WithParamInterface<damaged_file> {};
+class DamagedPreferences : public Preferences, public testing::WithParamInterface<damaged_file> {};
 
 // One damaged line costs that line only: the good ones around it are read, and the file as it
 // was is kept beside the rewritten one.
-TEST_P(damaged_preferences, KeepTheGoodLinesAndNameTheDamagedOne) {
+TEST_P(DamagedPreferences, KeepTheGoodLinesAndNameTheDamagedOne) {
     const std::string text = std::string("i Music\t3\n") + GetParam().text + "s Name\tDrifter\n";
     write_file(text);
     engine::world again({.data_dir = dir_, .echo_log = false});
@@ -132,7 +132,7 @@ TEST_P(damaged_preferences, KeepTheGoodLinesAndNameTheDamagedOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, damaged_preferences,
+    Files, DamagedPreferences,
     testing::Values(damaged_file{"garbage\n", 1}, damaged_file{"i SFX\tone\n", 1},
                     damaged_file{"i Volume\t1\ni SFX\t99999999999\n", 2},
                     damaged_file{"f SFX\t1.5x\n", 1}, damaged_file{"s SFX\tbad \\q escape\n", 1},
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     damaged_file{"i SFX 1\n", 1}, damaged_file{"\x01\x02\xff\n", 1},
                     damaged_file{"i SFX\t\n", 1}));
 
-TEST_F(preferences, ALineEndingInCarriageReturnAndLineFeedReads) {
+TEST_F(Preferences, ALineEndingInCarriageReturnAndLineFeedReads) {
     write_file("i SFX\t1\r\nf Volume\t0.5\r\ns Name\tDrifter\r\n");
     engine::world again({.data_dir = dir_, .echo_log = false});
     EXPECT_EQ(again.preferences().get_int("SFX"), 1);
@@ -151,7 +151,7 @@ TEST_F(preferences, ALineEndingInCarriageReturnAndLineFeedReads) {
 
 // A file far larger than any preferences file, or a FIFO, is not read (a FIFO would hold up
 // the start for ever) and is kept beside the new file rather than lost to it.
-TEST_F(preferences, AFileThatCannotBeReadIsKeptAsideAtTheFlush) {
+TEST_F(Preferences, AFileThatCannotBeReadIsKeptAsideAtTheFlush) {
     struct unreadable_case {
         const char* what;
         std::function<void()> make;
@@ -177,7 +177,7 @@ TEST_F(preferences, AFileThatCannotBeReadIsKeptAsideAtTheFlush) {
     }
 }
 
-TEST_F(preferences, FlushReplacesTheFileLeavingNoTemporaryBehind) {
+TEST_F(Preferences, FlushReplacesTheFileLeavingNoTemporaryBehind) {
     auto& p = w_.preferences();
     p.set_int("SFX", 1);
     p.flush();
@@ -191,7 +191,7 @@ TEST_F(preferences, FlushReplacesTheFileLeavingNoTemporaryBehind) {
     EXPECT_EQ(entries, 1);
 }
 
-TEST_F(preferences, FlushCreatesAMissingDataDirectory) {
+TEST_F(Preferences, FlushCreatesAMissingDataDirectory) {
     const fs::path nested = dir_ / "not" / "yet";
     engine::world fresh({.data_dir = nested, .echo_log = false});
     fresh.preferences().set_int("SFX", 1);

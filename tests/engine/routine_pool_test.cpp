@@ -57,9 +57,9 @@ struct blinker : engine::component {
     }
 };
 
-using engine_test::world_test;
+using engine_test::WorldTest;
 
-TEST_F(world_test, RoutinesStartedInFramesRunFromTheWorldsPool) {
+TEST_F(WorldTest, RoutinesStartedInFramesRunFromTheWorldsPool) {
     auto& b = w_.create("blinker").add<blinker>();
     frames(200);
     EXPECT_GT(b.ticks, 200);

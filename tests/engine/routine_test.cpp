@@ -5,7 +5,7 @@
 
 namespace {
 
-using engine_test::world_test;
+using engine_test::WorldTest;
 
 // Counts the coroutine frames alive, so a stopped routine is seen to be freed.
 int live_frames = 0;
@@ -55,7 +55,7 @@ public:
     }
 };
 
-TEST_F(world_test, CountDownOfSixTenthsToTenTakesSeventeenFrames) {
+TEST_F(WorldTest, CountDownOfSixTenthsToTenTakesSeventeenFrames) {
     auto& c = w_.create("Game_Manager").add<counter_routines>();
     c.start_routine("count_down", c.count_down());
     frames(16);
@@ -67,7 +67,7 @@ TEST_F(world_test, CountDownOfSixTenthsToTenTakesSeventeenFrames) {
     EXPECT_FALSE(c.is_routine_running("count_down"));
 }
 
-TEST_F(world_test, DelayOfTenthsToNineTakesNinetyOneFrames) {
+TEST_F(WorldTest, DelayOfTenthsToNineTakesNinetyOneFrames) {
     auto& c = w_.create("Game_Manager").add<counter_routines>();
     c.start_routine("LevelComplete_Delay", c.level_complete_delay());
     frames(90);
@@ -83,9 +83,9 @@ struct count_case {
     unsigned long long frames;
 };
 
-class routine_frame_counts : public world_test, public testing::WithParamInterface<count_case> {};
+class RoutineFrameCounts : public WorldTest, public testing::WithParamInterface<count_case> {};
 
-TEST_P(routine_frame_counts, FloatCounterEndsOnTheFrameItsRoundingGives) {
+TEST_P(RoutineFrameCounts, FloatCounterEndsOnTheFrameItsRoundingGives) {
     const count_case k = GetParam();
     auto& c = w_.create("counter").add<counter_routines>();
     c.start_routine("count", c.count_to(k.step, k.bound));
@@ -96,7 +96,7 @@ TEST_P(routine_frame_counts, FloatCounterEndsOnTheFrameItsRoundingGives) {
 }
 
 // The counts the game's routines depend on, single-precision rounding included.
-INSTANTIATE_TEST_SUITE_P(GameRoutines, routine_frame_counts,
+INSTANTIATE_TEST_SUITE_P(GameRoutines, RoutineFrameCounts,
                          testing::Values(count_case{0.6f, 10, 17}, count_case{0.1f, 9, 91},
                                          count_case{0.5f, 20, 40}, count_case{0.5f, 25, 50},
                                          count_case{0.3f, 3, 11}, count_case{0.3f, 2, 7},
@@ -123,7 +123,7 @@ public:
     }
 };
 
-TEST_F(world_test, SecondCountGoesOnFromTheFirstCountsEnd) {
+TEST_F(WorldTest, SecondCountGoesOnFromTheFirstCountsEnd) {
     struct row {
         float step1, bound1, step2, bound2;
         unsigned long long first, second;
@@ -152,7 +152,7 @@ public:
     }
 };
 
-TEST_F(world_test, FirstStepRunsInsideTheStartCall) {
+TEST_F(WorldTest, FirstStepRunsInsideTheStartCall) {
     auto& c = w_.create("o").add<step_log>();
     c.start_routine("r", c.log_steps(3));
     EXPECT_TRUE(c.first_step_done);
@@ -172,7 +172,7 @@ public:
     }
 };
 
-TEST_F(world_test, RoutineStartedInUpdateStepsOncePerFrameFromThatFrame) {
+TEST_F(WorldTest, RoutineStartedInUpdateStepsOncePerFrameFromThatFrame) {
     auto& c = w_.create("o").add<starts_in_update>();
     frames(6);
     EXPECT_EQ(c.step_frames, (std::vector<unsigned long long>{2, 3, 4}));
@@ -184,7 +184,7 @@ public:
     void awake() override { start_routine("r", log_steps(2)); }
 };
 
-TEST_F(world_test, RoutineStartedInAwakeRuns) {
+TEST_F(WorldTest, RoutineStartedInAwakeRuns) {
     auto& c = w_.create("o").add<starts_in_awake>();
     frames(2);
     EXPECT_EQ(c.step_frames, (std::vector<unsigned long long>{0, 1}));
@@ -231,7 +231,7 @@ public:
     }
 };
 
-TEST_F(world_test, RoutineStoppingItselfByNameEndsWhenItsStepReturns) {
+TEST_F(WorldTest, RoutineStoppingItselfByNameEndsWhenItsStepReturns) {
     auto& c = w_.create("o").add<stoppers>();
     c.start_routine("self", c.stop_self_by_name());
     c.start_routine("other", c.forever());
@@ -244,7 +244,7 @@ TEST_F(world_test, RoutineStoppingItselfByNameEndsWhenItsStepReturns) {
     EXPECT_EQ(live_frames, 1);
 }
 
-TEST_F(world_test, RoutineStoppingAllRoutinesFromItsStepIsSafe) {
+TEST_F(WorldTest, RoutineStoppingAllRoutinesFromItsStepIsSafe) {
     auto& c = w_.create("o").add<stoppers>();
     auto& neighbour = w_.create("n").add<stoppers>();
     c.start_routine("other", c.forever());
@@ -276,7 +276,7 @@ public:
     }
 };
 
-TEST_F(world_test, RoutineHidingItsOwnObjectEndsWhenItsStepReturns) {
+TEST_F(WorldTest, RoutineHidingItsOwnObjectEndsWhenItsStepReturns) {
     auto& c = w_.create("hide_morelevels_text").add<hides_itself>();
     c.start_routine("hide", c.hide_at(2));
     frames(4);
@@ -285,7 +285,7 @@ TEST_F(world_test, RoutineHidingItsOwnObjectEndsWhenItsStepReturns) {
     EXPECT_EQ(live_frames, 0);
 }
 
-TEST_F(world_test, StopByNameStopsEveryRoutineOfThatNameOnlyOnThatComponent) {
+TEST_F(WorldTest, StopByNameStopsEveryRoutineOfThatNameOnlyOnThatComponent) {
     auto& c = w_.create("o").add<stoppers>();
     auto& neighbour = w_.create("n").add<stoppers>();
     c.start_routine("r", c.forever());
@@ -331,7 +331,7 @@ public:
     }
 };
 
-TEST_F(world_test, RoutineStartingItsOwnNameThenStoppingThatNameEndsBoth) {
+TEST_F(WorldTest, RoutineStartingItsOwnNameThenStoppingThatNameEndsBoth) {
     auto& c = w_.create("Store_Manager").add<message_line>();
     c.purchased_text("Car Purchased");
     frames(25);
@@ -345,7 +345,7 @@ TEST_F(world_test, RoutineStartingItsOwnNameThenStoppingThatNameEndsBoth) {
     EXPECT_EQ(c.cleared, 1);
 }
 
-TEST_F(world_test, FirstMessageRoutineToEndStopsTheLaterOnes) {
+TEST_F(WorldTest, FirstMessageRoutineToEndStopsTheLaterOnes) {
     auto& c = w_.create("Store_Manager").add<message_line>();
     c.purchased_text("first");
     frames(10);
@@ -398,7 +398,7 @@ public:
     }
 };
 
-TEST_F(world_test, StopAllFromTheLastStepEndsRoutinesStartedMeanwhile) {
+TEST_F(WorldTest, StopAllFromTheLastStepEndsRoutinesStartedMeanwhile) {
     auto& c = w_.create("Game_Manager").add<video_request>();
     c.start_routine("loadingVideo_text", c.loading_video_text());
     c.start_routine("isRespawnDelay", c.is_respawn_delay());
@@ -420,10 +420,10 @@ struct deactivation_case {
                 engine::component& routines);
 };
 
-class routine_owner_deactivated : public world_test,
-                                  public testing::WithParamInterface<deactivation_case> {};
+class RoutineOwnerDeactivated : public WorldTest,
+                                public testing::WithParamInterface<deactivation_case> {};
 
-TEST_P(routine_owner_deactivated, StopsItsRoutinesForGood) {
+TEST_P(RoutineOwnerDeactivated, StopsItsRoutinesForGood) {
     auto& parent = w_.create("parent");
     auto& child = w_.create("child", &parent);
     auto& c = child.add<stoppers>();
@@ -441,14 +441,14 @@ TEST_P(routine_owner_deactivated, StopsItsRoutinesForGood) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, routine_owner_deactivated,
+    Ways, RoutineOwnerDeactivated,
     testing::Values(
         deactivation_case{"object", [](auto&, auto& child, auto&) { child.set_active(false); }},
         deactivation_case{"parent", [](auto& parent, auto&, auto&) { parent.set_active(false); }},
         deactivation_case{"component", [](auto&, auto&, auto& c) { c.set_enabled(false); }}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST_F(world_test, DestroyingTheObjectFreesItsRoutinesAtTheEndOfTheFrame) {
+TEST_F(WorldTest, DestroyingTheObjectFreesItsRoutinesAtTheEndOfTheFrame) {
     auto& obj = w_.create("o");
     auto& c = obj.add<stoppers>();
     c.start_routine("r", c.forever());
@@ -458,7 +458,7 @@ TEST_F(world_test, DestroyingTheObjectFreesItsRoutinesAtTheEndOfTheFrame) {
     EXPECT_EQ(live_frames, 0);
 }
 
-TEST_F(world_test, RoutineOnAnInactiveObjectIsNotStarted) {
+TEST_F(WorldTest, RoutineOnAnInactiveObjectIsNotStarted) {
     auto& obj = w_.create("o");
     auto& c = obj.add<step_log>();
     obj.set_active(false);
@@ -480,7 +480,7 @@ public:
     }
 };
 
-TEST_F(world_test, ExceptionInARoutineStepIsLoggedAndEndsThatRoutineOnly) {
+TEST_F(WorldTest, ExceptionInARoutineStepIsLoggedAndEndsThatRoutineOnly) {
     auto& c = w_.create("thrower").add<throwing_routine>();
     auto& other = w_.create("o").add<stoppers>();
     other.start_routine("r", other.forever());

@@ -14,11 +14,11 @@ struct glide_case {
     float dt;
 };
 
-class smooth_damp_glide : public testing::TestWithParam<glide_case> {};
+class SmoothDampGlide : public testing::TestWithParam<glide_case> {};
 
 // A critically damped glide from rest covers about 60% of the way in smooth_time, 90% in
 // twice that and arrives within 2% in three times that, moving towards the target only.
-TEST_P(smooth_damp_glide, ConvergesInAboutSmoothTimeWithoutOvershoot) {
+TEST_P(SmoothDampGlide, ConvergesInAboutSmoothTimeWithoutOvershoot) {
     const glide_case k = GetParam();
     const float distance = std::fabs(k.to - k.from);
     float x = k.from;
@@ -43,12 +43,12 @@ TEST_P(smooth_damp_glide, ConvergesInAboutSmoothTimeWithoutOvershoot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Glides, smooth_damp_glide,
+    Glides, SmoothDampGlide,
     testing::Values(glide_case{0, 10, 0.3f, frame}, glide_case{10, -5, 0.3f, frame},
                     glide_case{0, 100, 1.0f, frame}, glide_case{-2, 2, 0.1f, frame},
                     glide_case{0, 10, 0.3f, 0.02f}, glide_case{0, 10, 0.3f, 0.05f}));
 
-TEST(smooth_damp, FastApproachStopsOnTheTargetInsteadOfOvershooting) {
+TEST(SmoothDamp, FastApproachStopsOnTheTargetInsteadOfOvershooting) {
     for (float direction : {1.0f, -1.0f}) {
         float velocity = 500 * direction;
         const float x = engine::smooth_damp(0, 1 * direction, velocity, 0.3f, frame);
@@ -57,7 +57,7 @@ TEST(smooth_damp, FastApproachStopsOnTheTargetInsteadOfOvershooting) {
     }
 }
 
-TEST(smooth_damp, ZeroFrameTimeAndAtTargetStayPut) {
+TEST(SmoothDamp, ZeroFrameTimeAndAtTargetStayPut) {
     float velocity = 0;
     EXPECT_EQ(engine::smooth_damp(3, 10, velocity, 0.3f, 0), 3);
     EXPECT_EQ(velocity, 0);
@@ -65,7 +65,7 @@ TEST(smooth_damp, ZeroFrameTimeAndAtTargetStayPut) {
     EXPECT_EQ(velocity, 0);
 }
 
-TEST(smooth_damp, LongFramesStayStable) {
+TEST(SmoothDamp, LongFramesStayStable) {
     float x = 0;
     float velocity = 0;
     for (int i = 0; i < 20; ++i) {
@@ -76,7 +76,7 @@ TEST(smooth_damp, LongFramesStayStable) {
     EXPECT_NEAR(x, 10, 1e-3);
 }
 
-TEST(smooth_damp, VectorFormGlidesEachAxis) {
+TEST(SmoothDamp, VectorFormGlidesEachAxis) {
     engine::vec3 x{0, 0, -10};
     engine::vec3 velocity;
     const engine::vec3 target{5, -5, -10};

@@ -18,7 +18,7 @@ inline std::filesystem::path fresh_data_dir() {
 }
 
 // A headless world with a private data directory; frames are stepped by the test.
-class world_test : public testing::Test {
+class WorldTest : public testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 

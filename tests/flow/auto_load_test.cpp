@@ -16,7 +16,7 @@ int roots_named(const engine::world& w, const char* name) {
     return n;
 }
 
-TEST(auto_load, one_root_object_survives_every_load_of_the_scene_that_holds_it) {
+TEST(AutoLoad, OneRootObjectSurvivesEveryLoadOfTheSceneThatHoldsIt) {
     engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     w.scenes().add("Splash", [](engine::world& world) {
         world.create("Root").add<velmaro::AutoLoad>();
@@ -41,7 +41,7 @@ TEST(auto_load, one_root_object_survives_every_load_of_the_scene_that_holds_it) 
     EXPECT_EQ(w.find_components<velmaro::AutoLoad>().size(), 1u);
 }
 
-TEST(auto_load, a_destroyed_root_counts_as_none) {
+TEST(AutoLoad, ADestroyedRootCountsAsNone) {
     engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     engine::game_object& old_root = w.create("Root");
     old_root.add<velmaro::AutoLoad>();

@@ -13,7 +13,7 @@ constexpr float open_bar_range = 10.0f;
 
 // Scenes holding one loading panel each; "Level1" and "Level2" also hold a level play
 // controller (never started: only its LevelSceneName is read) that leads to "Store".
-class loading_level_test : public ::testing::Test {
+class LoadingLevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         velmaro::Loading_Level::isInterstitial = true;
@@ -69,7 +69,7 @@ protected:
     velmaro::Loading_Level* loading_ = nullptr;
 };
 
-TEST_F(loading_level_test, first_panel_keeps_its_speed_and_a_later_one_steps_by_005) {
+TEST_F(LoadingLevelTest, FirstPanelKeepsItsSpeedAndALaterOneStepsBy005) {
     w_.load_scene_now("Level1");
     panel_->set_active(true);
     EXPECT_FALSE(velmaro::Loading_Level::isInterstitial);
@@ -93,7 +93,7 @@ TEST_F(loading_level_test, first_panel_keeps_its_speed_and_a_later_one_steps_by_
     EXPECT_EQ(w_.active_scene_name(), "Store");
 }
 
-TEST_F(loading_level_test, switched_off_half_way_starts_again_at_zero) {
+TEST_F(LoadingLevelTest, SwitchedOffHalfWayStartsAgainAtZero) {
     w_.load_scene_now("Level1");
     panel_->set_active(true);
     frames(29);
@@ -110,7 +110,7 @@ TEST_F(loading_level_test, switched_off_half_way_starts_again_at_zero) {
     EXPECT_EQ(w_.active_scene_name(), "Store");
 }
 
-TEST_F(loading_level_test, temporary_overlay_hides_itself_and_loads_nothing) {
+TEST_F(LoadingLevelTest, TemporaryOverlayHidesItselfAndLoadsNothing) {
     w_.load_scene_now("Overlay");
     panel_->set_active(true);
     frames(108);
@@ -122,7 +122,7 @@ TEST_F(loading_level_test, temporary_overlay_hides_itself_and_loads_nothing) {
     EXPECT_EQ(w_.log().count_errors(), 0);
 }
 
-TEST_F(loading_level_test, level_panel_without_a_level_play_controller_loads_nothing) {
+TEST_F(LoadingLevelTest, LevelPanelWithoutALevelPlayControllerLoadsNothing) {
     w_.load_scene_now("Level1");
     velmaro::Game_Manager::instance.reset();
     panel_->set_active(true);

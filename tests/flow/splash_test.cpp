@@ -11,7 +11,7 @@ namespace {
 // A bar whose range is wide enough to show the raw progress past 1.
 constexpr float open_bar_range = 10.0f;
 
-class splash_test : public ::testing::Test {
+class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         w_.scenes().add("Splash", [this](engine::world& w) {
@@ -44,7 +44,7 @@ protected:
     velmaro::Splash* splash_ = nullptr;
 };
 
-TEST_F(splash_test, default_step_advances_109_times_and_switches_at_the_110th_step) {
+TEST_F(SplashTest, DefaultStepAdvances109TimesAndSwitchesAtThe110thStep) {
     w_.load_scene_now("Splash");
     // The first step ran inside the activation.
     EXPECT_FLOAT_EQ(bar_->value(), 0.01f);
@@ -67,14 +67,14 @@ TEST_F(splash_test, default_step_advances_109_times_and_switches_at_the_110th_st
     EXPECT_EQ(w_.active_scene_name(), "Store");
 }
 
-TEST_F(splash_test, start_up_splash_loads_store_even_with_a_level_name) {
+TEST_F(SplashTest, StartUpSplashLoadsStoreEvenWithALevelName) {
     level_name_ = "Level3";
     w_.load_scene_now("Splash");
     frames(109);
     EXPECT_EQ(w_.active_scene_name(), "Store");
 }
 
-TEST_F(splash_test, level_name_written_after_activation_is_the_one_loaded) {
+TEST_F(SplashTest, LevelNameWrittenAfterActivationIsTheOneLoaded) {
     panel_starts_active_ = false;
     is_game_level_ = true;
     w_.load_scene_now("Splash");
@@ -90,7 +90,7 @@ TEST_F(splash_test, level_name_written_after_activation_is_the_one_loaded) {
     EXPECT_EQ(w_.active_scene_name(), "Level3");
 }
 
-TEST_F(splash_test, deactivated_half_way_starts_again_from_zero) {
+TEST_F(SplashTest, DeactivatedHalfWayStartsAgainFromZero) {
     w_.load_scene_now("Splash");
     frames(49);
     EXPECT_NEAR(bar_->value(), 0.5f, 1e-4f);

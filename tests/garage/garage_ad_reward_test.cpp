@@ -11,7 +11,7 @@ using velmaro::Data_Utility;
 
 // The garage over the run's ad facade with scripted networks: the watch button's request
 // goes out to a network, whose completion report comes back to the garage.
-class garage_ad_reward_test : public garage_fixture {
+class GarageAdRewardTest : public garage_fixture {
 protected:
     void SetUp() override {
         garage_fixture::SetUp();
@@ -27,7 +27,7 @@ protected:
     ads_test::fake_vantra vantra_{calls_};
 };
 
-TEST_F(garage_ad_reward_test, a_chartboost_video_watched_to_the_end_pays_the_garage_once) {
+TEST_F(GarageAdRewardTest, AChartboostVideoWatchedToTheEndPaysTheGarageOnce) {
     chartboost_.rewarded = true;
     store_->Watch_Rewarded_Video();
     EXPECT_NE(std::find(calls_.begin(), calls_.end(), "chartboost.show_rewarded_video(Default)"),
@@ -40,7 +40,7 @@ TEST_F(garage_ad_reward_test, a_chartboost_video_watched_to_the_end_pays_the_gar
     EXPECT_EQ(saved().t_C, 1040);
 }
 
-TEST_F(garage_ad_reward_test, a_skipped_vantra_video_pays_nothing_and_a_finished_one_pays) {
+TEST_F(GarageAdRewardTest, ASkippedVantraVideoPaysNothingAndAFinishedOnePays) {
     vantra_.rewarded_ready = true;
     store_->Watch_Rewarded_Video();
     ASSERT_TRUE(vantra_.last_listener);
@@ -55,7 +55,7 @@ TEST_F(garage_ad_reward_test, a_skipped_vantra_video_pays_nothing_and_a_finished
     EXPECT_FALSE(dialogue_->active_self());
 }
 
-TEST_F(garage_ad_reward_test, a_video_reported_after_the_store_scene_is_gone_still_pays) {
+TEST_F(GarageAdRewardTest, AVideoReportedAfterTheStoreSceneIsGoneStillPays) {
     chartboost_.rewarded = true;
     store_->Watch_Rewarded_Video();
     panel_->destroy();

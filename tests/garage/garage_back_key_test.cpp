@@ -3,9 +3,9 @@
 namespace garage_test {
 namespace {
 
-class garage_back_key_test : public garage_fixture {};
+class GarageBackKeyTest : public garage_fixture {};
 
-TEST_F(garage_back_key_test, closes_the_drift_panel_then_the_dialogue_then_the_garage) {
+TEST_F(GarageBackKeyTest, ClosesTheDriftPanelThenTheDialogueThenTheGarage) {
     open_garage();
     store_->Rewarded_Dialogue();
     store_->Upgrade_Drift();

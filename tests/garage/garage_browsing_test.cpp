@@ -7,9 +7,9 @@ namespace {
 
 using velmaro::Data_Utility;
 
-class garage_browsing_test : public garage_fixture {};
+class GarageBrowsingTest : public garage_fixture {};
 
-TEST_F(garage_browsing_test, opens_on_the_current_car_after_its_delay) {
+TEST_F(GarageBrowsingTest, OpensOnTheCurrentCarAfterItsDelay) {
     frames(18);
     EXPECT_FALSE(store_->PlayerObj[0]->active_self()) << "set-up waits 0.3 s";
     frames(2);
@@ -28,7 +28,7 @@ TEST_F(garage_browsing_test, opens_on_the_current_car_after_its_delay) {
     EXPECT_FLOAT_EQ(store_->Brake_Slider->value(), 0.3f);
 }
 
-TEST_F(garage_browsing_test, previous_at_the_first_car_changes_nothing_but_refreshes_and_saves) {
+TEST_F(GarageBrowsingTest, PreviousAtTheFirstCarChangesNothingButRefreshesAndSaves) {
     open_garage();
     store_->Speed_Slider->set_value(0.9f);
     std::filesystem::remove(save_path());
@@ -41,7 +41,7 @@ TEST_F(garage_browsing_test, previous_at_the_first_car_changes_nothing_but_refre
     EXPECT_EQ(saved().C_P, 0);
 }
 
-TEST_F(garage_browsing_test, next_at_the_last_car_changes_nothing_but_saves) {
+TEST_F(GarageBrowsingTest, NextAtTheLastCarChangesNothingButSaves) {
     Data_Utility::Current_Player = car_count - 1;
     open_garage();
     EXPECT_FALSE(shown(store_->Next_Btn));
@@ -57,7 +57,7 @@ TEST_F(garage_browsing_test, next_at_the_last_car_changes_nothing_but_saves) {
     EXPECT_EQ(saved().C_P, car_count - 1);
 }
 
-TEST_F(garage_browsing_test, spec_bars_follow_the_car_and_its_drift_upgrades) {
+TEST_F(GarageBrowsingTest, SpecBarsFollowTheCarAndItsDriftUpgrades) {
     struct bars {
         float drift, speed, brake;
     };
@@ -87,7 +87,7 @@ TEST_F(garage_browsing_test, spec_bars_follow_the_car_and_its_drift_upgrades) {
     }
 }
 
-TEST_F(garage_browsing_test, a_car_not_owned_offers_its_price_and_stays_current_in_the_save) {
+TEST_F(GarageBrowsingTest, ACarNotOwnedOffersItsPriceAndStaysCurrentInTheSave) {
     open_garage();
     store_->Next_Vehicle();
     EXPECT_EQ(Data_Utility::Current_Player, 1);
@@ -112,14 +112,14 @@ TEST_F(garage_browsing_test, a_car_not_owned_offers_its_price_and_stays_current_
     EXPECT_EQ(store_->Vehicle_Price_Text->value, "");
 }
 
-TEST_F(garage_browsing_test, start_opens_the_level_select) {
+TEST_F(GarageBrowsingTest, StartOpensTheLevelSelect) {
     open_garage();
     store_->Start_();
     EXPECT_TRUE(level_panel_->active_self());
     EXPECT_FALSE(panel_->active_self());
 }
 
-TEST_F(garage_browsing_test, a_missing_button_is_logged_and_skipped) {
+TEST_F(GarageBrowsingTest, AMissingButtonIsLoggedAndSkipped) {
     store_->Previous_Btn = nullptr;
     open_garage();
     EXPECT_EQ(w_.log().count(" Refrence Missing! ", engine::log_level::error), 2);

@@ -23,8 +23,8 @@ struct cash_change {
 };
 
 // Car 1 shown (price 1000, drift level 1 at 300) with 1500 cash.
-class garage_cash_events_test : public garage_fixture,
-                                public ::testing::WithParamInterface<cash_change> {
+class GarageCashEventsTest : public garage_fixture,
+                             public ::testing::WithParamInterface<cash_change> {
 protected:
     void SetUp() override {
         garage_fixture::SetUp();
@@ -48,13 +48,13 @@ protected:
     std::vector<cash_event> events_;
 };
 
-TEST_P(garage_cash_events_test, every_change_of_the_cash_is_one_event) {
+TEST_P(GarageCashEventsTest, EveryChangeOfTheCashIsOneEvent) {
     GetParam().make(*store_);
     EXPECT_EQ(events_, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    changes, garage_cash_events_test,
+    Changes, GarageCashEventsTest,
     ::testing::Values(cash_change{"buying_a_car",
                                   [](velmaro::Store_Manager& s) { s.Purchase_Vehicle(); },
                                   {{500, -1000}}},

@@ -6,7 +6,7 @@ namespace {
 using velmaro::Data_Utility;
 
 // The drift panel open on car 0 (level 1 costs 100, level 2 costs 200).
-class garage_drift_test : public garage_fixture {
+class GarageDriftTest : public garage_fixture {
 protected:
     void SetUp() override {
         garage_fixture::SetUp();
@@ -17,7 +17,7 @@ protected:
     const std::string& message() const { return store_->purchased_text->value; }
 };
 
-TEST_F(garage_drift_test, panel_shows_prices_and_owned_levels) {
+TEST_F(GarageDriftTest, PanelShowsPricesAndOwnedLevels) {
     EXPECT_TRUE(drift_panel_->active_self());
     EXPECT_EQ(store_->DriftCash_text1->value, "100");
     EXPECT_EQ(store_->DriftCash_text2->value, "200");
@@ -29,7 +29,7 @@ TEST_F(garage_drift_test, panel_shows_prices_and_owned_levels) {
     EXPECT_FALSE(drift_panel_->active_self());
 }
 
-TEST_F(garage_drift_test, level_2_can_be_bought_without_level_1) {
+TEST_F(GarageDriftTest, Level2CanBeBoughtWithoutLevel1) {
     Data_Utility::Total_Cash = 500;
     store_->PurchaseDrift(2);
     EXPECT_EQ(Data_Utility::Total_Cash, 300);
@@ -47,7 +47,7 @@ TEST_F(garage_drift_test, level_2_can_be_bought_without_level_1) {
     EXPECT_EQ(file.t_C, 300);
 }
 
-TEST_F(garage_drift_test, cash_equal_to_the_price_is_enough) {
+TEST_F(GarageDriftTest, CashEqualToThePriceIsEnough) {
     Data_Utility::Total_Cash = 100;
     store_->PurchaseDrift(1);
     EXPECT_EQ(Data_Utility::Total_Cash, 0);
@@ -55,7 +55,7 @@ TEST_F(garage_drift_test, cash_equal_to_the_price_is_enough) {
     EXPECT_FLOAT_EQ(store_->Drift_Slider->value(), 0.6f);
 }
 
-TEST_F(garage_drift_test, tapping_an_owned_level_selects_it_without_paying) {
+TEST_F(GarageDriftTest, TappingAnOwnedLevelSelectsItWithoutPaying) {
     Data_Utility::_PlayerDrift[1] = 1;
     Data_Utility::Total_Cash = 700;
     store_->DriftCash_text1->value = "label";
@@ -67,7 +67,7 @@ TEST_F(garage_drift_test, tapping_an_owned_level_selects_it_without_paying) {
     EXPECT_EQ(saved().PCD, 1);
 }
 
-TEST_F(garage_drift_test, not_enough_cash_changes_nothing_but_still_saves) {
+TEST_F(GarageDriftTest, NotEnoughCashChangesNothingButStillSaves) {
     Data_Utility::Total_Cash = 199;
     std::filesystem::remove(save_path());
     store_->PurchaseDrift(2);
@@ -81,7 +81,7 @@ TEST_F(garage_drift_test, not_enough_cash_changes_nothing_but_still_saves) {
     EXPECT_EQ(saved().t_C, 199);
 }
 
-TEST_F(garage_drift_test, message_is_cleared_on_the_26th_frame) {
+TEST_F(GarageDriftTest, MessageIsClearedOnThe26thFrame) {
     store_->PurchaseDrift(2);
     frames(25);
     EXPECT_EQ(message(), "Not Enough Cash!");
@@ -89,7 +89,7 @@ TEST_F(garage_drift_test, message_is_cleared_on_the_26th_frame) {
     EXPECT_EQ(message(), "");
 }
 
-TEST_F(garage_drift_test, a_second_message_is_cleared_with_the_first) {
+TEST_F(GarageDriftTest, ASecondMessageIsClearedWithTheFirst) {
     store_->PurchaseDrift(2);
     frames(10);
     Data_Utility::_PlayerDrift[1] = 1;
@@ -105,7 +105,7 @@ TEST_F(garage_drift_test, a_second_message_is_cleared_with_the_first) {
     EXPECT_EQ(message(), "marker");
 }
 
-TEST_F(garage_drift_test, a_price_of_0_reads_owned_and_costs_nothing) {
+TEST_F(GarageDriftTest, APriceOf0ReadsOwnedAndCostsNothing) {
     store_->drift_Prices[0] = 0;
     store_->Upgrade_Drift();
     EXPECT_EQ(store_->DriftCash_text1->value, "Owned");
@@ -117,7 +117,7 @@ TEST_F(garage_drift_test, a_price_of_0_reads_owned_and_costs_nothing) {
     EXPECT_EQ(Data_Utility::_PlayerDrift[1], 1);
 }
 
-TEST_F(garage_drift_test, a_wrong_parameter_resets_or_is_ignored) {
+TEST_F(GarageDriftTest, AWrongParameterResetsOrIsIgnored) {
     Data_Utility::PlayerCurrentDrift = 2;
     Data_Utility::Total_Cash = 1000;
     std::filesystem::remove(save_path());
@@ -133,7 +133,7 @@ TEST_F(garage_drift_test, a_wrong_parameter_resets_or_is_ignored) {
     EXPECT_FALSE(std::filesystem::exists(save_path()));
 }
 
-TEST_F(garage_drift_test, the_drift_level_stays_when_another_car_is_shown) {
+TEST_F(GarageDriftTest, TheDriftLevelStaysWhenAnotherCarIsShown) {
     Data_Utility::Total_Cash = 1000;
     store_->PurchaseDrift(1);
     store_->Next_Vehicle();
@@ -144,7 +144,7 @@ TEST_F(garage_drift_test, the_drift_level_stays_when_another_car_is_shown) {
     EXPECT_EQ(store_->DriftCash_text2->value, "400");
 }
 
-TEST_F(garage_drift_test, cars_past_the_price_table_keep_their_labels) {
+TEST_F(GarageDriftTest, CarsPastThePriceTableKeepTheirLabels) {
     store_->DriftCash_text1->value = "one";
     store_->DriftCash_text2->value = "two";
     Data_Utility::Current_Player = 6;
@@ -154,7 +154,7 @@ TEST_F(garage_drift_test, cars_past_the_price_table_keep_their_labels) {
     EXPECT_EQ(store_->DriftCash_text2->value, "two");
 }
 
-TEST_F(garage_drift_test, a_missing_price_label_is_logged_as_a_message) {
+TEST_F(GarageDriftTest, AMissingPriceLabelIsLoggedAsAMessage) {
     store_->DriftCash_text2 = nullptr;
     store_->Upgrade_Drift();
     EXPECT_EQ(w_.log().count(" Refrence Missing!", engine::log_level::message), 1);

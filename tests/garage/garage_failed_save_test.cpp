@@ -18,8 +18,8 @@ struct garage_change {
     std::function<bool(const velmaro::player_data&)> holds;
 };
 
-class garage_failed_save_test : public garage_fixture,
-                                public ::testing::WithParamInterface<garage_change> {
+class GarageFailedSaveTest : public garage_fixture,
+                             public ::testing::WithParamInterface<garage_change> {
 protected:
     void SetUp() override {
         garage_fixture::SetUp();
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_P(garage_failed_save_test, keeps_the_change_in_memory_tells_the_player_and_saves_it_later) {
+TEST_P(GarageFailedSaveTest, KeepsTheChangeInMemoryTellsThePlayerAndSavesItLater) {
     const garage_change& change = GetParam();
     test_support::block_save(save_path().parent_path());
     change.make(*store_);
@@ -54,7 +54,7 @@ TEST_P(garage_failed_save_test, keeps_the_change_in_memory_tells_the_player_and_
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    changes, garage_failed_save_test,
+    Changes, GarageFailedSaveTest,
     ::testing::Values(
         garage_change{"buying_a_car", [](velmaro::Store_Manager& s) { s.Purchase_Vehicle(); },
                       [](velmaro::Store_Manager& s) -> const std::string& {

@@ -5,7 +5,7 @@ namespace {
 
 using velmaro::Data_Utility;
 
-class garage_purchase_test : public garage_fixture {
+class GaragePurchaseTest : public garage_fixture {
 protected:
     void SetUp() override {
         garage_fixture::SetUp();
@@ -14,7 +14,7 @@ protected:
     }
 };
 
-TEST_F(garage_purchase_test, cash_equal_to_the_price_buys_the_car) {
+TEST_F(GaragePurchaseTest, CashEqualToThePriceBuysTheCar) {
     Data_Utility::Total_Cash = 1000;
     store_->Purchase_Vehicle();
     EXPECT_EQ(Data_Utility::Total_Cash, 0);
@@ -30,7 +30,7 @@ TEST_F(garage_purchase_test, cash_equal_to_the_price_buys_the_car) {
     EXPECT_FALSE(dialogue_->active_self());
 }
 
-TEST_F(garage_purchase_test, one_short_opens_the_rewarded_dialogue_with_its_notice) {
+TEST_F(GaragePurchaseTest, OneShortOpensTheRewardedDialogueWithItsNotice) {
     Data_Utility::Total_Cash = 999;
     store_->loading_text_Video->value = "Loading..";
     store_->Purchase_Vehicle();
@@ -43,7 +43,7 @@ TEST_F(garage_purchase_test, one_short_opens_the_rewarded_dialogue_with_its_noti
     EXPECT_TRUE(shown(store_->Buy_Btn));
 }
 
-TEST_F(garage_purchase_test, the_dialogue_opened_by_hand_hides_the_notice) {
+TEST_F(GaragePurchaseTest, TheDialogueOpenedByHandHidesTheNotice) {
     Data_Utility::Total_Cash = 0;
     store_->Purchase_Vehicle();
     store_->Close_Rewarded_Dialogue();
@@ -54,7 +54,7 @@ TEST_F(garage_purchase_test, the_dialogue_opened_by_hand_hides_the_notice) {
     EXPECT_FALSE(notice_->active_self());
 }
 
-TEST_F(garage_purchase_test, purchase_message_is_cleared_on_the_20th_frame) {
+TEST_F(GaragePurchaseTest, PurchaseMessageIsClearedOnThe20thFrame) {
     Data_Utility::Total_Cash = 1000;
     store_->Purchase_Vehicle();
     frames(19);
@@ -63,7 +63,7 @@ TEST_F(garage_purchase_test, purchase_message_is_cleared_on_the_20th_frame) {
     EXPECT_EQ(store_->Not_Enough_Cash->value, "");
 }
 
-TEST_F(garage_purchase_test, two_purchases_within_20_frames_are_cleared_together) {
+TEST_F(GaragePurchaseTest, TwoPurchasesWithin20FramesAreClearedTogether) {
     Data_Utility::Total_Cash = 3000;
     store_->Purchase_Vehicle();
     frames(7);

@@ -25,7 +25,7 @@ std::string line_after_step(int n) {
 }
 
 // The rewarded-cash dialogue open in the garage; no ad network has a video.
-class garage_rewarded_test : public garage_fixture {
+class GarageRewardedTest : public garage_fixture {
 protected:
     void SetUp() override {
         garage_fixture::SetUp();
@@ -36,7 +36,7 @@ protected:
     const std::string& line() const { return store_->loading_text_Video->value; }
 };
 
-TEST_F(garage_rewarded_test, progress_line_runs_steps_1_to_87_then_ends) {
+TEST_F(GarageRewardedTest, ProgressLineRunsSteps1To87ThenEnds) {
     store_->Watch_Rewarded_Video();
     for (int step = 1; step <= 87; ++step) {
         if (step > 1) {
@@ -55,7 +55,7 @@ TEST_F(garage_rewarded_test, progress_line_runs_steps_1_to_87_then_ends) {
     EXPECT_TRUE(dialogue_->active_self()) << "no video: the dialogue stays open";
 }
 
-TEST_F(garage_rewarded_test, watching_again_restarts_the_line_with_one_routine) {
+TEST_F(GarageRewardedTest, WatchingAgainRestartsTheLineWithOneRoutine) {
     store_->Watch_Rewarded_Video();
     frames(32); // step 33
     EXPECT_EQ(line(), "Loading..");
@@ -68,7 +68,7 @@ TEST_F(garage_rewarded_test, watching_again_restarts_the_line_with_one_routine) 
     EXPECT_EQ(line(), "Loading.");
 }
 
-TEST_F(garage_rewarded_test, a_completed_video_pays_1000_once_and_closes_the_dialogue) {
+TEST_F(GarageRewardedTest, ACompletedVideoPays1000OnceAndClosesTheDialogue) {
     Data_Utility::Total_Cash = 250;
     store_->Watch_Rewarded_Video();
     frames(9);
@@ -84,7 +84,7 @@ TEST_F(garage_rewarded_test, a_completed_video_pays_1000_once_and_closes_the_dia
     EXPECT_EQ(line(), "");
 }
 
-TEST_F(garage_rewarded_test, a_reward_after_the_garage_is_gone_still_pays_and_saves) {
+TEST_F(GarageRewardedTest, ARewardAfterTheGarageIsGoneStillPaysAndSaves) {
     Data_Utility::Total_Cash = 10;
     panel_->destroy();
     w_.run_frame();
@@ -94,7 +94,7 @@ TEST_F(garage_rewarded_test, a_reward_after_the_garage_is_gone_still_pays_and_sa
     EXPECT_EQ(saved().t_C, 1010);
 }
 
-TEST_F(garage_rewarded_test, a_reward_near_the_cash_limit_stops_there) {
+TEST_F(GarageRewardedTest, ARewardNearTheCashLimitStopsThere) {
     constexpr int most = std::numeric_limits<std::int32_t>::max();
     Data_Utility::Total_Cash = most - 10;
     store_->Watch_Rewarded_Video();
@@ -103,7 +103,7 @@ TEST_F(garage_rewarded_test, a_reward_near_the_cash_limit_stops_there) {
     EXPECT_EQ(saved().t_C, most);
 }
 
-TEST_F(garage_rewarded_test, closing_the_dialogue_stops_the_line) {
+TEST_F(GarageRewardedTest, ClosingTheDialogueStopsTheLine) {
     store_->Watch_Rewarded_Video();
     frames(4);
     store_->Close_Rewarded_Dialogue();
@@ -119,7 +119,7 @@ TEST_F(garage_rewarded_test, closing_the_dialogue_stops_the_line) {
     EXPECT_EQ(line(), "");
 }
 
-TEST(garage_reward_before_any_garage, pays_nothing) {
+TEST(GarageRewardBeforeAnyGarage, PaysNothing) {
     engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     w.create("Data Utility").add<Data_Utility>();
     velmaro::reward_target::current.reset();

@@ -12,7 +12,7 @@ using velmaro::Data_Utility;
 
 // The garage with the run's ad facade over networks that have nothing ready and a sound player
 // with a click: which operations click and which place ads.
-class garage_sounds_and_ads_test : public garage_fixture {
+class GarageSoundsAndAdsTest : public garage_fixture {
 protected:
     void SetUp() override {
         w_.audio().set_recording(true);
@@ -46,7 +46,7 @@ protected:
     ads_test::fake_vantra vantra_{calls_};
 };
 
-TEST_F(garage_sounds_and_ads_test, opening_places_the_top_left_banner_without_a_click) {
+TEST_F(GarageSoundsAndAdsTest, OpeningPlacesTheTopLeftBannerWithoutAClick) {
     // The progress store places its start-up ads first; the garage starts when first shown.
     panel_->set_active(false);
     frames(1);
@@ -59,7 +59,7 @@ TEST_F(garage_sounds_and_ads_test, opening_places_the_top_left_banner_without_a_
     EXPECT_EQ(take_clicks(), 0);
 }
 
-TEST_F(garage_sounds_and_ads_test, each_operation_clicks_and_places_ads_as_its_steps_say) {
+TEST_F(GarageSoundsAndAdsTest, EachOperationClicksAndPlacesAdsAsItsStepsSay) {
     const std::vector<std::string> no_ads;
     const struct {
         const char* operation;
