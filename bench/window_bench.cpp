@@ -1,11 +1,12 @@
 // The window's frame time and start-up time at 1280x720, frames unpaced so their cost shows.
-//   window_bench [QUALITY] [SCENE]
+//   window_bench [QUALITY] [SCENE] [SHOT_FRAME...]
 // Without a scene: two cars drifting round an oval with skid marks and smoke. With one (say
 // Level3): the game's level, its objective dialogue tapped away and the autopilot driving
 // against the opponent. Quality 5 unless given. Run it under `xvfb-run -a` where there is no
 // display. Prints the median frame time over the frames after the first second, and the game's
 // start-up: the built game started afresh several times, from its spawn to its first frame on
-// the screen.
+// the screen. Each SHOT_FRAME saves that frame's picture as the game's F12 does, into
+// the benchmark's data directory (to look at what the timed frames draw).
 
 #include "bench/game_startup.hpp"
 #include "bench/table.hpp"
@@ -98,6 +99,17 @@ void click_once(engine::world& w, SDL_Window* window, const char* name, bool& do
         }
         done = true;
         return;
+    }
+}
+
+// The game's screenshot key, as a player would press it.
+void press_screenshot_key() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLK_F12;
+        e.key.keysym.scancode = SDL_SCANCODE_F12;
+        SDL_PushEvent(&e);
     }
 }
 
@@ -196,11 +208,18 @@ int main(int argc, char** argv) {
     s.adaptive_quality = false;
     SDL_Window* window = nullptr;
     bool tapped = false;
-    s.before_frame = [&](engine::world& world, unsigned long long) {
+    std::vector<unsigned long long> shots;
+    for (int i = 3; i < argc; ++i) {
+        shots.push_back(std::strtoull(argv[i], nullptr, 10));
+    }
+    s.before_frame = [&](engine::world& world, unsigned long long frame) {
         // The game applies its own quality setting; the measurement holds the one asked for.
         world.platform().set_quality_level(quality);
         if (scene != nullptr) {
             click_once(world, window, "Tap_ToContinue", tapped);
+        }
+        if (std::find(shots.begin(), shots.end(), frame) != shots.end()) {
+            press_screenshot_key();
         }
     };
     std::string why;
@@ -243,6 +262,10 @@ int main(int argc, char** argv) {
               << settled_median(app->stats().build_ms) << " ms, handing it to the renderer "
               << settled_median(app->stats().submit_ms) << " ms, presenting "
               << settled_median(app->stats().present_ms) << " ms\n";
+    if (!shots.empty()) {
+        std::cout << "pictures of the frames asked for: " << w.data_dir().string()
+                  << "/screenshot-FRAME.png\n";
+    }
     const std::string cores = std::to_string(cores_to_run_on());
     bench::print_row({"Window frame, " + std::to_string(window_width) + "x" +
                           std::to_string(window_height) + ", quality " + std::to_string(quality) +

@@ -13,12 +13,9 @@ namespace {
 constexpr int min_font_pixels = 4;
 constexpr int max_font_pixels = 400;
 constexpr int atlas_pixels = 2048;
-// The white patch in the atlas's top left corner, the soft disc beside it, and the room kept
-// round every picture.
-constexpr int white_patch = 4;
+// The soft disc in the atlas's top left corner, and the room kept round every picture.
 constexpr int disc_pixels = 64;
 constexpr int padding = 2;
-constexpr int disc_x = white_patch + padding;
 constexpr int texts_top = disc_pixels + padding;
 // A text joins a shelf at most this much lower than the shelf, as a share of the text's height.
 constexpr float shelf_slack = 0.25f;
@@ -48,9 +45,6 @@ text_cache::text_cache(SDL_Renderer* renderer) : renderer_(renderer) {
         SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
         // Texts land on whole pixels at their own size, so smoothing only ever touches the disc.
         SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
-        const std::vector<Uint32> white(white_patch * white_patch, 0xffffffff);
-        const SDL_Rect corner{0, 0, white_patch, white_patch};
-        SDL_UpdateTexture(atlas_, &corner, white.data(), white_patch * 4);
         // White, fading linearly from the centre to nothing at the rim, as a fan of triangles
         // would.
         std::vector<Uint32> disc(disc_pixels * disc_pixels);
@@ -64,8 +58,8 @@ text_cache::text_cache(SDL_Renderer* renderer) : renderer_(renderer) {
                 disc[static_cast<std::size_t>(y * disc_pixels + x)] = (alpha << 24) | 0xffffff;
             }
         }
-        const SDL_Rect beside{disc_x, 0, disc_pixels, disc_pixels};
-        SDL_UpdateTexture(atlas_, &beside, disc.data(), disc_pixels * 4);
+        const SDL_Rect corner{0, 0, disc_pixels, disc_pixels};
+        SDL_UpdateTexture(atlas_, &corner, disc.data(), disc_pixels * 4);
     }
 }
 
@@ -83,14 +77,9 @@ text_cache::~text_cache() {
     }
 }
 
-SDL_FPoint text_cache::white() const {
-    constexpr float centre = static_cast<float>(white_patch) / 2 / atlas_pixels;
-    return {centre, centre};
-}
-
 SDL_FRect text_cache::soft_disc() const {
     constexpr float side = static_cast<float>(disc_pixels) / atlas_pixels;
-    return {static_cast<float>(disc_x) / atlas_pixels, 0, side, side};
+    return {0, 0, side, side};
 }
 
 TTF_Font* text_cache::font(int pixels, bool bold) {

@@ -88,10 +88,9 @@ triangle_batch::triangle_batch(SDL_Renderer* renderer) : renderer_(renderer) {
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void triangle_batch::use_atlas(SDL_Texture* texture, SDL_FPoint white, SDL_FRect soft_disc) {
+void triangle_batch::use_atlas(SDL_Texture* texture, SDL_FRect soft_disc) {
     if (!software_) {
         texture_ = texture;
-        white_ = white;
         disc_ = soft_disc;
     }
 }
@@ -146,7 +145,7 @@ void triangle_batch::draw(const render::vertex* first, std::size_t count, float 
     // One blended run, opaque parts and all: with a software GL every change of drawing state
     // costs more than blending the opaque pixels does.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture_, batch->data(), static_cast<int>(batch->size()), nullptr,
+    SDL_RenderGeometry(renderer_, nullptr, batch->data(), static_cast<int>(batch->size()), nullptr,
                        0);
 }
 

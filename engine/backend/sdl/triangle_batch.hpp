@@ -18,10 +18,11 @@ class triangle_batch {
 public:
     explicit triangle_batch(SDL_Renderer* renderer);
 
-    // Draws the triangles with this texture's point of white, and soft discs as its picture of
-    // one: with a software GL, what shares the texture the texts are drawn from needs no change
-    // of drawing state. SDL's software renderer draws plain triangles better and keeps to those.
-    void use_atlas(SDL_Texture* texture, SDL_FPoint white, SDL_FRect soft_disc);
+    // Draws soft discs as this texture's picture of one, the texture the texts are drawn from.
+    // Plain triangles stay untextured: a software GL fills them several times faster than it
+    // samples a texture for them. SDL's software renderer draws discs better as plain triangles
+    // and keeps to those.
+    void use_atlas(SDL_Texture* texture, SDL_FRect soft_disc);
     void draw(const render::vertex* first, std::size_t count, float scale, vec2 offset);
     void draw(const render::soft_disc* first, std::size_t count, float scale, vec2 offset);
 
@@ -29,7 +30,6 @@ private:
     SDL_Renderer* renderer_;
     bool software_ = false;
     SDL_Texture* texture_ = nullptr;
-    SDL_FPoint white_{0, 0};
     SDL_FRect disc_{0, 0, 0, 0};
     std::vector<render::vertex> fans_;
     std::vector<SDL_Vertex> vertices_;
