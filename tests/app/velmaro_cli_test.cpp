@@ -1,10 +1,10 @@
 #include "engine/files.hpp"
 #include "engine/preferences.hpp"
-#include "engine/world_fixture.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
 #include "game/progress/player_data_reader.hpp"
 #include "game/replay/replay_codec.hpp"
 #include "sdk/leaderboard_file.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,7 +40,6 @@ protected:
         game_ = fs::path(VELMARO_BINARY_DIR) / "app" / "velmaro";
         ASSERT_TRUE(fs::exists(game_)) << game_ << " not built";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     fs::path write_script(const std::string& text) const {
         const fs::path file = dir_ / "smoke.txt";
@@ -67,7 +66,7 @@ protected:
     }
 
     fs::path game_;
-    fs::path dir_ = engine_test::fresh_data_dir();
+    fs::path dir_ = test_support::scratch_dir();
 };
 
 TEST_F(VelmaroCli, HeadlessFrameLimitExitsZero) {

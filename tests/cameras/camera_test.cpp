@@ -2,6 +2,7 @@
 #include "engine/world.hpp"
 #include "game/cameras/camera_manager.hpp"
 #include "game/cameras/smooth_camera_2d.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -44,7 +45,7 @@ struct switcher_scene {
         }
     }
 
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     engine::camera* main_camera = nullptr;
     Camera_Manager* switcher = nullptr;
 };
@@ -125,7 +126,7 @@ struct follow_scene {
     }
     engine::vec3 position() const { return cam->object().position(); }
 
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     engine::camera* cam = nullptr;
     SmoothCamera2D* follow = nullptr;
     engine::game_object* target = nullptr;

@@ -1,6 +1,7 @@
 #include "content/car_catalog.hpp"
 #include "content/track.hpp"
 #include "content/track_world.hpp"
+#include "support/scratch_dir.hpp"
 #include "vehicle/autopilot.hpp"
 #include "vehicle/loop_race.hpp"
 #include "vehicle/opponent_driver.hpp"
@@ -15,7 +16,7 @@ constexpr int two_lap_steps = 20000; // six and a half minutes of driving
 
 // A shipped track's world with cars the AI drives along its centre line.
 struct track_race {
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     content::track t;
     content::track_objects objects;
     std::shared_ptr<const vehicle::race_line> line;

@@ -1,6 +1,7 @@
 #include "engine/press_reach.hpp"
 #include "engine/ui.hpp"
 #include "engine/world.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ engine::button& dialogue_button(engine::world& w, const char* name, bool is_defa
 }
 
 TEST(ConfirmKey, PressesTheDefaultButtonOfTheTopmostDialogue) {
-    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     auto& under = dialogue_button(w, "under_ok", true);
     auto& plain = dialogue_button(w, "cancel", false);
     auto& top = dialogue_button(w, "top_ok", true);
@@ -50,7 +51,7 @@ public:
 };
 
 TEST(ConfirmKey, AnOpenDialogueWithoutADefaultButtonKeepsTheKeyFromTheScreenUnderIt) {
-    engine::world w({::testing::TempDir(), true, 0, false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     auto& play = dialogue_button(w, "play", true);
     auto& settings = cover(w, "settings", {0, 0, 1920, 1080});
     dialogue_button(w, "close_settings", false);

@@ -213,7 +213,7 @@ struct start_run {
 };
 
 start_run run_from(const std::string& scene, bool boot_fails) {
-    engine::world w({engine_test::fresh_data_dir(), true, 0, false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     w.set_boot_step([boot_fails](engine::world& world) {
         world.log().message("booting");
         if (boot_fails) {

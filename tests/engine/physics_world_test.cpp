@@ -2,6 +2,7 @@
 #include "engine/physics/colliders.hpp"
 #include "engine/rigid_body.hpp"
 #include "engine/world.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -21,7 +22,7 @@ struct contact_log : engine::component {
 };
 
 struct PhysicsWorld : ::testing::Test {
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     PhysicsWorld() { engine::install_box2d_physics(w); }
 
     engine::game_object& crate(engine::vec2 at, float mass = 100) {
@@ -236,7 +237,7 @@ TEST_F(PhysicsWorld, StaticZoneFollowsEveryMoveOfItsObjectOrItsParents) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::world fresh{{::testing::TempDir(), true, 0, false}};
+        engine::world fresh{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
         engine::install_box2d_physics(fresh);
         auto& grand = fresh.create("grand");
         auto& parent = fresh.create("parent", &grand);

@@ -1,8 +1,9 @@
 #include "engine/world.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <gtest/gtest.h>
 
 TEST(EngineSmoke, RunsAnEmptyFrame) {
-    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     EXPECT_TRUE(w.run_frame());
 }

@@ -6,22 +6,14 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace engine_test {
 
-// A data directory of its own for the running test, emptied first, so tests run in parallel.
-inline std::filesystem::path fresh_data_dir() {
-    return test_support::scratch_dir();
-}
-
 // A headless world with a private data directory; frames are stepped by the test.
 class WorldTest : public testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             w_.run_frame();
@@ -30,7 +22,7 @@ protected:
 
     std::vector<std::string> take() { return std::exchange(journal_, {}); }
 
-    std::filesystem::path dir_ = fresh_data_dir();
+    std::filesystem::path dir_ = test_support::scratch_dir();
     // Declared before the world, so components writing to it while the world is torn down
     // still find it.
     std::vector<std::string> journal_;

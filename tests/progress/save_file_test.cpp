@@ -2,6 +2,7 @@
 #include "game/progress/nrbf_writer.hpp"
 #include "game/progress/player_data_reader.hpp"
 #include "progress/save_streams.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -23,17 +24,9 @@ namespace fs = std::filesystem;
 
 class SaveFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("velmaro_save_file_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { dir_ = test_support::scratch_dir(); }
+    // A test may leave the directory read-only; it is removed after the test.
+    void TearDown() override { fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add); }
 
     static std::string message_of(const std::function<void()>& action) {
         try {

@@ -26,7 +26,7 @@ pid_t start_saving_game(const fs::path& dir) {
         return child;
     }
     try {
-        engine::world w(engine::world_config{dir, true, 0, false});
+        engine::world w(engine::world_config{.data_dir = dir, .echo_log = false});
         w.log().set_echo(false);
         auto& store = w.create("Data_Utility").add<Data_Utility>();
         for (;;) {
@@ -93,7 +93,6 @@ TEST(TwoGamesTest, TwoGamesOnOneDataDirectoryNeverLeaveAnEmptyOrUnloadableSave) 
     }
     EXPECT_EQ(bad, 0) << "of " << reads << " reads";
     EXPECT_GT(reads, rounds) << "the reader saw the save";
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/files.hpp"
 #include "game/progress/nrbf_writer.hpp"
 #include "progress/save_streams.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -38,12 +39,8 @@ protected:
         if (!fs::exists(tool_)) {
             FAIL() << tool_ << " not built";
         }
-        dir_ = fs::temp_directory_path() /
-               ("velmaro_save_tool_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        dir_ = test_support::scratch_dir();
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     tool_result run(const std::string& arguments) const {
         const fs::path out = dir_ / "out.txt";

@@ -2,6 +2,7 @@
 #include "render/golden.hpp"
 #include "render/test_scenes.hpp"
 #include "sdk/ad_overlay.hpp"
+#include "support/scratch_dir.hpp"
 #include "vehicle/car_look.hpp"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ using golden::golden_width;
 
 class GoldenImage : public ::testing::Test {
 protected:
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     engine::sdl::software_frame frame{golden_width, golden_height};
 
     void run_frames(int n, const std::function<void(int)>& each = {}) {

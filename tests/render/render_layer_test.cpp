@@ -8,6 +8,7 @@
 #include "engine/render/triangulate.hpp"
 #include "engine/render/ui_painter.hpp"
 #include "render/test_scenes.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -208,7 +209,7 @@ TEST(TouchPads, FingersOnThePadsDrive) {
 }
 
 TEST(UiPointer, DropdownOpensChoosesAndClosesBesideTheList) {
-    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     auto& o = render_scenes::ui_object(w, "quality_dropdown", {100, 100, 400, 60});
     auto& d = o.add<engine::dropdown>();
     d.options = {"low", "mid", "high"};
@@ -244,7 +245,7 @@ TEST(UiPainter, BlinkPulsesBetweenFaintAndFull) {
 }
 
 TEST(ScenePainter, DrawsTheHighestEnabledCameraAndHonoursShapeQuality) {
-    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     render_scenes::add_camera(w, {0, 0, 0}, 10).depth = 1;
     auto& far = render_scenes::add_camera(w, {100, 0, 0}, 10);
     far.depth = 5;
@@ -280,7 +281,7 @@ TEST(ScenePainter, DrawsTheHighestEnabledCameraAndHonoursShapeQuality) {
 }
 
 TEST(ScenePainter, GroundCoveringTheCanvasBecomesItsBackground) {
-    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     render_scenes::add_camera(w, {0, 0, 0}, 10);
     const engine::color grass{0.2f, 0.5f, 0.2f, 1};
     auto& ground =
@@ -302,7 +303,7 @@ TEST(ScenePainter, GroundCoveringTheCanvasBecomesItsBackground) {
 }
 
 TEST(ScenePainter, SkidMarksDrawStraightsAsFewQuadsAndKeepTheirFade) {
-    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     w.platform().set_quality_level(engine::max_quality_level);
     render_scenes::add_camera(w, {0, 0, 0}, 20);
     auto& wheel = w.create("wheel");

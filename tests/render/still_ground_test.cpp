@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/software_frame.hpp"
 #include "engine/render/scene_painter.hpp"
 #include "render/test_scenes.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -44,7 +45,7 @@ bool ground_holds_in_order(const draw_list& ground_list, const std::vector<verte
 
 class StillGround : public ::testing::Test {
 protected:
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     engine::render::scene_painter painter;
     draw_list list;
     engine::camera* cam = nullptr;
@@ -143,7 +144,7 @@ protected:
     static constexpr int channel_tolerance = 24;
     static constexpr double max_differing_share = 0.003;
 
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
 
     void SetUp() override {
         w.platform().set_quality_level(engine::max_quality_level);

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/software_frame.hpp"
 #include "render/test_scenes.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ std::size_t differing_pixels(const engine::sdl::picture& a, const engine::sdl::p
 // frame fills it many times over, and what shows is still the text of this frame, as a window
 // that never drew another one would show it.
 TEST(TextAtlas, ChangingTextsFillTheSharedTextureAgainAndAgainAndStayRight) {
-    engine::world w({.data_dir = ::testing::TempDir(), .echo_log = false});
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     auto& counter = render_scenes::ui_object(w, "counter", {100, 100, 1700, 300});
     auto& value = counter.add<engine::text>("0", 220);
     value.bold = true;

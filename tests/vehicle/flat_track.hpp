@@ -2,6 +2,7 @@
 
 #include "engine/physics/box2d_physics.hpp"
 #include "engine/world.hpp"
+#include "support/scratch_dir.hpp"
 #include "vehicle/car_prefab.hpp"
 #include "vehicle/controller_listener.hpp"
 #include "vehicle/driver.hpp"
@@ -47,7 +48,7 @@ inline vehicle::car_spec test_car() {
 
 // A world with physics and one car on open ground, stepped one physics step per frame.
 struct flat_track {
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     engine::game_object* car = nullptr;
     vehicle::vehicle_controller* controller = nullptr;
     scripted_driver* driver = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flat_track.hpp"
+#include "support/scratch_dir.hpp"
 #include "test_loop.hpp"
 #include "vehicle/line_driver.hpp"
 
@@ -11,7 +12,7 @@ namespace vehicle_test {
 // A walled test loop with cars driven by AI drivers, stepped one physics step per frame.
 struct loop_race {
     test_loop loop;
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     std::shared_ptr<const vehicle::race_line> line;
 
     explicit loop_race(test_loop l = {}) : loop(l) {

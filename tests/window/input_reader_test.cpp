@@ -2,6 +2,7 @@
 #include "engine/render/touch_controls.hpp"
 #include "engine/world.hpp"
 #include "render/test_scenes.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ bool has(const std::vector<engine::key>& keys, engine::key k) {
 
 class InputReader : public ::testing::Test {
 protected:
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     engine::sdl::input_reader reader{engine::sdl::key_bindings{}};
     engine::render::ui_pointer pointer;
     // A 960x540 window: half a pixel per layout unit, no bars.

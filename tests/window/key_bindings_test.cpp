@@ -26,8 +26,7 @@ TEST(KeyBindings, FileRebindsAndBadLinesKeepTheirDefaults) {
     engine::log log;
     log.set_echo(false);
     engine::sdl::key_bindings k;
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "key_bindings_test";
-    std::filesystem::create_directories(dir);
+    const auto dir = test_support::scratch_dir();
     std::ofstream(dir / engine::sdl::key_bindings_file) << "# my keys\n"
                                                            "throttle = I, Up\n"
                                                            "handbrake=Left Shift\n"

@@ -1,6 +1,7 @@
 #include "content/game_sounds.hpp"
 #include "engine/backend/sdl/mixer.hpp"
 #include "engine/world.hpp"
+#include "support/scratch_dir.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ const engine::clip_registry& game_clips(engine::world& w) {
 
 class Mixer : public ::testing::Test {
 protected:
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     engine::sdl::mixer m{w.log(), game_clips(w), false};
     std::vector<float> out = std::vector<float>(block * 2);
 
@@ -109,7 +110,7 @@ TEST_F(Mixer, UnknownClipIsLoggedOnceAndStaysSilent) {
 // The window starts making the clips only after its first frame: what the first scene plays as it
 // loads, a loop and a one-shot, waits for them and then sounds from its start.
 TEST(MixerClips, SoundsAskedForBeforeTheClipsAreMadeStartWhenTheyAre) {
-    engine::world w{{.data_dir = ::testing::TempDir(), .echo_log = false}};
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     engine::sdl::mixer m{w.log(), game_clips(w), false};
     w.audio().set_output(&m);
     auto& music = w.create("music").add<engine::audio_source>();

@@ -130,8 +130,7 @@ protected:
 };
 
 TEST_F(WindowUnderX, KeysAndClicksReachTheGameAndClosingQuitsCleanly) {
-    const auto data_dir = std::filesystem::path(::testing::TempDir()) / "window_under_x";
-    std::filesystem::remove_all(data_dir);
+    const auto data_dir = test_support::scratch_dir();
     engine::world w({.data_dir = data_dir, .headless = false, .echo_log = false});
     render_scenes::build_track(w);
     render_scenes::add_camera(w, {0, 0, 0}, 25);
