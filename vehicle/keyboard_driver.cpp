@@ -18,28 +18,32 @@ constexpr float gravity = 9.81f;
 // Steps between seeing and acting: never sooner than the reaction time.
 const std::size_t reaction_steps =
     static_cast<std::size_t>(std::ceil(keyboard_driver::reaction_seconds / step_seconds));
+const float reaction_time = static_cast<float>(reaction_steps) * step_seconds;
 constexpr float min_key_seconds = 0.06f;    // a key tapped stays down this long at least
 constexpr float brake_share = 0.5f;         // of the car's brakes the driver plans with
 constexpr float min_direction_speed = 2.0f; // m/s: slower, the heading is the direction
-constexpr float aim_gain = 1.0f;            // degrees of steering per degree off the aim
-// The steering key goes down when the wheels should turn this share of their lock.
-constexpr float steer_key_share = 0.3f;
+// The wheels swing this share of their lock past the wanted angle before the key changes.
+constexpr float steer_margin_share = 0.15f;
+// Wanted angles below this share of the lock need no key.
+constexpr float dead_band_share = 0.08f;
 constexpr float min_aim = 8.0f; // m ahead
-constexpr float max_aim = 26.0f;
-constexpr float aim_seconds = 0.65f;
+constexpr float max_aim = 30.0f;
+constexpr float aim_seconds = 0.6f;
 constexpr float speed_look_seconds = 0.5f;
 constexpr float brake_over = 1.5f; // m/s over the planned speed before braking
 // Sliding into a bend.
 constexpr float slide_curvature = 1.0f / 80.0f;
 constexpr float slide_end_curvature = 1.0f / 160.0f;
 constexpr float min_slide_speed = 12.0f; // m/s
+constexpr float turn_in_seconds = 0.15f;
 constexpr float tap_seconds = 0.2f;
 constexpr float min_slide_seconds = 0.8f;
 constexpr float slide_cooldown = 0.6f;
 constexpr float wall_room = 3.0f;    // m from the wall at which the driver will not slide
-constexpr float tail_high = 12.0f;   // degrees: counter-steer past this
-constexpr float tail_wild = 24.0f;   // degrees: counter-steer and lift past this
-constexpr float tail_low = 5.0f;     // degrees: steer in and feed the throttle below this
+constexpr float tail_held = 14.0f;   // degrees of slide the driver holds
+constexpr float tail_gain = 0.5f;    // degrees of steering per degree of slide off it
+constexpr float tail_wild = 28.0f;   // degrees: lift past this
+constexpr float tail_low = 5.0f;     // degrees: a dab of handbrake below this
 constexpr float tail_lead = 0.2f;    // seconds the driver looks ahead on the tail's swing
 constexpr float wide_of_line = 2.5f; // m towards the outside wall: steer in, ease off
 constexpr float lost_tail = 70.0f;   // degrees: the slide is gone
@@ -79,8 +83,8 @@ keyboard_driver::keyboard_driver(const std::vector<vec2>& centre, float width)
     : keyboard_driver(std::make_shared<const race_line>(centre, width)) {}
 
 void keyboard_driver::look(const vehicle_controller& car) {
-    seen_[next_] = {car.position(), car.velocity(), car.heading(), car.steer_limit(),
-                    car.engine_running()};
+    seen_[next_] = {car.position(), car.velocity(),    car.heading(),
+                    car.yaw_rate(), car.steer_limit(), car.engine_running()};
     next_ = (next_ + 1) % seen_.size();
     seen_count_ = std::min(seen_count_ + 1, seen_.size());
 }
@@ -109,16 +113,40 @@ driver_inputs keyboard_driver::drive(const vehicle_controller& car) {
     return held(decide(car));
 }
 
-float keyboard_driver::steer_key(float wanted_degrees, float limit) const {
-    const float threshold = std::max(limit, 1.0f) * steer_key_share;
-    if (wanted_degrees > threshold) {
-        return 1;
+void keyboard_driver::turn_wheels(const vehicle_controller& car, float limit) {
+    const float step = car.params().steer_rate * limit * step_seconds;
+    wheels_ = std::clamp(keys_.steer * limit, wheels_ - step, wheels_ + step);
+    wheels_ = std::clamp(wheels_, -limit, limit);
+}
+
+// Each key sends the wheels towards its own angle (full left, straight, full right). The key
+// held is kept until the wheels pass the wanted angle by a margin, then the one on its other
+// side goes down: the wheels swing about the wanted angle as a player's tapping makes them.
+float keyboard_driver::steer_key(float wanted_degrees, float limit) {
+    const float wanted = std::clamp(wanted_degrees, -limit, limit);
+    const float margin = limit * steer_margin_share;
+    if (std::abs(wanted) < limit * dead_band_share && std::abs(wheels_) < margin) {
+        return 0; // straight enough: no key
     }
-    return wanted_degrees < -threshold ? -1.0f : 0.0f;
+    const float bound_for = keys_.steer * limit; // where the held key sends the wheels
+    bool keep = std::abs(wanted - wheels_) <= margin;
+    if (bound_for > wheels_) {
+        keep = wheels_ <= wanted + margin;
+    } else if (bound_for < wheels_) {
+        keep = wheels_ >= wanted - margin;
+    }
+    if (keep) {
+        return keys_.steer;
+    }
+    if (wheels_ < wanted) {
+        return wanted > 0 ? 1.0f : 0.0f;
+    }
+    return wanted < 0 ? -1.0f : 0.0f;
 }
 
 driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     const sight& s = seen();
+    turn_wheels(car, s.steer_limit);
     race_line::place now = line_->locate(s.position, place_.sample, !located_);
     if (located_ && std::abs(now.lateral) > line_->width()) {
         now = line_->locate(s.position, now.sample, true); // put back elsewhere
@@ -136,7 +164,6 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     const float speed = s.velocity.length();
     const float facing = angle_of(s.heading);
     const float travel = speed > min_direction_speed ? angle_of(s.velocity) : facing;
-    const float slide = wrap_degrees(travel - facing); // counter-clockwise: tail out right
     const float line_error = wrap_degrees(angle_of(line_->direction_at(place_.station)) - facing);
     driver_inputs out;
     if (recover(s, line_error, out)) {
@@ -144,10 +171,27 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
         return out;
     }
 
-    const float aim_at = place_.station + std::clamp(speed * aim_seconds, min_aim, max_aim);
-    const float aim = wrap_degrees(angle_of(line_->point_at(aim_at) - s.position) - travel);
-    // The wheels point along the travel and then towards the aim: steering right is positive.
-    const float wanted = -(slide + aim_gain * aim);
+    // Where the car is by now, carried on from what was seen by its speed and its turning.
+    const float turned = s.yaw_rate * reaction_time;
+    const float travel_now = travel + turned;
+    const float slide_now = wrap_degrees(travel - facing); // counter-clockwise: tail out right
+    const vec2 position_now =
+        s.position + engine::rotate(s.velocity, turned * 0.5f) * reaction_time;
+    const float station_now = place_.station + speed * reaction_time;
+    const vec2 to_aim =
+        line_->point_at(station_now + std::clamp(speed * aim_seconds, min_aim, max_aim)) -
+        position_now;
+    // The arc through the aim point from the way the car goes, and the wheels' angle to it
+    // on this wheelbase, with the slip the front tyres need for the bend's side force.
+    const float off = wrap_degrees(angle_of(to_aim) - travel_now) * engine::degrees_to_radians;
+    const float arc = 2 * std::sin(off) / std::max(to_aim.length(), min_aim);
+    const vehicle_params& p = car.params();
+    const float side_share =
+        std::min(1.0f, speed * speed * std::abs(arc) / (p.tyres.grip * gravity));
+    const float path = std::atan(arc * p.wheelbase) * radians_to_degrees +
+                       std::copysign(side_share * p.tyres.peak_slip_degrees, arc);
+    // The wheels point along the travel and then along the arc: steering right is positive.
+    const float wanted = -(slide_now + path);
     const float target =
         std::min(plan_.at(*line_, place_.station + speed * speed_look_seconds) * daring,
                  car.top_speed() / kmh_per_mps);
@@ -160,22 +204,27 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     phase_time_ += step_seconds;
     cooldown_ -= step_seconds;
     if (phase_ == phase::grip) {
-        if (cooldown_ <= 0 && std::abs(bend) > slide_curvature && speed > min_slide_speed && room) {
+        if (cooldown_ <= 0 && std::abs(bend) > slide_curvature && speed > min_slide_speed && room &&
+            s.steer_limit >= min_tap_lock) {
             turn_sign_ = bend > 0 ? 1.0f : -1.0f;
             // Already stepping out into the bend: no tap, just hold it.
-            phase_ = -turn_sign_ * slide > tail_low ? phase::hold : phase::tap;
+            phase_ = -turn_sign_ * slide_now > tail_low ? phase::hold : phase::tap;
             phase_time_ = 0;
-            last_tail_ = -turn_sign_ * slide;
+            last_tail_ = -turn_sign_ * slide_now;
         }
         return out;
     }
     const float into_bend = -turn_sign_; // a left bend steers left: -1
-    const float tail = -turn_sign_ * slide;
+    const float tail = -turn_sign_ * slide_now;
     if (phase_ == phase::tap) {
-        if (phase_time_ < tap_seconds) {
-            return {1, into_bend, 0, 1};
+        // Turned in first, then the handbrake: the rear steps out of a car already yawing.
+        if (phase_time_ < turn_in_seconds + tap_seconds) {
+            return {1, into_bend, 0, key(phase_time_ >= turn_in_seconds)};
         }
         phase_ = phase::hold;
+    }
+    if (!counter_steer && tail < lost_tail) {
+        return {1, into_bend, 0, 0};
     }
     const bool bend_over = std::abs(bend) < slide_end_curvature || bend * turn_sign_ < 0;
     if ((bend_over && phase_time_ > min_slide_seconds) || tail > lost_tail || !room) {
@@ -184,24 +233,18 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
         return out;
     }
     out.brake = 0;
-    if (!counter_steer) {
-        return {1, into_bend, 0, 0};
-    }
     // The tail's swing, from what was seen a step apart, tells where it is going.
     const float swing = (tail - last_tail_) / step_seconds;
     last_tail_ = tail;
     const float coming = tail + swing * tail_lead;
     const float wide = -place_.lateral * turn_sign_; // towards the outside wall
-    out.throttle = key(speed < target);
-    if (coming > tail_wild) {
-        out.steer = -into_bend;
-        out.throttle = 0;
-    } else if (coming > tail_high) {
-        out.steer = -into_bend;
-    } else if (coming < tail_low || wide > wide_of_line) {
-        out.steer = into_bend;
-        out.throttle = key(wide <= wide_of_line);
-    }
+    // The wheels follow the path as in grip (that alone counter-steers the slide), turned
+    // further into the bend while the tail is short of the angle held, and out past it.
+    const float hold = wanted + into_bend * tail_gain * (tail_held - coming);
+    out.steer = steer_key(hold, s.steer_limit);
+    out.throttle = key(coming < tail_wild && wide <= wide_of_line && speed < target);
+    // A slide dying before the bend is over gets a dab of the handbrake.
+    out.handbrake = key(coming < tail_low && wide <= wide_of_line && !bend_over);
     return out;
 }
 

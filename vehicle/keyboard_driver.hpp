@@ -23,10 +23,14 @@ public:
     explicit keyboard_driver(std::shared_ptr<const race_line> line);
     keyboard_driver(const std::vector<engine::vec2>& centre, float width);
 
-    // Off, the driver keeps steering into the bend through a slide instead of catching it.
+    // Off, the driver keeps steering into the bend through a slide instead of catching it or
+    // giving it up.
     bool counter_steer = true;
+    // Degrees of lock at speed the car needs before the driver throws it into a bend with the
+    // handbrake: with less, the counter-steer cannot catch the slide on the way out.
+    float min_tap_lock = 20;
     // Share of the speed the car's grip allows in the bends that the driver dares.
-    float daring = 0.85f;
+    float daring = 1.0f;
 
     // Distance driven along the line since the first step.
     float progress() const { return progress_; }
@@ -41,6 +45,7 @@ public:
         engine::vec2 position;
         engine::vec2 velocity;
         engine::vec2 heading;
+        float yaw_rate = 0;    // degrees per second, counter-clockwise
         float steer_limit = 1; // degrees
         bool running = false;
     };
@@ -56,7 +61,10 @@ private:
     driver_inputs decide(const vehicle_controller& car);
     // Recovery from a wall or from facing the wrong way; true while it drives.
     bool recover(const sight& s, float line_error, driver_inputs& out);
-    float steer_key(float wanted_degrees, float limit) const;
+    // The key that brings the front wheels towards the angle (degrees, right positive).
+    float steer_key(float wanted_degrees, float limit);
+    // Follows the wheels' angle from the steering key last pressed, as the car turns them.
+    void turn_wheels(const vehicle_controller& car, float limit);
     driver_inputs held(driver_inputs wanted);
 
     std::shared_ptr<const race_line> line_;
@@ -79,6 +87,7 @@ private:
     float backing_time_ = 0;
     float stuck_for_ = 0;
 
+    float wheels_ = 0; // degrees the front wheels turn, right positive, as the driver feels it
     driver_inputs keys_;
     std::array<float, 4> key_time_{}; // seconds each key has kept its state
 };

@@ -36,7 +36,9 @@ corner_run first_corner(bool counter_steer) {
     run.start_level("Level0");
     engine::game_object& car = *run.level().current_car.get();
     auto& controller = *car.get<vehicle::vehicle_controller>();
-    car.get<vehicle::keyboard_driver>()->counter_steer = counter_steer;
+    auto& driver = *car.get<vehicle::keyboard_driver>();
+    driver.counter_steer = counter_steer;
+    driver.min_tap_lock = 0; // thrown into the corner with the handbrake all the same
     auto& touched = car.add<touch_log>();
     corner_run r;
     int streak = 0;
