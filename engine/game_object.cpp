@@ -112,6 +112,8 @@ component& game_object::attach(std::unique_ptr<component> c) {
     c->world_ = world_;
     component& ref = *c;
     components_.push_back(std::move(c));
+    // A type no component had may have one now.
+    lookup_.clear();
     world_->registered(ref);
     return ref;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/component.hpp"
+#include "engine/component_lookup.hpp"
 #include "engine/handle.hpp"
 #include "engine/math.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -74,6 +76,7 @@ private:
     friend class component;
 
     component& attach(std::unique_ptr<component> c);
+    template <class T> T* find_component() const;
 
     engine::world* world_;
     std::string name_;
@@ -87,6 +90,7 @@ private:
     float local_rotation_ = 0;
     std::uint64_t moves_ = 0; // of the local transform and the parent
     std::vector<std::unique_ptr<component>> components_;
+    mutable component_lookup lookup_;
 };
 
 template <class T, class... Args> T& game_object::add(Args&&... args) {
@@ -98,6 +102,17 @@ template <class T, class... Args> T& game_object::add(Args&&... args) {
 }
 
 template <class T> T* game_object::get() const {
+    using plain = std::remove_cv_t<T>;
+    const void* key = component_lookup::key_of<plain>();
+    if (const component_lookup::entry* seen = lookup_.find(key)) {
+        return static_cast<plain*>(seen->found);
+    }
+    plain* found = find_component<plain>();
+    lookup_.keep(key, found);
+    return found;
+}
+
+template <class T> T* game_object::find_component() const {
     for (const auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
             return t;

@@ -180,6 +180,8 @@ void world::destroy_now(game_object& obj) {
             guarded_call(*c, "on_destroy", [&] { c->on_destroy(); });
         }
         c->destroyed_ = true;
+        // Lookups skip it from now on, also those made by its siblings' on_destroy.
+        obj.lookup_.clear();
         forget(*c);
     }
     if (obj.parent_ != nullptr) {
