@@ -301,6 +301,7 @@ bool world::perform_scene_load(int index) {
 void world::make_room_for_frames() {
     routine_frames_.reserve_spares();
     routines_.reserve(routines_.size() + spare_routines);
+    routine_labels_.reserve(routines_.capacity());
 }
 
 void world::set_physics(std::unique_ptr<physics_system> physics) {

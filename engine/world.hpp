@@ -114,14 +114,19 @@ private:
     friend class component;
     friend class game_object;
 
+    // What the routine phase reads of every routine each frame, kept small and apart from
+    // the names, which only starts, stops and error messages read.
     struct routine_entry {
-        component* owner;
-        std::string name;
         coro::handle<routine::promise_type> coro;
-        unsigned long long last_frame;
+        unsigned long long started_frame;
         bool running = false;
         bool stop_requested = false;
         bool dead = false;
+    };
+    // Beside routines_, index for index.
+    struct routine_label {
+        component* owner;
+        std::string name;
     };
     struct delayed_call {
         component* owner;
@@ -152,7 +157,8 @@ private:
     // Routines and delayed calls.
     void start_routine(component& owner, std::string name, routine r);
     void resume(std::size_t index);
-    void finish_if_done(std::size_t index);
+    void finish(std::size_t index);
+    void drop_dead_routines();
     void stop_routines(const component& owner, std::string_view name, bool all);
     bool has_routine(const component& owner, std::string_view name) const;
     void add_delayed(component& owner, std::string name, float delay, std::function<void()> call);
@@ -199,7 +205,9 @@ private:
     unsigned long long next_sequence_ = 0;
 
     std::vector<routine_entry> routines_;
+    std::vector<routine_label> routine_labels_;
     int running_routines_ = 0;
+    bool dead_routines_ = false;
     std::vector<delayed_call> delayed_;
     unsigned long long next_delayed_order_ = 0;
 

@@ -17,48 +17,48 @@ void world::start_routine(component& owner, std::string name, routine r) {
         coro.destroy();
         return;
     }
-    routines_.push_back({&owner, std::move(name), coro, frame_});
+    routines_.push_back({coro, frame_});
+    routine_labels_.push_back({&owner, std::move(name)});
     resume(routines_.size() - 1);
 }
 
+// By index throughout: the step may start routines, which grows the lists.
 void world::resume(std::size_t index) {
     routines_[index].running = true;
-    routines_[index].last_frame = frame_;
     ++running_routines_;
     routines_[index].coro.resume();
     --running_routines_;
-    // By index again: the step may have started routines, which grows the list.
     routine_entry& r = routines_[index];
     r.running = false;
     if (r.stop_requested || r.coro.done()) {
-        finish_if_done(index);
+        finish(index);
     }
 }
 
-void world::finish_if_done(std::size_t index) {
+void world::finish(std::size_t index) {
     routine_entry& r = routines_[index];
-    if (r.dead || !(r.coro.done() || r.stop_requested)) {
-        return;
-    }
     if (r.coro.done() && r.coro.promise().error) {
+        const routine_label& label = routine_labels_[index];
         try {
             std::rethrow_exception(r.coro.promise().error);
         } catch (const std::exception& e) {
-            log_.error(r.owner->object().name() + ": routine \"" + r.name +
+            log_.error(label.owner->object().name() + ": routine \"" + label.name +
                        "\" failed: " + e.what());
         } catch (...) {
-            log_.error(r.owner->object().name() + ": routine \"" + r.name + "\" failed");
+            log_.error(label.owner->object().name() + ": routine \"" + label.name + "\" failed");
         }
     }
     r.coro.destroy();
     r.coro = {};
     r.dead = true;
+    dead_routines_ = true;
 }
 
 void world::stop_routines(const component& owner, std::string_view name, bool all) {
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         routine_entry& r = routines_[i];
-        if (r.dead || r.owner != &owner || (!all && r.name != name)) {
+        const routine_label& label = routine_labels_[i];
+        if (r.dead || label.owner != &owner || (!all && label.name != name)) {
             continue;
         }
         if (r.running) {
@@ -68,28 +68,51 @@ void world::stop_routines(const component& owner, std::string_view name, bool al
             r.coro.destroy();
             r.coro = {};
             r.dead = true;
+            dead_routines_ = true;
         }
     }
 }
 
 bool world::has_routine(const component& owner, std::string_view name) const {
-    return std::any_of(routines_.begin(), routines_.end(), [&](const routine_entry& r) {
-        return !r.dead && !r.stop_requested && r.owner == &owner && r.name == name;
-    });
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        const routine_entry& r = routines_[i];
+        const routine_label& label = routine_labels_[i];
+        if (!r.dead && !r.stop_requested && label.owner == &owner && label.name == name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void world::routine_phase() {
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         const routine_entry& r = routines_[i];
-        if (!r.dead && !r.running && !r.stop_requested && r.last_frame < frame_) {
+        if (!r.dead && !r.running && !r.stop_requested && r.started_frame < frame_) {
             resume(i);
         }
     }
-    if (running_routines_ == 0) {
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                       [](const routine_entry& r) { return r.dead; }),
-                        routines_.end());
+    if (dead_routines_ && running_routines_ == 0) {
+        drop_dead_routines();
     }
+}
+
+// Keeps the order of the rest, and the two lists index for index.
+void world::drop_dead_routines() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].dead) {
+            continue;
+        }
+        if (kept != i) {
+            routines_[kept] = routines_[i];
+            routine_labels_[kept] = std::move(routine_labels_[i]);
+        }
+        ++kept;
+    }
+    routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(kept), routines_.end());
+    routine_labels_.erase(routine_labels_.begin() + static_cast<std::ptrdiff_t>(kept),
+                          routine_labels_.end());
+    dead_routines_ = false;
 }
 
 void world::add_delayed(component& owner, std::string name, float delay,
