@@ -313,7 +313,7 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
     const float travel = std::atan2(v.y, v.x);
     if (speed > min_assist_speed && last_speed_ > min_assist_speed) {
         const float path_rate = std::remainder(travel - last_travel_, engine::two_pi) / dt;
-        torque -= inertia * (w - path_rate) * p.slide_damping;
+        torque -= inertia * (w - path_rate) * slide_damping(fwd, v);
     }
     last_travel_ = travel;
     last_speed_ = speed;
@@ -327,6 +327,15 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
     }
     body_->add_force(force);
     body_->add_torque(torque);
+}
+
+float vehicle_controller::slide_damping(vec2 fwd, vec2 v) const {
+    const vehicle_params& p = params_;
+    // Forwards or backwards, the angle between the body's axis and the travel.
+    const float slide =
+        std::atan2(std::abs(cross(fwd, v)), std::abs(dot(fwd, v))) / engine::degrees_to_radians;
+    const float wide = clamp01((slide - p.wide_slide_angle) / p.wide_slide_angle);
+    return p.slide_damping + p.wide_slide_damping * wide;
 }
 
 void vehicle_controller::report() {

@@ -128,6 +128,8 @@ private:
     void find_parts();
     void update_engine(float dt);
     void apply_forces(float dt, float throttle, float brake, float handbrake);
+    // Per second, of the slide angle's rate: more past the wide slide angle.
+    float slide_damping(engine::vec2 fwd, engine::vec2 v) const;
     void report();
     void update_effects();
     void update_sounds(float brake);

@@ -56,6 +56,11 @@ struct vehicle_params {
     float engine_start_seconds = 0.5f;
     float stability_gain = 3.0f; // share of excess yaw rate taken out per second
     float slide_damping = 1.25f; // share of the slide angle's rate taken out per second
+    // A wide slide is damped harder, up to wide_slide_damping more at twice the angle, so the
+    // tail a handbrake tap throws out slows down soon enough for 10 degrees of counter-lock to
+    // catch it; held drifts stay below the angle and feel the same.
+    float wide_slide_angle = 20.0f;  // degrees between the heading and the travel
+    float wide_slide_damping = 3.0f; // per second
     // m/s of approach along the contact normal that counts as a crash: a wall scraped at any
     // speed while sliding is no crash, a knock into it is.
     float min_collision_force = 3.0f;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 // The garage's cars as shipped, on open ground, with the base steering of 10 degrees.
@@ -81,13 +82,18 @@ float tail_out(const vehicle::vehicle_controller& c) {
 // Half a second into a full-lock left-hander at the speed, a 0.2 s handbrake tap with the
 // throttle off; then, if catching, the counter-steer key while the tail is out past 10 degrees.
 // The tail's angle every 0.2 s for 1.2 s.
-std::vector<float> handbrake_tap(float kmh, bool catching) {
-    flat_track t(shipped_car(0));
+// The stock car half a second into a full-lock left-hander at the speed, off the throttle.
+void into_the_bend(flat_track& t, float kmh) {
     t.controller->set_steer_angles(base_steering, base_steering);
     t.start_engine();
     EXPECT_TRUE(t.reach(kmh));
     t.driver->next = {0, -1, 0, 0};
     t.step(25);
+}
+
+std::vector<float> handbrake_tap(float kmh, bool catching) {
+    flat_track t(shipped_car(0));
+    into_the_bend(t, kmh);
     std::vector<float> tail;
     for (int i = 0; i < 60; ++i) {
         const bool tapping = i < 10;
@@ -113,6 +119,67 @@ TEST(StockCar, HandbrakeTapSwingsTheTailOutAndCounterSteerBringsItBack) {
     const std::vector<float> left = handbrake_tap(80, false);
     EXPECT_GT(left[4], 28) << "left alone at 80 km/h, the tail keeps going";
     EXPECT_LT(left[4], 45) << "but it swings out over more than a second";
+}
+
+} // namespace
+
+namespace {
+
+struct tapped_slide {
+    bool started = false;  // the slide was under way before the tap ended
+    float seconds = 0;     // unbroken drift steps from the tap on
+    float widest_tail = 0; // degrees
+};
+
+// Steering held into the bend and a handbrake tap, then the keys a player catches a slide
+// with: counter-steer once the tail is out past 15 degrees, back into the bend once it is in
+// below 5, the key kept in between; the throttle fed while the tail is in below 8.
+tapped_slide tap_and_catch(float kmh, float tap_seconds) {
+    constexpr float counter_above = 15; // degrees
+    constexpr float steer_in_below = 5;
+    constexpr float throttle_below = 8;
+    constexpr int watched_steps = 150;
+    flat_track t(shipped_car(0));
+    into_the_bend(t, kmh);
+    const int tap_steps = static_cast<int>(std::lround(tap_seconds / step_seconds));
+    tapped_slide r;
+    float steer = -1;
+    bool broken = false;
+    for (int i = 0; i < watched_steps; ++i) {
+        const float now = tail_out(*t.controller);
+        const bool tapping = i < tap_steps;
+        if (!tapping && now > counter_above) {
+            steer = 1;
+        } else if (!tapping && now < steer_in_below) {
+            steer = -1;
+        }
+        const float throttle = !tapping && now < throttle_below ? 1.0f : 0;
+        t.driver->next = {throttle, steer, 0, tapping ? 1.0f : 0};
+        t.step();
+        const bool drifting = t.controller->drifting();
+        r.started = r.started || (tapping && drifting);
+        broken = broken || (r.started && !drifting);
+        if (r.started && !broken) {
+            r.seconds += step_seconds;
+        }
+        r.widest_tail = std::max(r.widest_tail, std::abs(tail_out(*t.controller)));
+    }
+    return r;
+}
+
+class HandbrakeTap : public ::testing::TestWithParam<std::tuple<float, float>> {};
+INSTANTIATE_TEST_SUITE_P(StockCar, HandbrakeTap,
+                         ::testing::Combine(::testing::Values(60.0f, 80.0f, 100.0f),
+                                            ::testing::Values(0.1f, 0.2f, 0.3f)));
+
+// From 60 to 100 km/h, any tap from 0.1 to 0.3 s throws a slide that lasts a second and that
+// the base steering's counter-lock catches before the car turns across its path.
+TEST_P(HandbrakeTap, StartsASlideOfASecondThatTheKeysCatch) {
+    const auto [kmh, tap] = GetParam();
+    const tapped_slide r = tap_and_catch(kmh, tap);
+    EXPECT_TRUE(r.started);
+    EXPECT_GE(r.seconds, 1.0f);
+    EXPECT_LT(r.widest_tail, 90.0f);
 }
 
 } // namespace
