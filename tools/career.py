@@ -15,12 +15,12 @@ LEVEL_FRAMES = 60 * 60 * 6  # six minutes of a level at most
 HERE = os.path.dirname(os.path.abspath(__file__))
 GARAGE = json.load(open(os.path.join(HERE, "..", "content", "data", "garage.json")))["cars"]
 DRIFT_NAMES = ["none", "drift level 1", "drift level 2"]
+# A race or flag level is completed only by finishing first.
+RACES = [json.load(open(os.path.join(HERE, "..", "content", "data", "tracks", "Level%d.json" % n)))
+         ["current_Level_Type"] != "SimpleDrift" for n in range(10)]
 
-game_path, save_tool = sys.argv[1], sys.argv[2]
-data = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="velmaro-career-")
-game = subprocess.Popen([game_path, "--headless", "--control", "--data-dir", data],
-                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                        stderr=subprocess.DEVNULL)
+game = None
+data = None
 seen = {}
 
 
@@ -77,54 +77,81 @@ def play_level(first):
     return False, drifted
 
 
+def best_car(cash, owned):
+    """The dearest car not owned yet that the cash pays for, or None."""
+    return max((i for i, c in enumerate(GARAGE) if not owned[i] and c["price"] <= cash),
+               default=None, key=lambda i: GARAGE[i]["price"])
+
+
+def drift_choice(car, cash, owned_levels):
+    """The drift level to press for the car: the highest one it owns or the cash pays for,
+    whichever is higher (a lower level is never bought over a higher one owned), or None."""
+    for level in (2, 1):
+        if owned_levels[level] or GARAGE[car]["drift_prices"][level - 1] <= cash:
+            return level
+    return None
+
+
 def shop(row):
     s = save()
-    cash, owned = s["t_C"], s["_p"]
-    best = max((i for i, c in enumerate(GARAGE) if not owned[i] and c["price"] <= cash),
-               default=None, key=lambda i: GARAGE[i]["price"])
+    best = best_car(s["t_C"], s["_p"])
     if best is not None:
         press(*["Next_Vehicle"] * ((best - s["C_P"]) % len(GARAGE)), "Purchase_Vehicle")
     s = save()
-    car, cash = s["C_P"], s["t_C"]
-    for level in (2, 1):
-        if s["PD"][3 * car + level] == 0 and GARAGE[car]["drift_prices"][level - 1] <= cash:
-            press("Upgrade_Drift", "PurchaseDrift(%d)" % level, "Close_Drift")
-            break
+    car = s["C_P"]
+    level = drift_choice(car, s["t_C"], s["PD"][3 * car:3 * car + 3])
+    if level is not None and level != s["PCD"]:
+        press("Upgrade_Drift", "PurchaseDrift(%d)" % level, "Close_Drift")
     s = save()
     row["car"], row["upgrade"] = GARAGE[s["C_P"]]["car"], DRIFT_NAMES[s["PCD"]]
 
 
-table = []
-step("wait-for play 900")
-press("play", "Start_")
-for n in range(10):
-    if n > 0:
-        frames(300)
-        press("Start_", "Next_Level")
-    press("Load_level", settle=1)
-    step("wait-for Tap_ToContinue 900")
-    step()
-    if seen["scene"] != "Level%d" % n:
-        sys.exit("career: Level%d expected, %s loaded" % (n, seen["scene"]))
-    s = save()
-    row = {"level": "Level%d" % n, "car": GARAGE[s["C_P"]]["car"],
-           "upgrade": DRIFT_NAMES[s["PCD"]], "tries": 0}
-    done = False
-    while not done and row["tries"] < TRIES:
-        row["tries"] += 1
-        done, row["drift"] = play_level(row["tries"] == 1)
+def career(game_path, data_dir):
+    """Plays the ten levels; True when every one was completed."""
+    global game, data
+    data = data_dir
+    game = subprocess.Popen([game_path, "--headless", "--control", "--data-dir", data_dir],
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                            stderr=subprocess.DEVNULL)
+    table = []
+    step("wait-for play 900")
+    press("play", "Start_")
+    for n in range(10):
+        if n > 0:
+            frames(300)
+            press("Start_", "Next_Level")
+        press("Load_level", settle=1)
+        step("wait-for Tap_ToContinue 900")
+        step()
+        if seen["scene"] != "Level%d" % n:
+            sys.exit("career: Level%d expected, %s loaded" % (n, seen["scene"]))
+        s = save()
+        row = {"level": "Level%d" % n, "car": GARAGE[s["C_P"]]["car"],
+               "upgrade": DRIFT_NAMES[s["PCD"]], "tries": 0}
+        done = False
+        while not done and row["tries"] < TRIES:
+            row["tries"] += 1
+            done, row["drift"] = play_level(row["tries"] == 1)
+            if not done:
+                step("press onRestartClick")
+                frames(60)
+        row["result"] = "completed" if done else "failed"
+        row["position"] = ("1st" if done else "-") if RACES[n] else "drift"
+        row["cash"] = save()["t_C"]
+        table.append(row)
+        print("%-7s %-14s %-14s tries %d  drift %5d  %-5s %-9s cash after %d" % (
+            row["level"], row["car"], row["upgrade"], row["tries"], row["drift"],
+            row["position"], row["result"], row["cash"]), flush=True)
         if not done:
-            step("press onRestartClick")
-            frames(60)
-    row["result"] = "completed" if done else "failed"
-    row["cash"] = save()["t_C"]
-    table.append(row)
-    print("%-7s %-14s %-14s tries %d  drift %5d  %-9s cash after %d" % (
-        row["level"], row["car"], row["upgrade"], row["tries"], row["drift"], row["result"],
-        row["cash"]), flush=True)
-    if not done:
-        break
-    if n < 9:
-        shop(row)
-step("quit")
-sys.exit(0 if len(table) == 10 and all(r["result"] == "completed" for r in table) else 1)
+            break
+        if n < 9:
+            shop(row)
+    step("quit")
+    return len(table) == 10 and all(r["result"] == "completed" for r in table)
+
+
+if __name__ == "__main__":
+    save_tool = sys.argv[2]
+    completed = career(sys.argv[1], sys.argv[3] if len(sys.argv) > 3 else
+                       tempfile.mkdtemp(prefix="velmaro-career-"))
+    sys.exit(0 if completed else 1)
