@@ -1,13 +1,12 @@
 #include "app/replay_run.hpp"
 
 #include "content/replay_world.hpp"
+#include "content/scratch_data_dir.hpp"
 #include "engine/backend/headless/json_line.hpp"
 #include "game/replay/replay_codec.hpp"
 #include "game/replay/replay_files.hpp"
 
 #include <iostream>
-#include <system_error>
-#include <unistd.h>
 
 namespace app {
 
@@ -37,24 +36,12 @@ std::optional<velmaro::replay> playable_replay(const std::filesystem::path& file
     }
 }
 
-scratch_data_dir::scratch_data_dir(std::string_view purpose)
-    : path_(std::filesystem::temp_directory_path() /
-            ("velmaro-" + std::string(purpose) + "-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-scratch_data_dir::~scratch_data_dir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 int run_replay_headless(const options& o) {
     const std::optional<velmaro::replay> run = playable_replay(o.replay);
     if (!run) {
         return refused_code;
     }
-    const scratch_data_dir dir("replay");
+    const content::scratch_data_dir dir("replay");
     content::replay_world again(*run, dir.path());
     engine::world& w = again.world();
     std::string result = "none";

@@ -5,26 +5,11 @@
 
 #include <filesystem>
 #include <optional>
-#include <string_view>
 
 namespace app {
 
 // The replay in file when this build can play it; else nothing, having said why on stderr.
 std::optional<velmaro::replay> playable_replay(const std::filesystem::path& file);
-
-// A played replay's own data directory, gone when the run is over: its level's result is
-// saved there, never in the player's.
-class scratch_data_dir {
-public:
-    explicit scratch_data_dir(std::string_view purpose);
-    ~scratch_data_dir();
-    scratch_data_dir(const scratch_data_dir&) = delete;
-    scratch_data_dir& operator=(const scratch_data_dir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // --headless --replay FILE: re-simulates the run in a data directory of its own and, with
 // --events, prints its event lines (all but the log's) ending with a "result" line. Exits 0

@@ -5,6 +5,7 @@
 #include "app/start_scene.hpp"
 #include "content/game_registry.hpp"
 #include "content/replay_world.hpp"
+#include "content/scratch_data_dir.hpp"
 #include "engine/backend/sdl/frame_screenshots.hpp"
 #include "engine/backend/sdl/window_app.hpp"
 #include "engine/world.hpp"
@@ -35,7 +36,7 @@ std::optional<int> watch_replay(const options& o, std::string& why_not) {
                   << " s a frame; the window runs at " << engine::default_frame_seconds << '\n';
         return refused_code;
     }
-    const scratch_data_dir dir("watch");
+    const content::scratch_data_dir dir("watch");
     engine::world w({.data_dir = dir.path(), .headless = false, .echo_log = true});
     auto player = std::make_shared<content::replay_player>(*run);
     engine::sdl::window_settings s;

@@ -3,6 +3,7 @@
 #include "content/car_catalog.hpp"
 #include "content/chase_camera.hpp"
 #include "content/course_fingerprint.hpp"
+#include "content/ghost_car.hpp"
 #include "content/level_ui.hpp"
 #include "content/opponent_livery.hpp"
 #include "content/scene_sound.hpp"
@@ -14,6 +15,8 @@
 #include "game/laps/lap_system.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/level_play/vehicle_report_bridge.hpp"
+#include "game/replay/ghost_setting.hpp"
+#include "game/replay/replay_files.hpp"
 #include "game/replay/replay_recorder.hpp"
 #include "vehicle/autopilot.hpp"
 #include "vehicle/car_look.hpp"
@@ -23,7 +26,10 @@
 #include "vehicle/player_driver.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <system_error>
 
 namespace content {
 
@@ -174,9 +180,27 @@ void configure(velmaro::Game_Manager& gm, const track& t) {
     gm.reset_chance = level.reset_chance;
 }
 
+// The path of the level's best run when the player wants its ghost and this build can drive
+// it again.
+std::optional<ghost_path> best_run_path(engine::world& w, const std::string& level) {
+    const std::filesystem::path best = velmaro::best_replay_path(w.data_dir(), level);
+    std::error_code missing;
+    if (!velmaro::ghost_shown(w.preferences()) || !std::filesystem::exists(best, missing)) {
+        return std::nullopt;
+    }
+    try {
+        return resimulate_ghost_path(velmaro::read_replay_file(best), w.log());
+    } catch (const std::exception& e) {
+        w.log().warning(std::string("No ghost: ") + e.what());
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 void build_level_scene(engine::world& w, const track& t) {
+    // Driven again before this level is built: the game runs one level at a time.
+    std::optional<ghost_path> ghost = best_run_path(w, t.data.scene);
     auto shared = std::make_shared<const track>(t);
     auto line = std::make_shared<const std::vector<engine::vec2>>(centre_points(t));
     const track_objects objects = build_track_world(w, t);
@@ -200,6 +224,10 @@ void build_level_scene(engine::world& w, const track& t) {
     }
     if (objects.opponent_start != nullptr) {
         gm.oppo_vehicles1 = &place_opponent(w, t, cars, line);
+    }
+    if (ghost) {
+        const vehicle::car_spec& spec = cars.at(static_cast<std::size_t>(ghost->car));
+        add_ghost_car(w, spec, std::move(*ghost), gm);
     }
     build_level_ui(w, gm, t);
 

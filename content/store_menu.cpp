@@ -46,10 +46,11 @@ constexpr float settings_caption_x = 80;
 constexpr float settings_control_x = 440;
 constexpr float settings_control_width = 380;
 // The graphics row goes first, so its list has the room to open downward.
-constexpr float quality_row = 150;
-constexpr float sound_row = 290;
-constexpr float music_row = 430;
-constexpr engine::rect close_settings{300, 600, 300, 100};
+constexpr float quality_row = 130;
+constexpr float sound_row = 250;
+constexpr float music_row = 370;
+constexpr float ghost_row = 490;
+constexpr engine::rect close_settings{300, 620, 300, 100};
 
 constexpr engine::rect quit_area{900, 330, 700, 420};
 constexpr engine::rect quit_yes{60, 270, 270, 110};
@@ -95,6 +96,9 @@ engine::game_object& build_settings(engine::world& w, engine::game_object& menu_
     build_switch(
         w, panel, "Music", "MUSIC", music_row, "music", [mm](bool on) { mm->music(on); }, m.musicOn,
         m.musicOff);
+    build_switch(
+        w, panel, "Ghost", "GHOST", ghost_row, "ghost", [mm](bool on) { mm->ghost(on); }, m.ghostOn,
+        m.ghostOff);
 
     ui_label(w, panel, "Quality Caption",
              {settings_caption_x, quality_row, settings_control_x - settings_caption_x, row_height},

@@ -74,18 +74,22 @@ void build_car(engine::game_object& root, const car_spec& spec) {
     auto& body = root.add<engine::rigid_body>();
     body.mass = spec.mass;
     root.add<engine::box_collider>(spec.size);
-    auto& controller = root.add<vehicle_controller>(p);
-
-    std::array<vec2, wheel_count> wheels;
-    for (std::size_t i = 0; i < wheel_count; ++i) {
-        wheels[i] = controller.wheel_position(static_cast<wheel>(i));
-    }
-    draw_car(root, spec, wheels);
+    root.add<vehicle_controller>(p);
+    draw_car_look(root, spec);
 
     add_sound(root, "engine", true);
     add_sound(root, "skid", true);
     add_sound(root, "brake", true);
     add_sound(root, "crash", false).volume = 1; // its thuds are scaled one by one
+}
+
+void draw_car_look(engine::game_object& root, const car_spec& spec) {
+    const vehicle_params p = params_for(spec);
+    std::array<vec2, wheel_count> wheels;
+    for (std::size_t i = 0; i < wheel_count; ++i) {
+        wheels[i] = wheel_position(p, static_cast<wheel>(i));
+    }
+    draw_car(root, spec, wheels);
 }
 
 engine::prefab car_prefab(const car_spec& spec, std::function<void(engine::game_object&)> extra) {

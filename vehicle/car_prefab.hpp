@@ -17,6 +17,9 @@ vehicle_params params_for(const car_spec& spec);
 // lights, skid marks and smoke on the rear wheels, and the engine, skid and brake sounds.
 void build_car(engine::game_object& root, const car_spec& spec);
 
+// Draws the car on root as build_car does, with nothing that drives, collides or sounds.
+void draw_car_look(engine::game_object& root, const car_spec& spec);
+
 // A template of the car; extra adds the caller's own components (drivers, lap tracker...) to
 // every copy, after the car itself is built.
 engine::prefab car_prefab(const car_spec& spec,

@@ -136,10 +136,10 @@ float vehicle_controller::yaw_rate() const {
     return body_ ? body_->angular_velocity() : 0.0f;
 }
 
-vec2 vehicle_controller::wheel_position(wheel w) const {
-    const float half_track = params_.track * 0.5f;
-    const float front = params_.cg_to_front;
-    const float rear = params_.cg_to_front - params_.wheelbase;
+vec2 wheel_position(const vehicle_params& p, wheel w) {
+    const float half_track = p.track * 0.5f;
+    const float front = p.cg_to_front;
+    const float rear = p.cg_to_front - p.wheelbase;
     switch (w) {
     case wheel::front_left:
         return {-half_track, front};
@@ -151,6 +151,10 @@ vec2 vehicle_controller::wheel_position(wheel w) const {
         break;
     }
     return {half_track, rear};
+}
+
+vec2 vehicle_controller::wheel_position(wheel w) const {
+    return vehicle::wheel_position(params_, w);
 }
 
 void vehicle_controller::awake() {

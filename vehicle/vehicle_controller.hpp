@@ -30,6 +30,9 @@ constexpr int wheel_count = 4;
 constexpr std::array<const char*, wheel_count> wheel_object_names{"wheel_fl", "wheel_fr",
                                                                   "wheel_rl", "wheel_rr"};
 
+// Where a wheel of a car with these params stands, in the car's frame.
+engine::vec2 wheel_position(const vehicle_params& p, wheel w);
+
 // Where the routine "rest_position" puts a car back: a point and the rotation to face.
 struct rest_pose {
     engine::vec2 position;

@@ -63,6 +63,7 @@ private:
     engine::handle<engine::animator> wrongWayAnim_Comp;
     engine::handle<engine::text> Totalflag_text;
 
+    friend class statics_set_aside;
     static std::vector<engine::handle<engine::game_object>> picked_flags_;
 };
 

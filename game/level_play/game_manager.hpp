@@ -158,6 +158,8 @@ public:
     // The level's drift total so far (read by the HUD and tests; only scoring writes it).
     std::int32_t drift_total() const { return Totalskid_points; }
     std::int32_t drift_multiplier() const { return combo_Multiply_Value; }
+    // The player has tapped to continue (a restart in place keeps the race on).
+    bool driving_started() const { return driving_started_; }
 
     void on_enable() override;
     void start() override;

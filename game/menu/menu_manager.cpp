@@ -5,6 +5,7 @@
 #include "game/ads/ads_integration.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/progress/data_utility.hpp"
+#include "game/replay/ghost_setting.hpp"
 #include "game/sound/play_sound.hpp"
 
 namespace velmaro {
@@ -74,6 +75,7 @@ void Menu_Manager::start() {
     addresses = read_menu_addresses(world().preferences(), addresses);
     show_faces(store().music, musicOn, musicOff);
     show_faces(store().sound, soundOn, soundOff);
+    show_faces(ghost_shown(world().preferences()) ? switch_on : switch_off, ghostOn, ghostOff);
     if (Game_Manager::isLoadingADShow) {
         // Back from a completed level: straight into the garage. The level select clears
         // the flag.
@@ -202,6 +204,13 @@ void Menu_Manager::music(bool status) {
     }
     musicOff->set_active(!status);
     musicOn->set_active(status);
+    play_button_sound();
+}
+
+void Menu_Manager::ghost(bool status) {
+    set_ghost_shown(world().preferences(), status);
+    ghostOff->set_active(!status);
+    ghostOn->set_active(status);
     play_button_sound();
 }
 

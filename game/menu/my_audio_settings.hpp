@@ -21,6 +21,7 @@ public:
     void awake() override;
 
 private:
+    friend class statics_set_aside;
     static engine::handle<MyAudioSettings> live_;
 };
 

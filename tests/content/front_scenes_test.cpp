@@ -133,18 +133,12 @@ void expect_garage_wired(engine::world& w) {
     EXPECT_EQ(s.mainCamera.get(), s.main_camera->get<engine::camera>());
 
     auto& m = only<velmaro::Menu_Manager>(w);
-    const std::vector<bool> menu_references{bool(m.menu),
-                                            bool(m.quitDialogue),
-                                            bool(m.settingDialogue),
-                                            bool(m.loading_panel),
-                                            bool(m.Store_Panel),
-                                            bool(m.soundOn),
-                                            bool(m.soundOff),
-                                            bool(m.musicOn),
-                                            bool(m.musicOff),
-                                            bool(m.quality_dropdown),
-                                            bool(m.mainCamera),
-                                            bool(m.menuCamera)};
+    const std::vector<bool> menu_references{
+        bool(m.menu),          bool(m.quitDialogue), bool(m.settingDialogue),
+        bool(m.loading_panel), bool(m.Store_Panel),  bool(m.soundOn),
+        bool(m.soundOff),      bool(m.musicOn),      bool(m.musicOff),
+        bool(m.ghostOn),       bool(m.ghostOff),     bool(m.quality_dropdown),
+        bool(m.mainCamera),    bool(m.menuCamera)};
     for (std::size_t i = 0; i < menu_references.size(); ++i) {
         EXPECT_TRUE(menu_references[i]) << "Menu_Manager reference " << i;
     }

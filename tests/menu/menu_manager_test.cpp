@@ -2,6 +2,7 @@
 #include "engine/camera.hpp"
 #include "engine/ui.hpp"
 #include "game/menu/menu_manager.hpp"
+#include "game/replay/ghost_setting.hpp"
 #include "menu/front_end_fixture.hpp"
 
 #include <gmock/gmock.h>
@@ -27,6 +28,8 @@ protected:
         sound_off = &w().create("soundOff", settings);
         music_on = &w().create("musicOn", settings);
         music_off = &w().create("musicOff", settings);
+        ghost_on = &w().create("ghostOn", settings);
+        ghost_off = &w().create("ghostOff", settings);
         quality = &w().create("QualityDropdown", settings).add<engine::dropdown>();
         quality->options = {"0", "1", "2", "3", "4", "5"};
         quality->set_value_silently(scene_quality);
@@ -48,6 +51,8 @@ protected:
         manager->soundOff = sound_off;
         manager->musicOn = music_on;
         manager->musicOff = music_off;
+        manager->ghostOn = ghost_on;
+        manager->ghostOff = ghost_off;
         manager->quality_dropdown = quality;
         manager->mainCamera = garage_camera;
         manager->menuCamera = menu_camera;
@@ -77,6 +82,8 @@ protected:
     engine::game_object* sound_off = nullptr;
     engine::game_object* music_on = nullptr;
     engine::game_object* music_off = nullptr;
+    engine::game_object* ghost_on = nullptr;
+    engine::game_object* ghost_off = nullptr;
     engine::dropdown* quality = nullptr;
     engine::camera* menu_camera = nullptr;
     engine::camera* garage_camera = nullptr;
@@ -270,6 +277,25 @@ TEST_F(MainMenu, MusicSwitchShowsItsFacesAndClicks) {
     EXPECT_FALSE(music_on->active_self());
     EXPECT_EQ(progress().music, 0);
     EXPECT_EQ(take_clicks(), 1);
+}
+
+TEST_F(MainMenu, GhostSwitchIsKeptInThePreferencesAcrossARestart) {
+    open();
+    EXPECT_TRUE(ghost_on->active_self()) << "on until switched off";
+    EXPECT_FALSE(ghost_off->active_self());
+    manager->ghost(false);
+    EXPECT_TRUE(ghost_off->active_self());
+    EXPECT_FALSE(ghost_on->active_self());
+    EXPECT_EQ(take_clicks(), 1);
+
+    restart();
+    EXPECT_FALSE(velmaro::ghost_shown(w().preferences()));
+    EXPECT_TRUE(ghost_off->active_self());
+    EXPECT_FALSE(ghost_on->active_self());
+    manager->ghost(true);
+    restart();
+    EXPECT_TRUE(velmaro::ghost_shown(w().preferences()));
+    EXPECT_TRUE(ghost_on->active_self());
 }
 
 TEST_F(MainMenu, StoredQualityIsAppliedOnlyWhenTheEngineLevelIsNotZero) {

@@ -1,0 +1,46 @@
+#include "content/ghost_path.hpp"
+
+#include "content/replay_world.hpp"
+#include "content/scratch_data_dir.hpp"
+#include "game/level_play/game_manager.hpp"
+#include "game/replay/statics_set_aside.hpp"
+
+namespace content {
+
+ghost_pose pose_of(const engine::game_object& car) {
+    const engine::vec3 p = car.position();
+    return {{p.x, p.y}, car.rotation()};
+}
+
+std::optional<ghost_path> resimulate_ghost_path(const velmaro::replay& run, engine::log& log) {
+    const std::string no_ghost = "No ghost for " + run.level + "'s best run: ";
+    if (const auto why = replay_mismatch(run)) {
+        log.message(no_ghost + *why);
+        return std::nullopt;
+    }
+    ghost_path path{.car = run.car, .frame_seconds = run.frame_seconds, .poses = {}};
+    path.poses.reserve(run.frames);
+    // Declared first, so the statics come back after the second world is gone.
+    const velmaro::statics_set_aside aside;
+    const scratch_data_dir dir("ghost");
+    replay_world again(run, dir.path());
+    if (!again.begin()) {
+        log.warning(no_ghost + "its level did not load");
+        return std::nullopt;
+    }
+    while (!again.finished()) {
+        again.step();
+        // The second world's level, while the running game's is set aside.
+        const velmaro::Game_Manager* level = velmaro::Game_Manager::instance.get();
+        if (level != nullptr && level->driving_started() && level->current_car) {
+            path.poses.push_back(pose_of(*level->current_car));
+        }
+    }
+    if (path.poses.empty()) {
+        log.message(no_ghost + "it never left the start");
+        return std::nullopt;
+    }
+    return path;
+}
+
+} // namespace content

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/game_object.hpp"
+#include "engine/log.hpp"
+#include "engine/math.hpp"
+#include "game/replay/replay.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace content {
+
+struct ghost_pose {
+    engine::vec2 position;
+    float rotation = 0; // degrees
+
+    friend bool operator==(const ghost_pose&, const ghost_pose&) = default;
+};
+
+// Where a recorded run's car was after each frame, from the frame of the tap to continue to
+// the run's last.
+struct ghost_path {
+    std::int32_t car = 0; // the run's, in the cars file
+    float frame_seconds = 0;
+    std::vector<ghost_pose> poses;
+};
+
+// The player's car's pose.
+ghost_pose pose_of(const engine::game_object& car);
+
+// Re-simulates the run headless, in a world and a data directory of its own and with the
+// game's statics set aside meanwhile, so the running game is left as it was. Nothing (told in
+// log) when this build cannot drive the run again or the run never reached the tap.
+std::optional<ghost_path> resimulate_ghost_path(const velmaro::replay& run, engine::log& log);
+
+} // namespace content
