@@ -1,5 +1,6 @@
 #include "content/boot.hpp"
 
+#include "content/icons.hpp"
 #include "content/track_pictures.hpp"
 #include "engine/picture_book.hpp"
 #include "engine/world.hpp"
@@ -21,7 +22,9 @@ void boot(engine::world& w) {
     leaderboard.add<velmaro::LeaderboardManager>();
     auto& pictures = w.create("Pictures");
     pictures.keep_across_scene_loads();
-    add_track_pictures(pictures.add<engine::picture_book>());
+    auto& book = pictures.add<engine::picture_book>();
+    add_icons(book);
+    add_track_pictures(book);
 }
 
 } // namespace content

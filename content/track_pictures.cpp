@@ -59,7 +59,7 @@ engine::vec2 map_projection::operator()(geometry::vec2d world) const {
 void add_track_pictures(engine::picture_book& book) {
     for (int level = 0; level < track_count; ++level) {
         const std::string scene = track_scene_name(level);
-        book.pictures["track:" + scene] = track_map(load_track(scene));
+        book.add("track:" + scene, {track_map(load_track(scene))});
     }
 }
 

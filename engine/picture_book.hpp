@@ -3,15 +3,33 @@
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace engine {
 
-// A line drawing that images can name as their sprite: strokes with coordinates from 0 to 1
-// across the image's rectangle (y down), drawn in the picture's colour.
+namespace render {
+class brush;
+}
+
+// A picture drawn by code into the unit square, (0, 0) top left and (1, 1) bottom right, in the
+// image's colour: the game's icons.
+struct icon {
+    // Places a point of the unit square in the rectangle drawn into.
+    using placement = std::function<vec2(vec2)>;
+    // size: the side of the drawn square, for widths and radii.
+    std::function<void(render::brush&, const placement& at, float size, engine::color tint)> draw;
+    // Stretched over the whole rectangle (a panel) instead of kept square and centred in it.
+    bool fills = false;
+};
+
+// A line drawing over the image's filled rectangle: strokes with coordinates from 0 to 1 across
+// it (y down), drawn in the picture's colour.
 struct line_picture {
     std::vector<std::vector<vec2>> strokes;
     bool closed = true;
@@ -24,16 +42,33 @@ struct line_picture {
     engine::color dot_color = color::white();
 };
 
-// Pictures a scene's data supplies by name (track maps, say), for images to show beside the
-// renderer's built-in sprites.
+// What an image's sprite can name.
+struct picture {
+    std::variant<icon, line_picture> look;
+};
+
+// Orders names ignoring letter case (ASCII), without copying them.
+struct case_blind_less {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// The pictures the game supplies by name, which images show as their sprite and the engine's
+// own widgets ask for: "rounded" (a touch pad's face), "arrow_left", "arrow_right", "arrow_up",
+// "arrow_down" and "pause" (the touch pads' marks, a dropdown's arrow). Names ignore letter case.
 class picture_book : public component {
 public:
-    std::map<std::string, line_picture, std::less<>> pictures;
+    // Adds the picture, replacing one of the same name.
+    void add(std::string_view name, picture p);
+    const picture* find(std::string_view name) const;
+    const icon* find_icon(std::string_view name) const;
+    std::vector<std::string> names() const;
+    // Changes with every add, so that a name looked up once can be looked up again when it does.
+    std::uint64_t version() const { return version_; }
 
-    const line_picture* find(std::string_view name) const {
-        auto it = pictures.find(name);
-        return it == pictures.end() ? nullptr : &it->second;
-    }
+private:
+    std::map<std::string, picture, case_blind_less> pictures_;
+    std::uint64_t version_ = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui.hpp"
 
 #include "engine/game_object.hpp"
+#include "engine/picture_book.hpp"
 
 #include <algorithm>
 
@@ -15,6 +16,20 @@ rect ui_rect::absolute() const {
         }
     }
     return r;
+}
+
+void image::set_sprite(std::string name) {
+    sprite_ = std::move(name);
+    looked_in_.reset();
+}
+
+const picture* image::picture_in(const picture_book& book) const {
+    if (looked_in_.get() != &book || looked_at_version_ != book.version()) {
+        found_ = sprite_.empty() ? nullptr : book.find(sprite_);
+        looked_in_ = &book;
+        looked_at_version_ = book.version();
+    }
+    return found_;
 }
 
 void slider::set_value(float v) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/component.hpp"
+#include "engine/handle.hpp"
 #include "engine/input.hpp"
 #include "engine/math.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +13,9 @@
 #include <vector>
 
 namespace engine {
+
+class picture_book;
+struct picture;
 
 // Size of the reference canvas every screen is laid out on (16:9); the window scales it.
 constexpr float layout_width = 1920;
@@ -51,17 +56,30 @@ public:
     explicit text(std::string v, float size = 40) : value(std::move(v)), font_size(size) {}
 };
 
-// A picture or a plain panel: sprite names a picture the renderer knows ("" is a filled rect).
+// A picture or a plain panel: the sprite names a picture of the world's picture book ("", or a
+// name the book does not hold, is a filled rect).
 class image : public component {
 public:
-    std::string sprite;
     engine::color color = color::white();
     // Takes the pointer presses on its rectangle, so a dialogue's cover keeps them from the
     // buttons drawn under it.
     bool blocks_pointer = false;
 
     image() = default;
-    explicit image(engine::color c, std::string s = "") : sprite(std::move(s)), color(c) {}
+    explicit image(engine::color c, std::string sprite = "")
+        : color(c), sprite_(std::move(sprite)) {}
+
+    const std::string& sprite() const { return sprite_; }
+    void set_sprite(std::string name);
+    // The picture the sprite names in the book: looked up once for each sprite and each change of
+    // the book, not on every frame it is drawn.
+    const picture* picture_in(const picture_book& book) const;
+
+private:
+    std::string sprite_;
+    mutable handle<const picture_book> looked_in_;
+    mutable std::uint64_t looked_at_version_ = 0;
+    mutable const picture* found_ = nullptr;
 };
 
 class slider : public component {

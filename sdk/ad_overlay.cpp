@@ -1,6 +1,6 @@
 #include "sdk/ad_overlay.hpp"
 
-#include "engine/render/sprites.hpp"
+#include "engine/render/draw_icon.hpp"
 #include "engine/world.hpp"
 #include "sdk/ad_stand_ins.hpp"
 
@@ -48,7 +48,7 @@ void banner(engine::render::brush& b, const velmaro::banner_request& r, bool nat
     const float text_size = std::min(a.height * 0.3f, 40.0f);
     if (native) {
         const float icon = std::min(a.height * 0.7f, a.width * 0.3f);
-        engine::render::draw_sprite(
+        engine::render::draw_icon(
             b, "car", {a.x + margin / 2, a.y + (a.height - icon) / 2, icon, icon}, accent);
         const float text_x = a.x + icon + margin;
         const float text_width = a.width - icon - margin * 1.5f;
@@ -106,7 +106,7 @@ void full_screen(engine::render::brush& b, const full_screen_view& v, const ad_s
                        engine::text_align::center,
                        false,
                        {0, 380, engine::layout_width, 80}});
-    engine::render::draw_sprite(b, "car", {760, 480, 400, 400}, accent);
+    engine::render::draw_icon(b, "car", {760, 480, 400, 400}, accent);
     const float seconds_left = static_cast<float>(v.frames_left) / frames_per_second;
     if (rewarded) {
         const int whole = static_cast<int>(std::ceil(seconds_left));
@@ -128,7 +128,7 @@ void full_screen(engine::render::brush& b, const full_screen_view& v, const ad_s
     const engine::rect close = close_area();
     if (interstitial_closable(v, s)) {
         b.fill_rect(close, button_face);
-        engine::render::draw_sprite(b, "cross", close, engine::color::white());
+        engine::render::draw_icon(b, "cross", close, engine::color::white());
     } else {
         const int wait = static_cast<int>(std::ceil(closable_after_seconds - shown));
         b.list().add_text(

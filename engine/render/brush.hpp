@@ -4,6 +4,10 @@
 
 #include <vector>
 
+namespace engine {
+class picture_book;
+}
+
 namespace engine::render {
 
 // How finely shapes are built: the anti-aliasing fringe (0 for hard edges) and the size of one
@@ -15,6 +19,8 @@ struct brush_settings {
     // Triangles wholly outside these bounds are left out (the world beyond the screen).
     bool cull = false;
     rect bounds{};
+    // The named pictures it draws (see draw_icon); none when null.
+    const picture_book* pictures = nullptr;
 };
 
 // Turns outlines in layout units into triangles of a draw list. With a feather, every edge gets

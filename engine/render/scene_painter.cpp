@@ -1,6 +1,7 @@
 #include "engine/render/scene_painter.hpp"
 
-#include "engine/render/sprites.hpp"
+#include "engine/picture_book.hpp"
+#include "engine/render/draw_icon.hpp"
 #include "engine/render/touch_controls.hpp"
 #include "engine/world.hpp"
 
@@ -46,11 +47,17 @@ void scene_painter::paint(world& w, draw_list& out, const frame_context& ctx) {
     const quality_preset preset = preset_for(w.platform().quality_level());
     // Two pixels of margin keep the fringes of shapes just off the edge.
     const float margin = 2 * ctx.pixel;
+    // The book lives as long as the run: look it up once, not in every frame.
+    if (!book_) {
+        const auto books = w.find_components<picture_book>();
+        book_ = books.empty() ? nullptr : books.front();
+    }
     brush b(out, {preset.antialias ? ctx.pixel : 0,
                   ctx.pixel,
                   preset.max_circle_segments,
                   true,
-                  {-margin, -margin, layout_width + 2 * margin, layout_height + 2 * margin}});
+                  {-margin, -margin, layout_width + 2 * margin, layout_height + 2 * margin},
+                  book_.get()});
     world_.paint(w, b, preset);
     ui_.paint(w, b, preset, pointer_, clock_);
     if (ctx.touch_controls) {
@@ -68,12 +75,12 @@ void scene_painter::paint_touch_pads(brush& b, const frame_context& ctx) {
             held = std::any_of(ctx.fingers->begin(), ctx.fingers->end(),
                                [&](vec2 f) { return p.area.contains(f); });
         }
-        draw_sprite(b, "rounded", p.area, held ? pad_held : pad_face);
+        draw_icon(b, "rounded", p.area, held ? pad_held : pad_face);
         const float mark = std::min(p.area.width, p.area.height) * pad_mark_share;
-        draw_sprite(b, pad_picture(p.pad),
-                    {p.area.x + (p.area.width - mark) / 2, p.area.y + (p.area.height - mark) / 2,
-                     mark, mark},
-                    pad_mark);
+        draw_icon(b, pad_picture(p.pad),
+                  {p.area.x + (p.area.width - mark) / 2, p.area.y + (p.area.height - mark) / 2,
+                   mark, mark},
+                  pad_mark);
     }
 }
 

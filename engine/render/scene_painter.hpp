@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/handle.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/ui_painter.hpp"
 #include "engine/render/ui_pointer.hpp"
@@ -7,6 +8,10 @@
 #include "engine/world_fwd.hpp"
 
 #include <functional>
+
+namespace engine {
+class picture_book;
+}
 
 namespace engine::render {
 
@@ -20,7 +25,7 @@ struct frame_context {
 
 // Builds a frame's draw list from the world's components: the ground colour, the world through
 // the rendering camera, the user interface, the touch pads, then whatever the overlay hook adds
-// (the ad stand-ins draw there).
+// (the ad stand-ins draw there). The brush it paints with carries the world's picture book.
 class scene_painter {
 public:
     // Once every frame, drawn or not: skid marks, smoke and the animators' clock move on.
@@ -37,6 +42,7 @@ private:
     ui_painter ui_;
     ui_pointer pointer_;
     double clock_ = 0;
+    handle<picture_book> book_;
     std::function<void(world&, brush&)> overlay_;
 };
 

@@ -2,8 +2,8 @@
 
 #include "engine/game_object.hpp"
 #include "engine/picture_book.hpp"
+#include "engine/render/draw_icon.hpp"
 #include "engine/render/simplify.hpp"
-#include "engine/render/sprites.hpp"
 #include "engine/world.hpp"
 #include "geometry/constants.hpp"
 
@@ -49,11 +49,6 @@ void ui_painter::paint(world& w, brush& b, const quality_preset& preset, const u
     preset_ = &preset;
     pointer_ = &pointer;
     seconds_ = seconds;
-    // The book lives as long as the run: look it up once, not in every frame.
-    if (!book_) {
-        const auto books = w.find_components<picture_book>();
-        book_ = books.empty() ? nullptr : books.front();
-    }
     for (const auto& obj : w.objects()) {
         if (obj->parent() == nullptr) {
             paint_object(*obj, 1);
@@ -104,10 +99,15 @@ void ui_painter::paint_widgets(const game_object& obj, rect area, float alpha) {
     auto* pic = obj.get<image>();
     if (pic != nullptr && pic->enabled() && pic->color.a > 0) {
         const color tint = faded(pic->color, alpha);
-        if (pic->sprite.empty() || !draw_sprite(b, pic->sprite, area, tint)) {
+        const picture_book* book = b.settings().pictures;
+        const picture* shown = book == nullptr ? nullptr : pic->picture_in(*book);
+        if (const icon* drawn = shown == nullptr ? nullptr : std::get_if<icon>(&shown->look)) {
+            draw_icon(b, *drawn, area, tint);
+        } else {
             b.fill_rect(area, tint);
-            if (const line_picture* drawing = book_ ? book_->find(pic->sprite) : nullptr) {
-                paint_line_picture(*drawing, area, alpha);
+            if (const auto* lines =
+                    shown == nullptr ? nullptr : std::get_if<line_picture>(&shown->look)) {
+                paint_line_picture(*lines, area, alpha);
             }
         }
     }
@@ -139,10 +139,10 @@ void ui_painter::paint_widgets(const game_object& obj, rect area, float alpha) {
         b.fill_rect(area, faded(box_face, alpha));
         b.stroke_rect(area, box_border_width, faded(box_border, alpha));
         const float arrow = area.height * box_text_scale;
-        draw_sprite(b, pointer_->open_dropdown() == d ? "arrow_up" : "arrow_down",
-                    {area.x + area.width - arrow - box_text_margin,
-                     area.y + (area.height - arrow) / 2, arrow, arrow},
-                    faded(box_border, alpha));
+        draw_icon(b, pointer_->open_dropdown() == d ? "arrow_up" : "arrow_down",
+                  {area.x + area.width - arrow - box_text_margin,
+                   area.y + (area.height - arrow) / 2, arrow, arrow},
+                  faded(box_border, alpha));
         const int v = d->value();
         if (v >= 0 && v < static_cast<int>(d->options.size())) {
             b.list().add_text({d->options[static_cast<std::size_t>(v)],

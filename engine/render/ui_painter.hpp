@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/handle.hpp"
 #include "engine/render/brush.hpp"
 #include "engine/render/quality.hpp"
 #include "engine/render/ui_pointer.hpp"
@@ -11,14 +10,14 @@ class game_object;
 } // namespace engine
 
 namespace engine {
-class picture_book;
 struct line_picture;
 } // namespace engine
 
 namespace engine::render {
 
 // Draws the user interface over the world: every active object with a layout rectangle and its
-// widgets, parents before children, later siblings on top; an open dropdown list over all.
+// widgets, parents before children, later siblings on top; an open dropdown list over all. The
+// images' sprites come from the brush's picture book.
 class ui_painter {
 public:
     // seconds: the renderer's clock (unscaled), which drives the animators.
@@ -36,7 +35,6 @@ private:
     const quality_preset* preset_ = nullptr;
     const ui_pointer* pointer_ = nullptr;
     double seconds_ = 0;
-    handle<picture_book> book_;
     std::vector<vec2> placed_;
     std::vector<vec2> simplified_;
 };

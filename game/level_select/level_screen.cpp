@@ -52,7 +52,7 @@ void Level_Screen::Set_Objectives() {
 void Level_Screen::get_unlocked_levels() {
     const int c = Data_Utility::_Current_Level;
     if (const std::string* sprite = entry(levels_Sprites, c)) {
-        level_Image->sprite = *sprite;
+        level_Image->set_sprite(*sprite);
     } else {
         world().log().error("Level_Screen: levels_Sprites has no picture for level " +
                             std::to_string(c));

@@ -272,7 +272,7 @@ TEST(FrontScenes, NewPlayerGoesFromTheSplashThroughTheCardToLevel0) {
     EXPECT_FALSE(garage.object().active_self());
     run.frames(level_select_opening_frames);
     EXPECT_EQ(card.level_Objective_Text->value, "Objective 1");
-    EXPECT_EQ(card.level_Image->sprite, "track:Level0");
+    EXPECT_EQ(card.level_Image->sprite(), "track:Level0");
     EXPECT_FALSE(shown(card.locked_Image));
 
     run.press("Load_level");

@@ -74,9 +74,9 @@ TEST_F(LevelCardSelect, TheCardIsDrawnAfterTheOpeningDelayWithItsObjectiveLine) 
     garage->set_active(false);
     panel->set_active(true);
     frames(opening_frames - 2);
-    EXPECT_EQ(screen->level_Image->sprite, "");
+    EXPECT_EQ(screen->level_Image->sprite(), "");
     frames(2);
-    EXPECT_EQ(screen->level_Image->sprite, "track:Level2");
+    EXPECT_EQ(screen->level_Image->sprite(), "track:Level2");
     EXPECT_FALSE(lock->active_self());
     EXPECT_EQ(objective->value, "Objective 3");
     EXPECT_EQ(take_clicks(), 0);
@@ -114,7 +114,7 @@ TEST_F(LevelCardSelect, ArrowsAtTheEndsChangeNothingButStillClick) {
 
     screen->Next_Level();
     EXPECT_EQ(Data_Utility::_Current_Level, 1);
-    EXPECT_EQ(screen->level_Image->sprite, "track:Level1");
+    EXPECT_EQ(screen->level_Image->sprite(), "track:Level1");
     EXPECT_TRUE(previous->active_self());
     EXPECT_EQ(take_clicks(), 1);
 
@@ -187,7 +187,7 @@ TEST_F(LevelCardSelect, BackKeyReturnsToTheGarageWithTheClick) {
     // Reopened, the card is as it was left and is not drawn again.
     Data_Utility::_Current_Level = 4;
     open();
-    EXPECT_EQ(screen->level_Image->sprite, "track:Level0");
+    EXPECT_EQ(screen->level_Image->sprite(), "track:Level0");
 }
 
 TEST_F(LevelCardSelect, ObjectiveLinesStopAfterTheTenth) {

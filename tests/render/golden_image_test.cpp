@@ -2,6 +2,7 @@
 #include "render/golden.hpp"
 #include "render/test_scenes.hpp"
 #include "sdk/ad_overlay.hpp"
+#include "support/game_icons.hpp"
 #include "support/scratch_dir.hpp"
 #include "vehicle/car_look.hpp"
 
@@ -17,6 +18,8 @@ class GoldenImage : public ::testing::Test {
 protected:
     engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
     engine::sdl::software_frame frame{golden_width, golden_height};
+
+    void SetUp() override { test_support::add_game_icons(w); }
 
     void run_frames(int n, const std::function<void(int)>& each = {}) {
         for (int i = 0; i < n; ++i) {

@@ -3,7 +3,6 @@
 #include "engine/render/quality.hpp"
 #include "engine/render/scene_painter.hpp"
 #include "engine/render/simplify.hpp"
-#include "engine/render/sprites.hpp"
 #include "engine/render/touch_controls.hpp"
 #include "engine/render/triangulate.hpp"
 #include "engine/render/ui_painter.hpp"
@@ -97,26 +96,6 @@ TEST(Brush, CullsWhatLiesWhollyOutsideItsBounds) {
     }
     b.stroke(road, 10, false, engine::color::white());
     EXPECT_EQ(list.vertices().size(), 12u * 6u);
-}
-
-TEST(Sprites, EveryBuiltInPictureDrawsInsideItsRectangleAndUnknownNamesDoNot) {
-    const engine::rect box{100, 200, 300, 150};
-    for (std::string_view name : engine::render::sprite_names()) {
-        engine::render::draw_list list;
-        engine::render::brush b(list, {});
-        ASSERT_TRUE(engine::render::draw_sprite(b, name, box, engine::color::white())) << name;
-        ASSERT_FALSE(list.vertices().empty()) << name;
-        for (const auto& v : list.vertices()) {
-            EXPECT_TRUE(v.position.x >= box.x - 1 && v.position.x <= box.x + box.width + 1 &&
-                        v.position.y >= box.y - 1 && v.position.y <= box.y + box.height + 1)
-                << name << " reaches " << v.position.x << "," << v.position.y;
-        }
-    }
-    engine::render::draw_list list;
-    engine::render::brush b(list, {});
-    EXPECT_TRUE(engine::render::draw_sprite(b, "STAR", box, engine::color::white()))
-        << "names ignore letter case";
-    EXPECT_FALSE(engine::render::draw_sprite(b, "level_card_3", box, engine::color::white()));
 }
 
 TEST(Simplify, StraightsCollapseAndCurvesStayWithinTolerance) {

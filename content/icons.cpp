@@ -1,29 +1,35 @@
-#include "engine/render/sprites.hpp"
+#include "content/icons.hpp"
 
-#include <algorithm>
-#include <cctype>
+#include "engine/picture_book.hpp"
+#include "engine/render/brush.hpp"
+
 #include <cmath>
-#include <functional>
-#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
-namespace engine::render {
+namespace content {
 
 namespace {
+
+using engine::color;
+using engine::rect;
+using engine::two_pi;
+using engine::vec2;
+using engine::render::brush;
 
 constexpr int star_points = 5;
 constexpr float star_inner = 0.4f;
 constexpr int rounded_corner_steps = 6;
 constexpr int shackle_steps = 8;
 
-// A picture drawn into the unit square: (0, 0) top left, (1, 1) bottom right.
-using picture = std::function<void(brush&, const std::function<vec2(vec2)>&, float, color)>;
-
 color darker(color c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
-std::vector<vec2> placed(const std::function<vec2(vec2)>& at, std::vector<vec2> unit) {
+using at_fn = engine::icon::placement;
+
+std::vector<vec2> placed(const at_fn& at, std::vector<vec2> unit) {
     for (vec2& p : unit) {
         p = at(p);
     }
@@ -49,7 +55,7 @@ void rounded(brush& b, rect r, float radius, color tint) {
 
 // An arrow with a shaft pointing along dir (a unit step along x or y, y down), so it reads as
 // "this way" and not as a play button.
-void arrow(brush& b, const std::function<vec2(vec2)>& at, vec2 dir, color c) {
+void arrow(brush& b, const at_fn& at, vec2 dir, color c) {
     // Drawn pointing right about the centre, then turned.
     const auto turned = [&](std::vector<vec2> unit) {
         for (vec2& p : unit) {
@@ -62,9 +68,10 @@ void arrow(brush& b, const std::function<vec2(vec2)>& at, vec2 dir, color c) {
     b.fill_polygon(turned({{0.1f, 0.38f}, {0.52f, 0.38f}, {0.52f, 0.62f}, {0.1f, 0.62f}}), c);
 }
 
-const std::vector<std::pair<std::string_view, picture>>& pictures() {
-    using at_fn = std::function<vec2(vec2)>;
-    static const std::vector<std::pair<std::string_view, picture>> all = {
+using drawing = decltype(engine::icon::draw);
+
+const std::vector<std::pair<std::string_view, drawing>>& drawings() {
+    static const std::vector<std::pair<std::string_view, drawing>> all = {
         {"circle",
          [](brush& b, const at_fn& at, float size, color c) {
              b.fill_circle(at({0.5f, 0.5f}), size / 2, c);
@@ -170,41 +177,11 @@ const std::vector<std::pair<std::string_view, picture>>& pictures() {
 
 } // namespace
 
-bool draw_sprite(brush& b, std::string_view name, rect r, color tint) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    for (const auto& [known, draw] : pictures()) {
-        if (known != lower) {
-            continue;
-        }
-        // Square pictures keep their shape, centred in the rectangle; panels fill it.
-        const bool fills = known == "rounded";
-        const float size = std::min(r.width, r.height);
-        const float w = fills ? r.width : size;
-        const float h = fills ? r.height : size;
-        const float x0 = r.x + (r.width - w) / 2;
-        const float y0 = r.y + (r.height - h) / 2;
-        draw(
-            b,
-            [&](vec2 u) {
-                return vec2{x0 + u.x * w, y0 + u.y * h};
-            },
-            size, tint);
-        return true;
+void add_icons(engine::picture_book& book) {
+    for (const auto& [name, draw] : drawings()) {
+        // Panels fill their rectangle; the rest keep their shape, centred in it.
+        book.add(name, {engine::icon{draw, name == "rounded"}});
     }
-    return false;
 }
 
-const std::vector<std::string_view>& sprite_names() {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> n;
-        for (const auto& entry : pictures()) {
-            n.push_back(entry.first);
-        }
-        return n;
-    }();
-    return names;
-}
-
-} // namespace engine::render
+} // namespace content
