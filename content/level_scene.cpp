@@ -39,7 +39,7 @@ namespace {
 constexpr float overhead_view_half_height = 45;
 constexpr float close_view_half_height = 14;
 constexpr float camera_height = -10;
-// Opponents grow quicker and pick faster cars level by level.
+// Opponents grow quicker and pick faster cars level by level (unless a level sets the skill).
 constexpr float opponent_base_skill = 0.78f;
 constexpr float opponent_skill_per_level = 0.015f;
 // A revived car's centre stands this far past its gate's: half the gate, half a car and a
@@ -154,7 +154,8 @@ engine::game_object& place_opponent(engine::world& w, const track& t,
         spec.colour = to_engine_colour(*livery);
     }
     const float width = static_cast<float>(2 * t.geometry.half_width);
-    const float skill = opponent_base_skill + opponent_skill_per_level * static_cast<float>(level);
+    const float skill = static_cast<float>(t.data.opponent->skill.value_or(
+        opponent_base_skill + opponent_skill_per_level * static_cast<float>(level)));
     const engine::prefab opponent =
         vehicle::car_prefab(spec, [line, width, skill](engine::game_object& car) {
             auto& driver = car.add<vehicle::opponent_driver>(*line, width);

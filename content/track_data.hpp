@@ -37,10 +37,13 @@ struct colour {
 };
 
 // The racing opponent. It starts beside the player, `head_start_m` metres further along, in
-// its `livery` when the level gives one (else in its car's own colour).
+// its `livery` when the level gives one (else in its car's own colour). Its `skill`, the share
+// of its car's cornering speeds it drives at, is the level's own where it gives one; else it
+// grows with the level's number.
 struct opponent_setup {
     double head_start_m = 0.0;
     std::optional<colour> livery;
+    std::optional<double> skill;
 };
 
 // How the renderer should dress the track.

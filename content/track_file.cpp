@@ -219,6 +219,14 @@ public:
         if (value.contains("livery")) {
             result.livery = hex_colour(value["livery"], member(field, "livery"));
         }
+        if (value.contains("skill")) {
+            const std::string skill_path = member(field, "skill");
+            const double skill = number(value["skill"], skill_path);
+            if (!(skill > 0.0 && skill <= 1.0)) {
+                fields_.fail(skill_path, quote(value["skill"]) + " is not a share in (0, 1]");
+            }
+            result.skill = skill;
+        }
         return result;
     }
 

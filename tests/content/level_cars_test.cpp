@@ -6,6 +6,7 @@
 #include "engine/drawing.hpp"
 #include "game/progress/data_utility.hpp"
 #include "vehicle/car_look.hpp"
+#include "vehicle/opponent_driver.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -102,6 +103,24 @@ TEST(OpponentLivery, EveryOpponentShowsOnTheDarkMiniMap) {
         const engine::color dot = vehicle::body_colour(*run.level().oppo_vehicles1);
         const engine::color ground = run.level().map->get<engine::image>()->color;
         EXPECT_GE(content::colour_distance(dot, ground), same_looking) << scene;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An opponent drives at its level's own skill where the level gives one, else at a skill that
+// grows with the level's number.
+TEST(OpponentSkill, TheLevelsOwnOrOneGrowingWithTheLevel) {
+    const std::pair<const char*, float> cases[] = {
+        {"Level1", 0.795f}, {"Level5", 0.855f}, {"Level7", 0.85f}, {"Level8", 0.85f}};
+    for (const auto& [scene, skill] : cases) {
+        level_run run(std::string("opponent_skill_") + scene);
+        run.world().load_scene_now(scene);
+        const auto* driver = run.level().oppo_vehicles1->get<vehicle::opponent_driver>();
+        ASSERT_NE(driver, nullptr) << scene;
+        EXPECT_NEAR(driver->skill, skill, 1e-6f) << scene;
     }
 }
 

@@ -37,7 +37,7 @@ TEST(TrackFile, ReadsEveryField) {
                                          {"reset_chance", "0"},
                                          {"width", "15.5"},
                                          {"flags", twelve_flags()},
-                                         {"opponent", R"({"head_start_m": 1.5})"}}),
+                                         {"opponent", R"({"head_start_m": 1.5, "skill": 0.8})"}}),
                              source);
     EXPECT_EQ(track.source, source);
     EXPECT_EQ(track.scene, "Level4");
@@ -54,6 +54,7 @@ TEST(TrackFile, ReadsEveryField) {
     EXPECT_DOUBLE_EQ(track.flags[1].at, 0.125);
     ASSERT_TRUE(track.opponent.has_value());
     EXPECT_DOUBLE_EQ(track.opponent->head_start_m, 1.5);
+    EXPECT_EQ(track.opponent->skill, 0.8);
     // The closing point is not kept twice.
     ASSERT_EQ(track.centre_line.size(), 36u);
     EXPECT_NEAR(track.centre_line.front().x, 100.0, 1e-9);
@@ -146,6 +147,11 @@ TEST(TrackFile, RefusesBrokenFilesNamingFileFieldAndValue) {
          "opponent.head_start_m", "-1 is negative"},
         {"head start past checkpoint 1", track_json({{"opponent", R"({"head_start_m": 5})"}}),
          "opponent.head_start_m", "5.0 m does not fit"},
+        {"opponent without skill", track_json({{"opponent", R"({"head_start_m": 0, "skill": 0})"}}),
+         "opponent.skill", "0 is not a share in (0, 1]"},
+        {"opponent past its car",
+         track_json({{"opponent", R"({"head_start_m": 0, "skill": 1.2})"}}), "opponent.skill",
+         "1.2 is not a share in (0, 1]"},
         {"not JSON", "{\"scene\": ", "(json)", "not valid JSON"},
         {"not an object", "[1, 2]", "(top level)", "[1,2] is not an object"},
     };
