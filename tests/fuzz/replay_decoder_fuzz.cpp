@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the replay decoder: it must return a replay or throw replay_error,
-// and a decoded replay must come back unchanged through the encoder. Each input is decoded as
-// it is, and again with its checksum made right, so the fields behind the checksum are
-// reached too.
+// Feeds arbitrary bytes to the replay decoder: it must return a replay or throw replay_error.
+// A decoded file of the current version must come back unchanged through the encoder; an older
+// one is written again in the current layout, which must then come back unchanged. Each input
+// is decoded as it is, and again with its checksum made right, so the fields behind the
+// checksum are reached too.
 
 #include "game/replay/replay_codec.hpp"
 
@@ -15,12 +16,22 @@
 namespace {
 
 constexpr std::size_t checksum_bytes = sizeof(std::uint64_t);
+constexpr std::size_t version_at = 4; // after the magic, little-endian
+
+bool of_current_version(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= version_at + 2 &&
+           (bytes[version_at] | (bytes[version_at + 1] << 8)) == velmaro::replay_format_version;
+}
 
 void decode_round_trip(std::span<const std::uint8_t> bytes) {
     try {
         const velmaro::replay r = velmaro::decode_replay(bytes);
         const auto again = velmaro::encode_replay(r);
-        if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) {
+        const bool unchanged =
+            of_current_version(bytes)
+                ? std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())
+                : velmaro::encode_replay(velmaro::decode_replay(again)) == again;
+        if (!unchanged) {
             std::abort();
         }
     } catch (const velmaro::replay_error&) {
