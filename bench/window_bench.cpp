@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <sched.h>
 #include <stdexcept>
@@ -111,6 +112,13 @@ void press_screenshot_key() {
         e.key.keysym.scancode = SDL_SCANCODE_F12;
         SDL_PushEvent(&e);
     }
+}
+
+// The CPU time of this process so far, all its threads (the software GL's among them).
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The median of the values after the warm-up frames.
@@ -212,7 +220,11 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         shots.push_back(std::strtoull(argv[i], nullptr, 10));
     }
+    double cpu_at_warm_up_ms = 0;
     s.before_frame = [&](engine::world& world, unsigned long long frame) {
+        if (frame == warm_up_frames + 1) {
+            cpu_at_warm_up_ms = process_cpu_ms();
+        }
         // The game applies its own quality setting; the measurement holds the one asked for.
         world.platform().set_quality_level(quality);
         if (scene != nullptr) {
@@ -241,6 +253,8 @@ int main(int argc, char** argv) {
         build_oval(w);
     }
     app->run();
+    const double cpu_per_frame_ms = (process_cpu_ms() - cpu_at_warm_up_ms) /
+                                    static_cast<double>(measured_frames - warm_up_frames);
     std::vector<double> frames = app->stats().frame_ms;
     if (frames.size() <= warm_up_frames) {
         std::cerr << "window_bench: too few frames\n";
@@ -253,7 +267,9 @@ int main(int argc, char** argv) {
     std::cout << "renderer: " << app->renderer_name() << "\n"
               << "median frame time at " << window_width << "x" << window_height << ", quality "
               << quality << ", " << (scene != nullptr ? scene : "oval") << ": " << median
-              << " ms (95th percentile " << p95 << " ms, " << frames.size() << " frames)\n"
+              << " ms (95th percentile " << p95 << " ms, " << frames.size()
+              << " frames); CPU time of all threads per frame " << cpu_per_frame_ms
+              << " ms (steadier than the wall clock on a shared machine)\n"
               << "start-up of the game from its spawn to its first drawn frame, " << startup_runs
               << " runs with a fresh data directory: " << spread(startup.from_spawn_ms)
               << "; by the game's own count from the window's request: "
