@@ -6,9 +6,7 @@
 namespace engine::sdl {
 
 sdl_painter::sdl_painter(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer), triangles_(renderer), ground_(renderer, triangles_) {
-    triangles_.use_atlas(texts_.atlas(), texts_.soft_disc());
-}
+    : renderer_(renderer), texts_(renderer), triangles_(renderer), ground_(renderer, triangles_) {}
 
 void sdl_painter::paint(const render::draw_list& list, const letterbox& box, int width,
                         int height) {

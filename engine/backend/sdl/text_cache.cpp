@@ -13,10 +13,8 @@ namespace {
 constexpr int min_font_pixels = 4;
 constexpr int max_font_pixels = 400;
 constexpr int atlas_pixels = 2048;
-// The soft disc in the atlas's top left corner, and the room kept round every picture.
-constexpr int disc_pixels = 64;
+// The room kept round every picture.
 constexpr int padding = 2;
-constexpr int texts_top = disc_pixels + padding;
 // A text joins a shelf at most this much lower than the shelf, as a share of the text's height.
 constexpr float shelf_slack = 0.25f;
 
@@ -43,23 +41,9 @@ text_cache::text_cache(SDL_Renderer* renderer) : renderer_(renderer) {
                                atlas_pixels, atlas_pixels);
     if (atlas_ != nullptr) {
         SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
-        // Texts land on whole pixels at their own size, so smoothing only ever touches the disc.
-        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeLinear);
-        // White, fading linearly from the centre to nothing at the rim, as a fan of triangles
-        // would.
-        std::vector<Uint32> disc(disc_pixels * disc_pixels);
-        constexpr float half = disc_pixels / 2.0f;
-        for (int y = 0; y < disc_pixels; ++y) {
-            for (int x = 0; x < disc_pixels; ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - half,
-                                           static_cast<float>(y) + 0.5f - half);
-                const auto alpha =
-                    static_cast<Uint32>(std::lround(std::clamp(1 - d / half, 0.0f, 1.0f) * 255));
-                disc[static_cast<std::size_t>(y * disc_pixels + x)] = (alpha << 24) | 0xffffff;
-            }
-        }
-        const SDL_Rect corner{0, 0, disc_pixels, disc_pixels};
-        SDL_UpdateTexture(atlas_, &corner, disc.data(), disc_pixels * 4);
+        // Texts land on whole pixels at their own size: smoothing would change none of them,
+        // and a software GL samples a smoothed texture several times slower.
+        SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeNearest);
     }
 }
 
@@ -75,11 +59,6 @@ text_cache::~text_cache() {
     for (auto& [k, f] : fonts_) {
         TTF_CloseFont(f);
     }
-}
-
-SDL_FRect text_cache::soft_disc() const {
-    constexpr float side = static_cast<float>(disc_pixels) / atlas_pixels;
-    return {0, 0, side, side};
 }
 
 TTF_Font* text_cache::font(int pixels, bool bold) {
@@ -118,8 +97,7 @@ std::optional<SDL_Rect> text_cache::place(int width, int height) {
             return r;
         }
     }
-    const int y =
-        shelves_.empty() ? texts_top : shelves_.back().y + shelves_.back().height + padding;
+    const int y = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height + padding;
     if (y + height > atlas_pixels) {
         return std::nullopt;
     }
@@ -133,8 +111,7 @@ void text_cache::empty_atlas() {
 }
 
 bool text_cache::fits_empty_atlas(int width, int height) {
-    return atlas_ != nullptr && width + padding <= atlas_pixels &&
-           texts_top + height <= atlas_pixels;
+    return atlas_ != nullptr && width + padding <= atlas_pixels && height <= atlas_pixels;
 }
 
 text_cache::entry* text_cache::find_or_make(const render::text_item& t, float scale) {

@@ -76,6 +76,33 @@ void break_rectangles(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>
     }
 }
 
+constexpr int disc_pixels = 64;
+
+// White, fading linearly from the centre to nothing at the rim, as a fan of triangles would;
+// smoothed, as it is drawn at every size. None when the renderer cannot make it.
+SDL_Texture* make_disc(SDL_Renderer* renderer) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       disc_pixels, disc_pixels);
+    if (t == nullptr) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    std::vector<Uint32> disc(disc_pixels * disc_pixels);
+    constexpr float half = disc_pixels / 2.0f;
+    for (int y = 0; y < disc_pixels; ++y) {
+        for (int x = 0; x < disc_pixels; ++x) {
+            const float d = std::hypot(static_cast<float>(x) + 0.5f - half,
+                                       static_cast<float>(y) + 0.5f - half);
+            const auto alpha =
+                static_cast<Uint32>(std::lround(std::clamp(1 - d / half, 0.0f, 1.0f) * 255));
+            disc[static_cast<std::size_t>(y * disc_pixels + x)] = (alpha << 24) | 0xffffff;
+        }
+    }
+    SDL_UpdateTexture(t, nullptr, disc.data(), disc_pixels * 4);
+    return t;
+}
+
 } // namespace
 
 Uint8 channel(float v) {
@@ -86,18 +113,20 @@ triangle_batch::triangle_batch(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     software_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!software_) {
+        disc_ = make_disc(renderer);
+    }
 }
 
-void triangle_batch::use_atlas(SDL_Texture* texture, SDL_FRect soft_disc) {
-    if (!software_) {
-        texture_ = texture;
-        disc_ = soft_disc;
+triangle_batch::~triangle_batch() {
+    if (disc_ != nullptr) {
+        SDL_DestroyTexture(disc_);
     }
 }
 
 void triangle_batch::draw(const render::soft_disc* first, std::size_t count, float scale,
                           vec2 offset) {
-    if (texture_ == nullptr) {
+    if (disc_ == nullptr) {
         fans_.clear();
         for (std::size_t i = 0; i < count; ++i) {
             render::soft_disc_triangles(first[i], fans_);
@@ -113,16 +142,16 @@ void triangle_batch::draw(const render::soft_disc* first, std::size_t count, flo
         const SDL_Color tint{channel(d.tint.r), channel(d.tint.g), channel(d.tint.b),
                              channel(d.tint.a)};
         const SDL_Vertex corners[] = {
-            {{c.x - r, c.y - r}, tint, {disc_.x, disc_.y}},
-            {{c.x + r, c.y - r}, tint, {disc_.x + disc_.w, disc_.y}},
-            {{c.x + r, c.y + r}, tint, {disc_.x + disc_.w, disc_.y + disc_.h}},
-            {{c.x - r, c.y + r}, tint, {disc_.x, disc_.y + disc_.h}},
+            {{c.x - r, c.y - r}, tint, {0, 0}},
+            {{c.x + r, c.y - r}, tint, {1, 0}},
+            {{c.x + r, c.y + r}, tint, {1, 1}},
+            {{c.x - r, c.y + r}, tint, {0, 1}},
         };
         for (const int k : {0, 1, 2, 0, 2, 3}) {
             vertices_.push_back(corners[k]);
         }
     }
-    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+    SDL_RenderGeometry(renderer_, disc_, vertices_.data(), static_cast<int>(vertices_.size()),
                        nullptr, 0);
 }
 

@@ -17,20 +17,21 @@ Uint8 channel(float v);
 class triangle_batch {
 public:
     explicit triangle_batch(SDL_Renderer* renderer);
+    ~triangle_batch();
+    triangle_batch(const triangle_batch&) = delete;
+    triangle_batch& operator=(const triangle_batch&) = delete;
 
-    // Draws soft discs as this texture's picture of one, the texture the texts are drawn from.
-    // Plain triangles stay untextured: a software GL fills them several times faster than it
-    // samples a texture for them. SDL's software renderer draws discs better as plain triangles
-    // and keeps to those.
-    void use_atlas(SDL_Texture* texture, SDL_FRect soft_disc);
     void draw(const render::vertex* first, std::size_t count, float scale, vec2 offset);
     void draw(const render::soft_disc* first, std::size_t count, float scale, vec2 offset);
 
 private:
     SDL_Renderer* renderer_;
     bool software_ = false;
-    SDL_Texture* texture_ = nullptr;
-    SDL_FRect disc_{0, 0, 0, 0};
+    // A picture of a soft disc: a GL draws smoke as one square of it rather than as a fan of
+    // triangles. Plain triangles stay untextured: a software GL fills them several times faster
+    // than it samples a texture for them. SDL's software renderer draws discs better as plain
+    // triangles and keeps to those.
+    SDL_Texture* disc_ = nullptr;
     std::vector<render::vertex> fans_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Vertex> broken_;
