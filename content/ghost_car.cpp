@@ -41,14 +41,16 @@ void ghost_car::late_update() {
     const velmaro::Game_Manager* level = level_.get();
     if (level == nullptr || !level->driving_started()) {
         racing_ = false;
-        since_tap_ = 0;
         show(0);
         return;
     }
-    // The tap's own frame shows the path's first pose.
-    if (racing_) {
-        since_tap_ += static_cast<double>(world().delta_time());
+    // A restart in place starts the run again with the race, as the tap did.
+    if (level->restarts() != restarts_seen_) {
+        restarts_seen_ = level->restarts();
+        racing_ = false;
     }
+    // The tap's own frame shows the path's first pose.
+    since_tap_ = racing_ ? since_tap_ + static_cast<double>(world().delta_time()) : 0;
     racing_ = true;
     const auto frame = static_cast<std::size_t>(
         std::llround(since_tap_ / static_cast<double>(path_.frame_seconds)));

@@ -13,7 +13,8 @@ namespace content {
 // A best run's car driving its recorded path in the level: drawn only, it touches nothing and
 // nothing touches it. It waits at its tap pose until the player taps to continue, then shows
 // the pose of the path's frame that the level's time since the tap has reached (a pause stops
-// it with the level), and stays at the last one when the run is over.
+// it with the level; a restart in place starts it again), and stays at the last one when the
+// run is over.
 class ghost_car : public engine::component {
 public:
     // path holds one pose at least.
@@ -32,6 +33,7 @@ private:
     engine::handle<const velmaro::Game_Manager> level_;
     double since_tap_ = 0;
     bool racing_ = false;
+    int restarts_seen_ = 0;
     std::size_t shown_ = 0;
 };
 

@@ -28,7 +28,10 @@ std::optional<ghost_path> resimulate_ghost_path(const velmaro::replay& run, engi
         log.warning(no_ghost + "its level did not load");
         return std::nullopt;
     }
-    while (!again.finished()) {
+    // All but the result's frame: that one would save the run's progress, score and
+    // preferences in the scratch directory, which costs more than the whole drive, and the
+    // car has all but stopped by then.
+    for (std::uint32_t frame = 0; frame + 1 < run.frames; ++frame) {
         again.step();
         // The second world's level, while the running game's is set aside.
         const velmaro::Game_Manager* level = velmaro::Game_Manager::instance.get();

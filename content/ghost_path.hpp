@@ -19,7 +19,7 @@ struct ghost_pose {
 };
 
 // Where a recorded run's car was after each frame, from the frame of the tap to continue to
-// the run's last.
+// the one before the run's result.
 struct ghost_path {
     std::int32_t car = 0; // the run's, in the cars file
     float frame_seconds = 0;

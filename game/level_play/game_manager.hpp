@@ -160,6 +160,8 @@ public:
     std::int32_t drift_multiplier() const { return combo_Multiply_Value; }
     // The player has tapped to continue (a restart in place keeps the race on).
     bool driving_started() const { return driving_started_; }
+    // How often the level was restarted in place.
+    int restarts() const { return restarts_; }
 
     void on_enable() override;
     void start() override;
@@ -216,6 +218,7 @@ private:
     // The player has tapped to continue: the race is on.
     bool driving_started_ = false;
     bool result_shown_ = false;
+    int restarts_ = 0;
     engine::handle<revive_reward> revive_reward_;
 };
 

@@ -31,6 +31,7 @@ void Game_Manager::remember_opponent_starts() {
 }
 
 void Game_Manager::reset_all() {
+    ++restarts_;
     world().set_time_scale(1.0f);
     isPause = false;
     isLoadingADShow = false;

@@ -118,7 +118,8 @@ TEST(GhostCar, DrivesTheRecordedPathFrameByFrameWhateverThePlayerDoes) {
         {"resumed, reversing", "onResumeClick", {.steer = -1, .brake = 1}, 120},
         {"standing", nullptr, {}, level_frame_limit},
     };
-    const std::size_t last = best.poses.size() - 1;
+    // The ghost's path ends a frame before the run's result.
+    const std::size_t last = best.poses.size() - 2;
     std::size_t expected = 0;
     int mismatches = 0;
     int paused_frames = 0;
@@ -164,6 +165,30 @@ TEST(GhostCar, DrivesTheRecordedPathFrameByFrameWhateverThePlayerDoes) {
     race.run_until([] { return false; }, 30);
     EXPECT_EQ(ghost.shown_frame(), last);
     EXPECT_EQ(pose_of(ghost.object()), best.poses[last]);
+}
+
+TEST(GhostCar, ARestartInPlaceStartsItsRunAgainWithTheRace) {
+    const recorded_run& best = level0_best_run();
+    level_run race("ghost_restart");
+    give_best_run(race, best.replay);
+    race.start_level("Level0");
+    ASSERT_EQ(ghosts(race).size(), 1u);
+    const ghost_car& ghost = *ghosts(race).front();
+    constexpr int before_restart = 200;
+    race.run_until([] { return false; }, before_restart);
+    EXPECT_EQ(ghost.shown_frame(), std::size_t{before_restart});
+
+    race.press("onPauseClick");
+    race.frame();
+    race.press("onRestartClick");
+    race.frame();
+    EXPECT_EQ(race.level().restarts(), 1);
+    EXPECT_EQ(ghost.shown_frame(), 0u);
+    EXPECT_EQ(pose_of(ghost.object()), best.poses[0]);
+    constexpr int after_restart = 100;
+    race.run_until([] { return false; }, after_restart);
+    EXPECT_EQ(ghost.shown_frame(), std::size_t{after_restart});
+    EXPECT_EQ(pose_of(ghost.object()), best.poses[after_restart]);
 }
 
 TEST(GhostCar, IsDrawnOnlyAndSeenThrough) {
