@@ -12,7 +12,9 @@ using vehicle_test::test_loop;
 
 class ShippedCars : public ::testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(EveryCar, ShippedCars, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(EveryCar, ShippedCars, ::testing::Range(0, 6), [](const auto& test_case) {
+    return "Car" + std::to_string(test_case.param);
+});
 
 // Every car of the garage, on the base steering of 10 degrees, drifts round the test loop
 // under the autopilot, and races it cleanly as an opponent.

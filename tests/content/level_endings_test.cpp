@@ -60,7 +60,8 @@ bool driving(level_run& run) {
 
 class EveryLevel : public ::testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(0, track_count));
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(0, track_count),
+                         [](const auto& test_case) { return track_scene_name(test_case.param); });
 
 TEST_P(EveryLevel, TheAutopilotReachesOneResultWithOneDialogue) {
     const std::string scene = track_scene_name(GetParam());

@@ -50,7 +50,10 @@ vehicle_test::drive_result drive(track_race& race, vehicle::vehicle_controller& 
 
 class EveryTrack : public ::testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryTrack, ::testing::Range(0, content::track_count));
+INSTANTIATE_TEST_SUITE_P(Levels, EveryTrack, ::testing::Range(0, content::track_count),
+                         [](const auto& test_case) {
+                             return content::track_scene_name(test_case.param);
+                         });
 
 // The slowest car on the base steering of 10 degrees drifts two laps of every track.
 TEST_P(EveryTrack, AutopilotDrivesTwoLapsDrifting) {

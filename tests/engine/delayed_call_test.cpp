@@ -1,5 +1,6 @@
 #include "engine/world.hpp"
 #include "engine/world_fixture.hpp"
+#include "support/case_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,13 @@ TEST_P(DelayedCallTiming, RunsOnTheFirstFrameWhoseScaledTimeHasCome) {
 INSTANTIATE_TEST_SUITE_P(Delays, DelayedCallTiming,
                          testing::Values(delay_case{0.1f, 1, 6}, delay_case{0.22f, 1, 14},
                                          delay_case{1, 1, 60}, delay_case{1, 0.5f, 120},
-                                         delay_case{1, 0.2f, 300}, delay_case{0, 1, 1}));
+                                         delay_case{1, 0.2f, 300}, delay_case{0, 1, 1}),
+                         [](const auto& test_case) {
+                             return test_support::case_name(
+                                 "after " + test_support::number_text(test_case.param.seconds) +
+                                 " s at scale " +
+                                 test_support::number_text(test_case.param.time_scale));
+                         });
 
 TEST_F(WorldTest, TimeScaleZeroHoldsDelayedCallsWhileRoutinesAdvance) {
     auto& c = w_.create("o").add<timed>();

@@ -1,5 +1,6 @@
 #include "engine/world.hpp"
 #include "engine/world_fixture.hpp"
+#include "support/case_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,12 @@ TEST_P(FixedSteps, FollowScaledTime) {
 INSTANTIATE_TEST_SUITE_P(Scales, FixedSteps,
                          testing::Values(fixed_case{0, 600, 0}, fixed_case{1, 60, 50},
                                          fixed_case{1, 600, 500}, fixed_case{0.5f, 120, 50},
-                                         fixed_case{0.2f, 300, 50}));
+                                         fixed_case{0.2f, 300, 50}),
+                         [](const auto& test_case) {
+                             return test_support::case_name(
+                                 "scale " + test_support::number_text(test_case.param.time_scale) +
+                                 " for " + std::to_string(test_case.param.frames) + " frames");
+                         });
 
 TEST_F(WorldTest, SlowFrameRunsAtMostTheCappedNumberOfStepsAndDropsTheRest) {
     auto& c = w_.create("car").add<phases>(journal_);

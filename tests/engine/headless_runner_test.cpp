@@ -3,6 +3,7 @@
 #include "engine/ui.hpp"
 #include "engine/world.hpp"
 #include "engine/world_fixture.hpp"
+#include "support/case_name.hpp"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -333,7 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_line{"drive brake=inf", "\"inf\" is not a value from -1 to 1"},
                     bad_line{"drive speed=1", "unknown control \"speed\""},
                     bad_line{"drive throttle", "\"throttle\" is not name=value"},
-                    bad_line{"press", "cannot read"}, bad_line{"quit now", "unexpected \"now\""}));
+                    bad_line{"press", "cannot read"}, bad_line{"quit now", "unexpected \"now\""}),
+    test_support::named_by<&bad_line::line>{});
 
 TEST(ScriptParser, MissingFileIsNamed) {
     try {

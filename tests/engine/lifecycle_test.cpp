@@ -1,5 +1,6 @@
 #include "engine/world.hpp"
 #include "engine/world_fixture.hpp"
+#include "support/case_name.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -349,7 +350,8 @@ TEST_P(ThrowingHook, IsLoggedAndTheFramesGoOn) {
 
 INSTANTIATE_TEST_SUITE_P(Hooks, ThrowingHook,
                          testing::Values("awake", "on_enable", "start", "update", "fixed_update",
-                                         "late_update", "on_disable", "on_destroy"));
+                                         "late_update", "on_disable", "on_destroy"),
+                         test_support::named_by_text{});
 
 class reads_reference : public engine::component {
 public:

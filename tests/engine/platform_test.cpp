@@ -1,6 +1,7 @@
 #include "engine/data_dir.hpp"
 #include "engine/world.hpp"
 #include "engine/world_fixture.hpp"
+#include "support/case_name.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Addresses, OpenUrlRefused,
                                          "$(reboot)", "ftp://example.com/x", "http://",
                                          "https://example.com/a b", "http://x\n; rm -rf ~",
                                          "mailto:someone@example.com", "market:details",
-                                         "HTTPX://example.com", " https://example.com"));
+                                         "HTTPX://example.com", " https://example.com"),
+                         test_support::named_by_text{});
 
 TEST_F(WorldTest, OpenUrlInAHeadlessRunOnlyLogsTheAddress) {
     struct row {

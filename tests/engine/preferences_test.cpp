@@ -1,5 +1,6 @@
 #include "engine/world.hpp"
 #include "engine/world_fixture.hpp"
+#include "support/case_name.hpp"
 
 #include <cmath>
 #include <fstream>
@@ -98,6 +99,7 @@ TEST_F(Preferences, EveryFloatValueReadsBack) {
 }
 
 struct damaged_file {
+    const char* what;
     const char* text;
     int bad_line;
 };
@@ -131,14 +133,20 @@ TEST_P(DamagedPreferences, KeepTheGoodLinesAndNameTheDamagedOne) {
     EXPECT_EQ(third.log().count_errors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedPreferences,
-    testing::Values(damaged_file{"garbage\n", 1}, damaged_file{"i SFX\tone\n", 1},
-                    damaged_file{"i Volume\t1\ni SFX\t99999999999\n", 2},
-                    damaged_file{"f SFX\t1.5x\n", 1}, damaged_file{"s SFX\tbad \\q escape\n", 1},
-                    damaged_file{"x SFX\t1\n", 1}, damaged_file{"i \t1\n", 1},
-                    damaged_file{"i SFX 1\n", 1}, damaged_file{"\x01\x02\xff\n", 1},
-                    damaged_file{"i SFX\t\n", 1}));
+INSTANTIATE_TEST_SUITE_P(Files, DamagedPreferences,
+                         testing::Values(damaged_file{"no entry", "garbage\n", 1},
+                                         damaged_file{"a word for an int", "i SFX\tone\n", 1},
+                                         damaged_file{"an int too big on line 2",
+                                                      "i Volume\t1\ni SFX\t99999999999\n", 2},
+                                         damaged_file{"a float with a tail", "f SFX\t1.5x\n", 1},
+                                         damaged_file{"an unknown escape",
+                                                      "s SFX\tbad \\q escape\n", 1},
+                                         damaged_file{"an unknown type", "x SFX\t1\n", 1},
+                                         damaged_file{"an empty key", "i \t1\n", 1},
+                                         damaged_file{"no tab before the value", "i SFX 1\n", 1},
+                                         damaged_file{"control bytes", "\x01\x02\xff\n", 1},
+                                         damaged_file{"an empty int", "i SFX\t\n", 1}),
+                         test_support::named_by<&damaged_file::what>{});
 
 TEST_F(Preferences, ALineEndingInCarriageReturnAndLineFeedReads) {
     write_file("i SFX\t1\r\nf Volume\t0.5\r\ns Name\tDrifter\r\n");

@@ -1,5 +1,6 @@
 #include "engine/world.hpp"
 #include "engine/world_fixture.hpp"
+#include "support/case_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,12 @@ INSTANTIATE_TEST_SUITE_P(GameRoutines, RoutineFrameCounts,
                          testing::Values(count_case{0.6f, 10, 17}, count_case{0.1f, 9, 91},
                                          count_case{0.5f, 20, 40}, count_case{0.5f, 25, 50},
                                          count_case{0.3f, 3, 11}, count_case{0.3f, 2, 7},
-                                         count_case{0.2f, 5, 26}, count_case{0.2f, 4, 20}));
+                                         count_case{0.2f, 5, 26}, count_case{0.2f, 4, 20}),
+                         [](const auto& test_case) {
+                             return test_support::case_name(
+                                 "steps of " + test_support::number_text(test_case.param.step) +
+                                 " to " + test_support::number_text(test_case.param.bound));
+                         });
 
 // The car's settle-then-freeze routines: a second count goes on from where the first ended.
 class two_stage : public engine::component {
@@ -446,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
         deactivation_case{"object", [](auto&, auto& child, auto&) { child.set_active(false); }},
         deactivation_case{"parent", [](auto& parent, auto&, auto&) { parent.set_active(false); }},
         deactivation_case{"component", [](auto&, auto&, auto& c) { c.set_enabled(false); }}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    test_support::named_by<&deactivation_case::name>{});
 
 TEST_F(WorldTest, DestroyingTheObjectFreesItsRoutinesAtTheEndOfTheFrame) {
     auto& obj = w_.create("o");

@@ -1,4 +1,5 @@
 #include "engine/camera.hpp"
+#include "support/case_name.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -46,7 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
     Glides, SmoothDampGlide,
     testing::Values(glide_case{0, 10, 0.3f, frame}, glide_case{10, -5, 0.3f, frame},
                     glide_case{0, 100, 1.0f, frame}, glide_case{-2, 2, 0.1f, frame},
-                    glide_case{0, 10, 0.3f, 0.02f}, glide_case{0, 10, 0.3f, 0.05f}));
+                    glide_case{0, 10, 0.3f, 0.02f}, glide_case{0, 10, 0.3f, 0.05f}),
+    [](const auto& test_case) {
+        const glide_case& c = test_case.param;
+        using test_support::number_text;
+        return test_support::case_name(
+            "from " + number_text(c.from) + " to " + number_text(c.to) + " in " +
+            number_text(c.smooth_time) + " s" +
+            (c.dt == frame ? std::string() : " in steps of " + number_text(c.dt)));
+    });
 
 TEST(SmoothDamp, FastApproachStopsOnTheTargetInsteadOfOvershooting) {
     for (float direction : {1.0f, -1.0f}) {

@@ -1,4 +1,5 @@
 #include "garage/garage_fixture.hpp"
+#include "support/case_name.hpp"
 
 #include <functional>
 #include <string>
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       s.PurchaseDrift(2); // 400 with 200 left
                                   },
                                   {{500, -1000}, {200, -300}}}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test_support::named_by<&cash_change::name>{});
 
 } // namespace
 } // namespace garage_test

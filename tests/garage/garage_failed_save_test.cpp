@@ -1,5 +1,6 @@
 #include "garage/garage_fixture.hpp"
 #include "support/blocked_save.hpp"
+#include "support/case_name.hpp"
 
 #include <functional>
 
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](const velmaro::player_data& d) {
                 return d.PD[4] == 1 && d.PCD == 1 && d.t_C == 1200;
             }}),
-    [](const auto& p) { return std::string(p.param.name); });
+    test_support::named_by<&garage_change::name>{});
 
 } // namespace
 } // namespace garage_test

@@ -1,4 +1,5 @@
 #include "level_scene.hpp"
+#include "support/case_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                       top_speed_case{"Level1", 1, 200.0f}, top_speed_case{"Level2", 0, 130.0f},
                       top_speed_case{"Level3", 0, 90.0f}, top_speed_case{"Level3", 1, 140.0f},
                       top_speed_case{"Level4", 0, 80.0f}, top_speed_case{"Level4", 1, 120.0f},
-                      top_speed_case{"Level5", 0, 200.0f}, top_speed_case{"Track", 1, 200.0f}));
+                      top_speed_case{"Level5", 0, 200.0f}, top_speed_case{"Track", 1, 200.0f}),
+    [](const auto& test_case) {
+        return test_support::case_name(std::string(test_case.param.scene) + " car " +
+                                       std::to_string(test_case.param.car));
+    });
 
 TEST(LevelStart, DriftUpgradeSetsTheSteering) {
     struct row {

@@ -1,4 +1,5 @@
 #include "level_scene.hpp"
+#include "support/case_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         objective_case{"flags: points missed, 7 flags", check::flag_level, flagCollection, false, 0,
                        7, true, Game_Play, Game_Failed, "011001"},
         objective_case{"flags: all met but not first", check::flag_level, flagCollection, true, 0,
-                       12, false, Game_Play, Game_Failed, "--01--"}));
+                       12, false, Game_Play, Game_Failed, "--01--"}),
+    test_support::named_by<&objective_case::name>{});
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/progress/nrbf_writer.hpp"
 #include "game/progress/player_data_reader.hpp"
 #include "progress/save_streams.hpp"
+#include "support/case_name.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,7 +34,8 @@ TEST_P(SaveFixtureTest, DecodesToTheValuesOfItsJson) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SaveFixtureTest,
-                         testing::Values("first_start", "five_cars", "reordered"));
+                         testing::Values("first_start", "five_cars", "reordered"),
+                         test_support::named_by_text{});
 
 TEST(SaveEncoderTest, FirstStartIsTheHandAssembledStreamOf581Bytes) {
     const std::vector<std::uint8_t> expected = test::first_start_stream("Velmaro").bytes();

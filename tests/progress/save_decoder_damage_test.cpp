@@ -2,6 +2,7 @@
 #include "game/progress/player_data_reader.hpp"
 #include "game/progress/save_format_error.hpp"
 #include "progress/save_streams.hpp"
+#include "support/case_name.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -88,7 +89,8 @@ TEST_P(SaveDamageTest, HugeOrNegativeInt32AnywhereDecodesOrIsRejected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveDamageTest,
-                         testing::Values("encoded", "first_start", "five_cars", "reordered"));
+                         testing::Values("encoded", "first_start", "five_cars", "reordered"),
+                         test_support::named_by_text{});
 
 struct length_fault {
     const char* name;

@@ -1,5 +1,6 @@
 #include "engine/physics/colliders.hpp"
 #include "loop_race.hpp"
+#include "support/case_name.hpp"
 #include "vehicle/autopilot.hpp"
 #include "vehicle/opponent_driver.hpp"
 #include "vehicle/player_driver.hpp"
@@ -29,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Upgrades, AutopilotSetups,
                          ::testing::Values(steering_setup{"base", 10, 10, false},
                                            steering_setup{"first", 35, 40, false},
                                            steering_setup{"second", 35, 40, true}),
-                         [](const auto& setup) { return std::string(setup.param.name); });
+                         test_support::named_by<&steering_setup::name>{});
 
 TEST_P(AutopilotSetups, DrivesTwoLapsDriftingAGoodShareWithoutGettingStuck) {
     test_loop tight;

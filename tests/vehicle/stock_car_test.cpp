@@ -18,7 +18,9 @@ vehicle::car_spec shipped_car(int index) {
 }
 
 class ShippedCar : public ::testing::TestWithParam<int> {};
-INSTANTIATE_TEST_SUITE_P(Garage, ShippedCar, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(Garage, ShippedCar, ::testing::Range(0, 6), [](const auto& test_case) {
+    return "Car" + std::to_string(test_case.param);
+});
 
 // Seconds of full throttle from rest until the speed is reached.
 float seconds_to(flat_track& t, float kmh) {
