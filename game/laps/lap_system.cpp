@@ -1,8 +1,7 @@
 #include "game/laps/lap_system.hpp"
 
 #include "engine/world.hpp"
-#include "game/level_play/car_parts.hpp"
-#include "game/level_play/game_manager.hpp"
+#include "game/laps/lap_referee.hpp"
 
 #include <charconv>
 #include <string>
@@ -34,11 +33,20 @@ void Lap_System::awake() {
 
 void Lap_System::start() {
     // A car shown outside a level (the garage) has no laps to track.
-    if (!Game_Manager::instance) {
+    const lap_referee* level = referee();
+    if (level == nullptr) {
         return;
     }
-    endPointVal_k = Game_Manager::instance->total_Positions;
+    endPointVal_k = level->checkpoints_per_lap();
     GetWrongWayImage();
+}
+
+lap_referee* Lap_System::referee() const {
+    if (!referee_) {
+        const auto found = world().find_components<lap_referee>(true);
+        referee_ = found.empty() ? nullptr : found.front();
+    }
+    return referee_.get();
 }
 
 void Lap_System::GetWrongWayImage() {
@@ -49,7 +57,7 @@ void Lap_System::GetWrongWayImage() {
     } else {
         world().log().message("wrongWayImage Not Found!");
     }
-    if (Game_Manager::instance->current_Level_Type == LevelType::flagCollection) {
+    if (referee()->counts_flags()) {
         engine::game_object* counter = world().find("Totalflagtext");
         if (counter == nullptr || counter->get<engine::text>() == nullptr) {
             throw engine::missing_reference_error(
@@ -97,7 +105,7 @@ void Lap_System::warn_wrong_way() {
 }
 
 void Lap_System::on_trigger_enter(engine::collider& zone) {
-    if (!Game_Manager::instance) {
+    if (referee() == nullptr) {
         return;
     }
     engine::game_object& target = zone.object();
@@ -126,7 +134,7 @@ void Lap_System::enter_checkpoint(std::int32_t b) {
 }
 
 void Lap_System::player_checkpoint(std::int32_t b) {
-    const std::int32_t total = Game_Manager::instance->total_Positions;
+    const std::int32_t total = referee()->checkpoints_per_lap();
     if (b == player_Position + 1) {
         player_Position = b;
         Disable_WrongWayImageAnimation();
@@ -154,28 +162,10 @@ void Lap_System::player_checkpoint(std::int32_t b) {
 }
 
 void Lap_System::player_lap_end() {
-    Game_Manager& gm = *Game_Manager::instance;
     current_lap += 1;
     emit_lap();
-    if (gm.current_Level_Type == LevelType::flagCollection) {
-        const bool isComplete = player_Position > opponent_Position && gm.winNumber == 0;
-        if (isComplete) {
-            gm.winNumber = 1;
-        }
-        gm.Check_Flag_Level(isComplete);
-    }
-    if (gm.current_Level_Type == LevelType::Opponent_AndDrift && current_lap >= gm.total_Laps) {
-        if (opponent_Position >= player_Position || gm.winNumber != 0) {
-            gm.Check_Target_Skid_Points_Lap();
-        } else {
-            gm.winNumber = 1;
-            gm.Check_Target_Skid_Points();
-        }
-    }
+    referee()->player_lap_ended(current_lap);
     player_Position = 0;
-    if (gm.current_Level_Type == LevelType::SimpleDrift && current_lap >= gm.total_Laps) {
-        gm.Check_Target_Skid_Points();
-    }
 }
 
 void Lap_System::opponent_checkpoint(std::int32_t b) {
@@ -183,28 +173,16 @@ void Lap_System::opponent_checkpoint(std::int32_t b) {
         return;
     }
     opponent_Position = b;
-    if (opponent_Position == Game_Manager::instance->total_Positions) {
+    if (opponent_Position == referee()->checkpoints_per_lap()) {
         opponent_lap_end();
     }
 }
 
 void Lap_System::opponent_lap_end() {
-    Game_Manager& gm = *Game_Manager::instance;
     current_lap += 1;
     emit_lap();
-    if (gm.current_Level_Type == LevelType::flagCollection && opponent_Position > player_Position &&
-        gm.winNumber == 0) {
-        gm.winNumber = 2;
-    }
-    if (gm.current_Level_Type == LevelType::Opponent_AndDrift &&
-        opponent_Position > player_Position && current_lap >= gm.total_Laps) {
-        gm.winNumber = 2;
-        controller_of(object()).toggle_engine();
-    }
+    referee()->opponent_lap_ended(object(), current_lap);
     opponent_Position = 0;
-    if (gm.current_Level_Type == LevelType::SimpleDrift && current_lap == gm.total_Laps) {
-        controller_of(object()).toggle_engine();
-    }
 }
 
 void Lap_System::pick_flag(engine::game_object& flag) {
@@ -213,10 +191,9 @@ void Lap_System::pick_flag(engine::game_object& flag) {
         return;
     }
     if (isPlayer) {
-        Game_Manager& gm = *Game_Manager::instance;
-        gm.flagCollected += 1;
+        const std::int32_t picked = referee()->pick_flag();
         if (Totalflag_text) {
-            Totalflag_text->value = std::to_string(gm.flagCollected);
+            Totalflag_text->value = std::to_string(picked);
         }
     }
     // Hidden rather than destroyed, so the in-place restart can bring it back.
@@ -228,7 +205,7 @@ void Lap_System::pick_flag(engine::game_object& flag) {
 void Lap_System::reset_laps() {
     temp_Pos = 0;
     current_lap = 0;
-    endPointVal_k = Game_Manager::instance->total_Positions;
+    endPointVal_k = referee()->checkpoints_per_lap();
     cancel_invoke("Disable_WrongWayImageAnimation");
     Disable_WrongWayImageAnimation();
     if (isPlayer) {
@@ -236,7 +213,7 @@ void Lap_System::reset_laps() {
             finish_line->set_active(false);
         }
         if (Totalflag_text) {
-            Totalflag_text->value = std::to_string(Game_Manager::instance->flagCollected);
+            Totalflag_text->value = std::to_string(referee()->flags_picked());
         }
     }
 }
@@ -252,8 +229,8 @@ void Lap_System::restore_flags() {
 
 std::int32_t Lap_System::last_checkpoint_passed() const {
     const std::int32_t position = isPlayer ? player_Position : opponent_Position;
-    if (position == 0 && current_lap > 0 && Game_Manager::instance) {
-        return Game_Manager::instance->total_Positions;
+    if (position == 0 && current_lap > 0 && referee() != nullptr) {
+        return referee()->checkpoints_per_lap();
     }
     return position;
 }

@@ -10,10 +10,12 @@
 
 namespace velmaro {
 
+class lap_referee;
+
 // The lap tracker on every car: counts checkpoints (trigger zones tagged "LapCollider", named
-// 1 to total_Positions in driving order) and laps. The player's tracker also shows the
-// wrong-way warning, reveals the finish line, counts flags and calls the objective checks at
-// the end of the player's laps; an opponent's tracker stops its car when it has finished.
+// 1 to the level's number of checkpoints in driving order) and laps. The player's tracker also
+// shows the wrong-way warning, reveals the finish line and picks up flags. Every lap end goes
+// to the level's referee, which decides what it means for the level.
 class Lap_System : public engine::component {
 public:
     bool isPlayer = false;
@@ -53,6 +55,8 @@ private:
     void pick_flag(engine::game_object& flag);
     void warn_wrong_way();
     void emit_lap() const;
+    // The level's referee, looked up once it is there; none outside a level (the garage).
+    lap_referee* referee() const;
 
     std::int32_t temp_Pos = 0;
     std::int32_t current_lap = 0;
@@ -62,6 +66,8 @@ private:
     engine::handle<engine::image> wrongWayImage_Comp;
     engine::handle<engine::animator> wrongWayAnim_Comp;
     engine::handle<engine::text> Totalflag_text;
+
+    mutable engine::handle<lap_referee> referee_;
 
     friend class statics_set_aside;
     static std::vector<engine::handle<engine::game_object>> picked_flags_;

@@ -6,6 +6,7 @@
 #include "engine/math.hpp"
 #include "engine/prefab.hpp"
 #include "engine/ui.hpp"
+#include "game/laps/lap_referee.hpp"
 #include "game/level_play/level_enums.hpp"
 #include "game/platform/vehicle_surface.hpp"
 
@@ -24,8 +25,9 @@ class revive_reward;
 // The level play controller: one per level scene. Spawns the player's car, holds the level's
 // settings, scores drifts, decides the objective, shows the in-level screens and runs the
 // level's state. The public fields are level settings that the level scene supplies; the
-// operations without arguments are bound to the scene's buttons.
-class Game_Manager : public engine::component {
+// operations without arguments are bound to the scene's buttons. It is the level's lap referee:
+// the cars' lap trackers report their lap ends to it.
+class Game_Manager : public lap_referee {
 public:
     using object_ref = engine::handle<engine::game_object>;
     using text_ref = engine::handle<engine::text>;
@@ -162,6 +164,14 @@ public:
     bool driving_started() const { return driving_started_; }
     // How often the level was restarted in place.
     int restarts() const { return restarts_; }
+
+    // The lap referee (lap_ends.cpp).
+    std::int32_t checkpoints_per_lap() const override;
+    bool counts_flags() const override;
+    std::int32_t flags_picked() const override;
+    std::int32_t pick_flag() override;
+    void player_lap_ended(std::int32_t lap) override;
+    void opponent_lap_ended(engine::game_object& car, std::int32_t lap) override;
 
     void on_enable() override;
     void start() override;
