@@ -35,6 +35,8 @@ public:
     // Distance driven along the line since the first step.
     float progress() const { return progress_; }
     float laps() const { return progress_ / line_->length(); }
+    // Where the car was on the line, as last seen.
+    const race_line::place& place() const { return place_; }
     // True from a handbrake tap until the slide it started is over.
     bool sliding_on_purpose() const { return phase_ != phase::grip; }
 
