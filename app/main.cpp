@@ -11,9 +11,11 @@
 #include "engine/world.hpp"
 #if VELMARO_HAS_WINDOW
 #include "app/window_launch.hpp"
+#include "engine/backend/sdl/sound_recording.hpp"
 #endif
 
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -24,6 +26,15 @@ int run_headless(const app::options& o) {
 #if VELMARO_HAS_WINDOW
     const auto shots = app::screenshot_renderer(o);
     w.set_renderer(shots.get());
+    std::optional<engine::sdl::sound_recording> sound;
+    if (!o.sound.empty()) {
+        sound.emplace(w);
+    }
+#else
+    if (!o.sound.empty()) {
+        std::cerr << "velmaro: built without sound; no " << o.sound.string() << '\n';
+        return 2;
+    }
 #endif
     engine::runner_options r;
     r.frames = o.frames;
@@ -53,12 +64,25 @@ int run_headless(const app::options& o) {
     if (!o.trace.empty()) {
         runner.after_each_frame([&](engine::world& world) { trace.record(world); });
     }
+#if VELMARO_HAS_WINDOW
+    if (sound) {
+        runner.after_each_frame([&](engine::world&) { sound->after_frame(); });
+    }
+#endif
     int code = runner.run();
 #if VELMARO_HAS_WINDOW
     // A picture that was asked for and not written fails the run, as a failed trace does.
     if (shots && shots->failed_writes() > 0 && code == 0) {
         std::cerr << "velmaro: " << shots->failed_writes() << " screenshot(s) not written\n";
         code = 1;
+    }
+    if (sound) {
+        try {
+            sound->write(o.sound);
+        } catch (const std::exception& e) {
+            std::cerr << "velmaro: " << e.what() << '\n';
+            code = code != 0 ? code : 1;
+        }
     }
 #endif
     if (!o.trace.empty()) {

@@ -81,6 +81,7 @@ options parse_options(int argc, char** argv) {
                  "Before each frame print what the player's car sees as a JSON line and read "
                  "one line of script commands from standard input");
     cli.add_option("--trace", o.trace, "Write a picture of the track and the driven path");
+    cli.add_option("--sound", o.sound, "Mix the sound of a headless run into this WAV file");
     cli.add_option("--replay", o.replay, "Watch a replay file, or re-simulate it headless")
         ->check(CLI::ExistingFile);
     cli.add_option("--screenshot", shots, "Render frame FRAME of a headless run into FILE (PNG)")

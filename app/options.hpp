@@ -26,6 +26,8 @@ struct options {
     bool events = false;
     bool control = false;
     std::filesystem::path trace;
+    // A WAV file to mix the headless run's sound into.
+    std::filesystem::path sound;
     // A replay file to watch (in the window) or re-simulate (headless).
     std::filesystem::path replay;
     std::vector<screenshot_request> screenshots;

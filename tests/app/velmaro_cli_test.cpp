@@ -132,6 +132,24 @@ TEST_F(VelmaroCli, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(r.err.find("1 screenshot(s) not written"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(written)) << "the other screenshot is still taken";
 }
+
+// Two seconds of Level0 at 60 frames a second: 88,200 stereo sample frames after the header.
+TEST_F(VelmaroCli, SoundWritesTheRunsMixAsAWavFile) {
+    const fs::path wav = dir_ / "run.wav";
+    const run_result r =
+        run("--headless --scene Level0 --autopilot --frames 120 --sound " + wav.string());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string bytes = read_text(wav);
+    ASSERT_EQ(bytes.size(), 44u + 88200u * 4u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
+    EXPECT_NE(bytes.find_first_not_of('\0', 44), std::string::npos) << "not silent";
+
+    const run_result unwritable =
+        run("--headless --frames 3 --sound " + (dir_ / "missing" / "run.wav").string());
+    EXPECT_EQ(unwritable.exit_code, 1);
+    EXPECT_NE(unwritable.err.find("missing/run.wav"), std::string::npos) << unwritable.err;
+}
 #endif
 
 TEST_F(VelmaroCli, UnknownStartSceneIsRefused) {
