@@ -32,6 +32,8 @@ constexpr float cap_relaxation = 0.5f;
 constexpr float cap_fade_share = 0.005f;
 constexpr float min_assist_speed = 3.0f; // m/s
 constexpr float min_effect_speed = 2.0f; // m/s: slower than this leaves no marks
+// The screech is heard from the drift's first step and grows with the slip.
+constexpr float skid_sound_floor = 0.3f; // volume at the drift threshold
 constexpr float skid_sound_gain = 3.0f;  // volume per unit of sideways slip past the drift
 // A wall hit thuds louder the faster the car closed in on it; a scrape stays silent.
 constexpr float min_thud_speed = 0.5f;   // m/s along the contact normal
@@ -411,7 +413,8 @@ void vehicle_controller::update_sounds(float brake) {
     set_sound(engine_sound_, running_, engine_volume, revs);
     const float rr = std::abs(slip(wheel::rear_right).sideways_slip);
     const float rl = std::abs(slip(wheel::rear_left).sideways_slip);
-    const float skid = clamp01((std::max(rr, rl) - drift_slip_threshold) * skid_sound_gain);
+    const float past = std::max(rr, rl) - drift_slip_threshold;
+    const float skid = past > 0 ? clamp01(skid_sound_floor + past * skid_sound_gain) : 0.0f;
     set_sound(skid_sound_, skid > 0, skid, 1);
     const bool moving = velocity().length() > min_effect_speed;
     float brake_volume = moving ? brake : 0.0f;
