@@ -1,5 +1,6 @@
 #include "app/options.hpp"
 
+#include "content/game_identity.hpp"
 #include "engine/data_dir.hpp"
 
 #include <CLI/CLI.hpp>
@@ -102,7 +103,8 @@ options parse_options(int argc, char** argv) {
     if (frames_opt->count() > 0) {
         o.frames = frames;
     }
-    o.data_dir = data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(data_dir);
+    o.data_dir = data_dir.empty() ? engine::default_data_dir(content::data_dir_name)
+                                  : std::filesystem::path(data_dir);
     return o;
 }
 

@@ -3,6 +3,7 @@
 #include "app/replay_run.hpp"
 #include "app/score_checks.hpp"
 #include "app/start_scene.hpp"
+#include "content/game_identity.hpp"
 #include "content/game_registry.hpp"
 #include "content/replay_world.hpp"
 #include "content/scratch_data_dir.hpp"
@@ -37,7 +38,10 @@ std::optional<int> watch_replay(const options& o, std::string& why_not) {
         return refused_code;
     }
     const content::scratch_data_dir dir("watch");
-    engine::world w({.data_dir = dir.path(), .headless = false, .echo_log = true});
+    engine::world w({.data_dir = dir.path(),
+                     .title = content::game_title,
+                     .headless = false,
+                     .echo_log = true});
     auto player = std::make_shared<content::replay_player>(*run);
     engine::sdl::window_settings s;
     s.frames = o.frames;
@@ -67,8 +71,12 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     }
 #endif
     // Not on this stack: in a browser page the frame loop outlives this function.
-    auto game_world = std::make_unique<engine::world>(engine::world_config{
-        .data_dir = o.data_dir, .headless = false, .seed = o.seed, .echo_log = true});
+    auto game_world =
+        std::make_unique<engine::world>(engine::world_config{.data_dir = o.data_dir,
+                                                             .title = content::game_title,
+                                                             .headless = false,
+                                                             .seed = o.seed,
+                                                             .echo_log = true});
     engine::world& w = *game_world;
     engine::sdl::window_settings s;
     s.frames = o.frames;

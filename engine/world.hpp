@@ -101,6 +101,7 @@ public:
     engine::platform& platform() { return platform_; }
     event_stream& events() { return events_; }
     const std::filesystem::path& data_dir() const { return config_.data_dir; }
+    const std::string& title() const { return config_.title; }
 
     void set_physics(std::unique_ptr<physics_system> physics);
     physics_system* physics() const { return physics_.get(); }

@@ -74,6 +74,16 @@ TEST_F(VelmaroCli, HeadlessFrameLimitExitsZero) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
 }
 
+// Without --data-dir the game keeps its save in a folder of its own name in the user's data
+// directory.
+TEST_F(VelmaroCli, WithoutADataDirTheSaveIsKeptInTheGamesFolderOfTheUsersData) {
+    const fs::path xdg = dir_ / "xdg";
+    const std::string command = "XDG_DATA_HOME=" + xdg.string() + " " + game_.string() +
+                                " --headless --frames 30 >/dev/null 2>&1 </dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::is_regular_file(xdg / "velmaro" / "Velmaro.dat"));
+}
+
 TEST_F(VelmaroCli, ScriptWithWaitAndQuitExitsZero) {
     const fs::path script = write_script("# smoke\nwait 5\nwait 0\nquit\n");
     const run_result r = run("--headless --script " + script.string());

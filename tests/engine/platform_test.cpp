@@ -105,13 +105,15 @@ TEST(DataDir, FollowsXdgDataHomeElseTheHomeDirectory) {
     const saved_env home("HOME");
     ::setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
     ::setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(engine::default_data_dir(), std::filesystem::path("/tmp/xdg/velmaro"));
+    EXPECT_EQ(engine::default_data_dir("racer"), std::filesystem::path("/tmp/xdg/racer"));
     ::setenv("XDG_DATA_HOME", "", 1);
-    EXPECT_EQ(engine::default_data_dir(),
-              std::filesystem::path("/home/player/.local/share/velmaro"));
+    EXPECT_EQ(engine::default_data_dir("racer"),
+              std::filesystem::path("/home/player/.local/share/racer"));
     ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(engine::default_data_dir(),
-              std::filesystem::path("/home/player/.local/share/velmaro"));
+    EXPECT_EQ(engine::default_data_dir("racer"),
+              std::filesystem::path("/home/player/.local/share/racer"));
+    ::unsetenv("HOME");
+    EXPECT_EQ(engine::default_data_dir("racer"), std::filesystem::current_path() / ".racer");
 }
 
 } // namespace

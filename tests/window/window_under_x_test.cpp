@@ -131,7 +131,8 @@ protected:
 
 TEST_F(WindowUnderX, KeysAndClicksReachTheGameAndClosingQuitsCleanly) {
     const auto data_dir = test_support::scratch_dir();
-    engine::world w({.data_dir = data_dir, .headless = false, .echo_log = false});
+    engine::world w(
+        {.data_dir = data_dir, .title = "Input probe", .headless = false, .echo_log = false});
     render_scenes::build_track(w);
     render_scenes::add_camera(w, {0, 0, 0}, 25);
     auto& probe = w.create("probe").add<input_probe>();
@@ -187,6 +188,7 @@ TEST_F(WindowUnderX, KeysAndClicksReachTheGameAndClosingQuitsCleanly) {
     auto app = engine::sdl::window_app::open(w, s, why);
     ASSERT_TRUE(app) << why;
     window = app->window();
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Input probe") << "the world's title";
     EXPECT_EQ(app->run(), 0);
     EXPECT_TRUE(w.has_quit());
     EXPECT_EQ(w.frame_count(), 10u) << "the frame of the close request is the last";

@@ -124,8 +124,8 @@ void window_app::open_audio() {
 bool window_app::make_renderer(std::string& why_not) {
     // A page's canvas follows the browser window at the screen's own pixel density.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | (host::in_browser() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
-    window_ = SDL_CreateWindow("Velmaro Drift", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               settings_.width, settings_.height, flags);
+    window_ = SDL_CreateWindow(world_.title().c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, settings_.width, settings_.height, flags);
     if (window_ == nullptr) {
         why_not = SDL_GetError();
         return false;
