@@ -35,7 +35,7 @@ constexpr float mark_size = 56;
 constexpr float notice_size = 34;
 // Under a dialogue's title: a failed save is told in the result dialogues.
 constexpr rect unsaved_notice_area{0, 105, dialogue_width, 45};
-constexpr float minimap_size = 320;
+constexpr float minimap_size = 250;
 constexpr float minimap_dot = 22;
 
 // Shows its target once the level play controller has placed the player's car and holds it
@@ -134,7 +134,9 @@ constexpr rect camera{1780, 180, small_button, small_button};
 constexpr rect respawn{1780, 320, small_button, small_button};
 constexpr rect opponent_notice{720, 830, 700, 100};
 constexpr rect speed{810, 950, 300, 100};
-constexpr rect minimap{1560, 720, minimap_size, minimap_size};
+// Between the buttons on the right and the handbrake pad a touch screen shows above throttle
+// and brake.
+constexpr rect minimap{1630, 443, minimap_size, minimap_size};
 // The objective panel shows over the HUD before the start, between the native ad, the total,
 // the readouts on the right and the mini-map.
 constexpr rect objective{720, 280, 690, 520};

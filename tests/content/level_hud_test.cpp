@@ -4,6 +4,7 @@
 #include "content/screen_boxes.hpp"
 #include "content/track.hpp"
 #include "content/track_file.hpp"
+#include "engine/render/touch_controls.hpp"
 #include "game/ads/admob_ads.hpp"
 #include "game/laps/lap_system.hpp"
 #include "sdk/ad_overlay.hpp"
@@ -152,7 +153,8 @@ std::vector<ct::named_area> ad_areas() {
 }
 
 // Every HUD piece of every level stays off the others, the ads and the canvas's edges, and
-// the objective panel off the pieces showing with it, in windows from small to large.
+// the objective panel off the pieces showing with it, in windows from small to large; and off
+// the touch pads, on a 16:9 screen and a phone's.
 TEST(LevelHud, NoHudPieceOverlapsAnotherOrTheAdsInAnyLevel) {
     for (int level = 0; level < content::track_count; ++level) {
         const std::string scene = content::track_scene_name(level);
@@ -188,6 +190,21 @@ TEST(LevelHud, NoHudPieceOverlapsAnotherOrTheAdsInAnyLevel) {
                 if (!hidden_at_start.contains(pieces[i].first)) {
                     EXPECT_FALSE(ct::overlap(a, ct::pixels_of(objective.second, size)))
                         << where << "the objective panel covers " << pieces[i].first;
+                }
+            }
+        }
+        // The pads show while the car is driven, over every piece but the objective panel.
+        constexpr const char* pad_names[] = {"steer left", "steer right", "brake", "throttle",
+                                             "handbrake"};
+        for (const ct::window_size size : ct::touch_window_sizes) {
+            const std::string where = scene + " at " + std::to_string(size.width) + "x" +
+                                      std::to_string(size.height) + ": ";
+            for (const auto& [name, area] : pieces) {
+                for (const engine::render::touch_pad_place& pad : engine::render::touch_pads()) {
+                    EXPECT_FALSE(
+                        ct::overlap(ct::pixels_of(area, size), ct::pixels_of(pad.area, size)))
+                        << where << name << " lies under the "
+                        << pad_names[static_cast<std::size_t>(pad.pad)] << " pad";
                 }
             }
         }

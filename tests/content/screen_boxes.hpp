@@ -20,6 +20,8 @@ struct window_size {
 // From the smallest window the game supports to a large desktop one.
 inline constexpr std::array<window_size, 4> window_sizes{
     {{800, 450}, {1280, 720}, {1920, 1080}, {2560, 1440}}};
+// Where touch pads show: a 16:9 screen and a phone's page held upright.
+inline constexpr std::array<window_size, 2> touch_window_sizes{{{1280, 720}, {390, 844}}};
 
 // Whole pixels a layout rectangle covers in the window: rounded outward, so two rectangles that
 // share a pixel are caught.
