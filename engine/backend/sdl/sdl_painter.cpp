@@ -6,7 +6,9 @@
 namespace engine::sdl {
 
 sdl_painter::sdl_painter(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer), triangles_(renderer), ground_(renderer, triangles_) {}
+    : renderer_(renderer), texts_(renderer), triangles_(renderer), ground_(renderer, triangles_) {
+    triangles_.use_for_first_frame(texts_.atlas(), texts_.white());
+}
 
 void sdl_painter::paint(const render::draw_list& list, const letterbox& box, int width,
                         int height) {
@@ -58,6 +60,7 @@ void sdl_painter::paint(const render::draw_list& list, const letterbox& box, int
         }
     }
     texts_.end_frame();
+    triangles_.first_frame_done();
 }
 
 } // namespace engine::sdl

@@ -13,8 +13,10 @@ namespace {
 constexpr int min_font_pixels = 4;
 constexpr int max_font_pixels = 400;
 constexpr int atlas_pixels = 2048;
-// The room kept round every picture.
+// The white patch in the atlas's top left corner, and the room kept round every picture.
+constexpr int white_patch = 4;
 constexpr int padding = 2;
+constexpr int texts_top = white_patch + padding;
 // A text joins a shelf at most this much lower than the shelf, as a share of the text's height.
 constexpr float shelf_slack = 0.25f;
 
@@ -44,7 +46,15 @@ text_cache::text_cache(SDL_Renderer* renderer) : renderer_(renderer) {
         // Texts land on whole pixels at their own size: smoothing would change none of them,
         // and a software GL samples a smoothed texture several times slower.
         SDL_SetTextureScaleMode(atlas_, SDL_ScaleModeNearest);
+        const std::vector<Uint32> white(white_patch * white_patch, 0xffffffff);
+        const SDL_Rect corner{0, 0, white_patch, white_patch};
+        SDL_UpdateTexture(atlas_, &corner, white.data(), white_patch * 4);
     }
+}
+
+SDL_FPoint text_cache::white() const {
+    constexpr float centre = static_cast<float>(white_patch) / 2 / atlas_pixels;
+    return {centre, centre};
 }
 
 text_cache::~text_cache() {
@@ -97,7 +107,8 @@ std::optional<SDL_Rect> text_cache::place(int width, int height) {
             return r;
         }
     }
-    const int y = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height + padding;
+    const int y =
+        shelves_.empty() ? texts_top : shelves_.back().y + shelves_.back().height + padding;
     if (y + height > atlas_pixels) {
         return std::nullopt;
     }
@@ -111,7 +122,8 @@ void text_cache::empty_atlas() {
 }
 
 bool text_cache::fits_empty_atlas(int width, int height) {
-    return atlas_ != nullptr && width + padding <= atlas_pixels && height <= atlas_pixels;
+    return atlas_ != nullptr && width + padding <= atlas_pixels &&
+           texts_top + height <= atlas_pixels;
 }
 
 text_cache::entry* text_cache::find_or_make(const render::text_item& t, float scale) {

@@ -17,7 +17,8 @@ constexpr const char* regular_font_path = "/usr/share/fonts/truetype/dejavu/Deja
 constexpr const char* bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 // Rendered texts of one SDL renderer, rasterised once while they stay on screen and kept side by
-// side in one texture: with a software GL, switching textures costs more than the drawing. Texts
+// side in one texture, with a white patch in its corner that plain triangles can be drawn with:
+// with a software GL, switching textures costs more than the drawing. Texts
 // too big for the shared texture get one of their own. Fonts open lazily per pixel size.
 class text_cache {
 public:
@@ -33,6 +34,10 @@ public:
     void draw(const render::text_item& t, float scale, vec2 offset);
     // Drops the texts of their own that were not drawn since the last call.
     void end_frame();
+
+    // The shared texture, or none, and where its white patch is (texture coordinates).
+    SDL_Texture* atlas() const { return atlas_; }
+    SDL_FPoint white() const;
 
 private:
     struct entry {

@@ -118,6 +118,13 @@ triangle_batch::triangle_batch(SDL_Renderer* renderer) : renderer_(renderer) {
     }
 }
 
+void triangle_batch::use_for_first_frame(SDL_Texture* texture, SDL_FPoint white) {
+    if (!software_) {
+        first_frame_texture_ = texture;
+        white_ = white;
+    }
+}
+
 triangle_batch::~triangle_batch() {
     if (disc_ != nullptr) {
         SDL_DestroyTexture(disc_);
@@ -164,7 +171,7 @@ void triangle_batch::draw(const render::vertex* first, std::size_t count, float 
         vertices_.push_back(
             {{p.x, p.y},
              {channel(v.tint.r), channel(v.tint.g), channel(v.tint.b), channel(v.tint.a)},
-             {0, 0}});
+             white_});
     }
     const std::vector<SDL_Vertex>* batch = &vertices_;
     if (software_) {
@@ -174,8 +181,8 @@ void triangle_batch::draw(const render::vertex* first, std::size_t count, float 
     // One blended run, opaque parts and all: with a software GL every change of drawing state
     // costs more than blending the opaque pixels does.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, batch->data(), static_cast<int>(batch->size()), nullptr,
-                       0);
+    SDL_RenderGeometry(renderer_, first_frame_texture_, batch->data(),
+                       static_cast<int>(batch->size()), nullptr, 0);
 }
 
 } // namespace engine::sdl

@@ -21,6 +21,11 @@ public:
     triangle_batch(const triangle_batch&) = delete;
     triangle_batch& operator=(const triangle_batch&) = delete;
 
+    // Draws plain triangles with this texture's point of white until first_frame_done(): a
+    // software GL makes a program for each way of drawing the first time it is used, and the
+    // first frame waits for each; its texts are drawn from this texture anyway.
+    void use_for_first_frame(SDL_Texture* texture, SDL_FPoint white);
+    void first_frame_done() { first_frame_texture_ = nullptr; }
     void draw(const render::vertex* first, std::size_t count, float scale, vec2 offset);
     void draw(const render::soft_disc* first, std::size_t count, float scale, vec2 offset);
 
@@ -32,6 +37,8 @@ private:
     // than it samples a texture for them. SDL's software renderer draws discs better as plain
     // triangles and keeps to those.
     SDL_Texture* disc_ = nullptr;
+    SDL_Texture* first_frame_texture_ = nullptr;
+    SDL_FPoint white_{0, 0};
     std::vector<render::vertex> fans_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Vertex> broken_;

@@ -97,7 +97,7 @@ bool window_app::open_video(std::string& why_not) {
         why_not = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why_not = SDL_GetError();
         return false;
     }
@@ -105,7 +105,7 @@ bool window_app::open_video(std::string& why_not) {
         why_not = std::string("only the \"") +
                   (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") +
                   "\" video driver is available";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     return true;
@@ -161,7 +161,10 @@ window_app::~window_app() {
     }
     SDL_EnableScreenSaver();
     input_.close_controllers();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (controllers_open_) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::string window_app::renderer_name() const {
@@ -261,6 +264,11 @@ void window_app::render(world& w) {
         // Not before: on a machine of few cores making them would slow the start down.
         if (mixer_) {
             mixer_->start_making_clips();
+        }
+        // Nor the controllers: SDL reports those plugged in as added once it looks for them.
+        controllers_open_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!controllers_open_) {
+            w.log().message(std::string("No game controllers: ") + SDL_GetError());
         }
     }
 }

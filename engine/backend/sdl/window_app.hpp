@@ -109,6 +109,7 @@ private:
     std::chrono::steady_clock::time_point opened_;
     bool game_started_ = true;
     bool drawn_once_ = false;
+    bool controllers_open_ = false;
     bool screenshot_pending_ = false;
     std::optional<bool> screen_kept_awake_;
 };
