@@ -21,7 +21,7 @@ world::~world() {
     }
     destroy_marked();
     for (auto& r : routines_) {
-        if (!r.dead && r.coro) {
+        if (r.coro) {
             r.coro.destroy();
         }
     }

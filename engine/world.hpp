@@ -118,11 +118,9 @@ private:
     // What the routine phase reads of every routine each frame, kept small and apart from
     // the names, which only starts, stops and error messages read.
     struct routine_entry {
-        coro::handle<routine::promise_type> coro;
-        unsigned long long started_frame;
+        coro::handle<routine::promise_type> coro; // null once it has ended or was stopped
         bool running = false;
         bool stop_requested = false;
-        bool dead = false;
     };
     // Beside routines_, index for index.
     struct routine_label {
@@ -209,6 +207,9 @@ private:
     std::vector<routine_label> routine_labels_;
     int running_routines_ = 0;
     bool dead_routines_ = false;
+    // The routines there were when the frame began; those started since are after them and
+    // wait for the next frame's routine phase.
+    std::size_t routines_before_frame_ = 0;
     std::vector<delayed_call> delayed_;
     unsigned long long next_delayed_order_ = 0;
 

@@ -10,6 +10,7 @@ bool world::run_frame(const frame_input& in, float dt) {
     }
     const routine_pool_scope frames(routine_frames_);
     ++frame_;
+    routines_before_frame_ = routines_.size();
     input_phase(in);
 
     unscaled_delta_time_ = dt;

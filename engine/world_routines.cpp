@@ -17,7 +17,7 @@ void world::start_routine(component& owner, std::string name, routine r) {
         coro.destroy();
         return;
     }
-    routines_.push_back({coro, frame_});
+    routines_.push_back({coro});
     routine_labels_.push_back({&owner, std::move(name)});
     resume(routines_.size() - 1);
 }
@@ -50,7 +50,6 @@ void world::finish(std::size_t index) {
     }
     r.coro.destroy();
     r.coro = {};
-    r.dead = true;
     dead_routines_ = true;
 }
 
@@ -58,7 +57,7 @@ void world::stop_routines(const component& owner, std::string_view name, bool al
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         routine_entry& r = routines_[i];
         const routine_label& label = routine_labels_[i];
-        if (r.dead || label.owner != &owner || (!all && label.name != name)) {
+        if (!r.coro || label.owner != &owner || (!all && label.name != name)) {
             continue;
         }
         if (r.running) {
@@ -67,7 +66,6 @@ void world::stop_routines(const component& owner, std::string_view name, bool al
         } else {
             r.coro.destroy();
             r.coro = {};
-            r.dead = true;
             dead_routines_ = true;
         }
     }
@@ -77,7 +75,7 @@ bool world::has_routine(const component& owner, std::string_view name) const {
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         const routine_entry& r = routines_[i];
         const routine_label& label = routine_labels_[i];
-        if (!r.dead && !r.stop_requested && label.owner == &owner && label.name == name) {
+        if (r.coro && !r.stop_requested && label.owner == &owner && label.name == name) {
             return true;
         }
     }
@@ -85,9 +83,9 @@ bool world::has_routine(const component& owner, std::string_view name) const {
 }
 
 void world::routine_phase() {
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
+    for (std::size_t i = 0; i < routines_before_frame_; ++i) {
         const routine_entry& r = routines_[i];
-        if (!r.dead && !r.running && !r.stop_requested && r.started_frame < frame_) {
+        if (r.coro && !r.running && !r.stop_requested) {
             resume(i);
         }
     }
@@ -100,7 +98,7 @@ void world::routine_phase() {
 void world::drop_dead_routines() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
-        if (routines_[i].dead) {
+        if (!routines_[i].coro) {
             continue;
         }
         if (kept != i) {

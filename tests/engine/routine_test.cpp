@@ -2,7 +2,9 @@
 #include "engine/world_fixture.hpp"
 #include "support/case_name.hpp"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -166,23 +168,66 @@ TEST_F(WorldTest, FirstStepRunsInsideTheStartCall) {
     EXPECT_TRUE(c.is_routine_running("r"));
 }
 
-// Started from a per-frame step, a routine takes its second step in the next frame, not in
-// the routine phase of the frame that started it.
-class starts_in_update : public step_log {
+// Started in any phase of a frame, a routine takes its second step in the next frame, not in
+// the routine phase of the frame that started it, also when other routines have ended before.
+enum class start_phase { fixed_update, update, routine_step, late_update };
+
+class starts_in_phase : public step_log {
 public:
+    start_phase phase = start_phase::update;
     unsigned long long start_frame = 2;
-    void update() override {
-        if (world().frame_count() == start_frame) {
+    bool started = false;
+
+    void start() override {
+        // One that ends in the starting frame, before the new one in the list.
+        start_routine("short", log_steps(0));
+        start_routine("ends_early", ends_at(start_frame));
+        start_routine("starter", starter());
+    }
+    void fixed_update() override { start_in(start_phase::fixed_update); }
+    void update() override { start_in(start_phase::update); }
+    void late_update() override { start_in(start_phase::late_update); }
+
+private:
+    void start_in(start_phase p) {
+        if (p == phase && !started && world().frame_count() >= start_frame) {
+            started = true;
             start_routine("r", log_steps(3));
+        }
+    }
+    engine::routine ends_at(unsigned long long frame) {
+        while (world().frame_count() < frame) {
+            co_await engine::next_frame{};
+        }
+    }
+    engine::routine starter() {
+        for (;;) {
+            start_in(start_phase::routine_step);
+            co_await engine::next_frame{};
         }
     }
 };
 
-TEST_F(WorldTest, RoutineStartedInUpdateStepsOncePerFrameFromThatFrame) {
-    auto& c = w_.create("o").add<starts_in_update>();
+class RoutineStartedInAPhase : public WorldTest, public testing::WithParamInterface<start_phase> {};
+
+TEST_P(RoutineStartedInAPhase, StepsOncePerFrameFromThatFrame) {
+    auto& c = w_.create("o").add<starts_in_phase>();
+    c.phase = GetParam();
     frames(6);
     EXPECT_EQ(c.step_frames, (std::vector<unsigned long long>{2, 3, 4}));
+    EXPECT_FALSE(c.is_routine_running("ends_early"));
 }
+
+std::string phase_name(const testing::TestParamInfo<start_phase>& param) {
+    constexpr std::array<const char*, 4> names{"FixedUpdate", "Update", "RoutineStep",
+                                               "LateUpdate"};
+    return names.at(static_cast<std::size_t>(param.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, RoutineStartedInAPhase,
+                         testing::Values(start_phase::fixed_update, start_phase::update,
+                                         start_phase::routine_step, start_phase::late_update),
+                         phase_name);
 
 // A routine started in awake runs like any other.
 class starts_in_awake : public step_log {
