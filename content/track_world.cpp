@@ -170,7 +170,7 @@ engine::game_object& zone(engine::world& w, engine::game_object& root, const std
     obj.set_rotation(static_cast<float>(box.angle_deg));
     auto& c = obj.add<engine::box_collider>(engine::vec2{
         static_cast<float>(2 * box.half_extents.x), static_cast<float>(2 * box.half_extents.y)});
-    c.is_trigger = true;
+    c.set_trigger(true);
     return obj;
 }
 
@@ -205,7 +205,7 @@ engine::game_object& build_flag(engine::world& w, engine::game_object& root, con
     flag.set_position({static_cast<float>(f.position.x), static_cast<float>(f.position.y), 0});
     auto& zone_collider =
         flag.add<engine::circle_collider>(static_cast<float>(flag_pickup_radius_m));
-    zone_collider.is_trigger = true;
+    zone_collider.set_trigger(true);
     add_shape(flag, engine::shape_kind::circle, flag_halo, flag_layer).radius = flag_halo_m;
     const auto pennant = [](float grow) {
         return std::vector<engine::vec2>{{-grow, -grow},

@@ -97,16 +97,6 @@ vec2 game_object::forward() const {
     return engine::rotate(vec2{0, 1}, rotation());
 }
 
-// Each count only grows, so the sum along the chain stays put exactly while none of them
-// moves; a new parent counts as a move of the child.
-std::uint64_t game_object::transform_stamp() const {
-    std::uint64_t stamp = 0;
-    for (const game_object* o = this; o != nullptr; o = o->parent_) {
-        stamp += o->moves_;
-    }
-    return stamp;
-}
-
 component& game_object::attach(std::unique_ptr<component> c) {
     c->object_ = this;
     c->world_ = world_;

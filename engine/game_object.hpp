@@ -57,7 +57,16 @@ public:
     vec2 forward() const;
     // Changes whenever the object's world transform may have: a move or turn of it or of any
     // of its parents, or a new parent. Cheaper to compare than the transform itself.
-    std::uint64_t transform_stamp() const;
+    // Each count only grows, so the sum along the chain stays put exactly while none of them
+    // moves; a new parent counts as a move of the child. Inline: the physics asks it of every
+    // wall and zone every step.
+    std::uint64_t transform_stamp() const {
+        std::uint64_t stamp = 0;
+        for (const game_object* o = this; o != nullptr; o = o->parent_) {
+            stamp += o->moves_;
+        }
+        return stamp;
+    }
 
     template <class T, class... Args> T& add(Args&&... args);
     template <class T> T* get() const;

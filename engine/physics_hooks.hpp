@@ -13,12 +13,24 @@ class rigid_body;
 // when it is enabled.
 class collider : public component {
 public:
-    bool is_trigger = false;
-    float friction = 0.3f;
-    float restitution = 0.1f;
+    bool is_trigger() const { return trigger_; }
+    float friction() const { return friction_; }
+    float restitution() const { return restitution_; }
+    // Taken by the physics world at its next step.
+    void set_trigger(bool trigger);
+    void set_friction(float friction);
+    void set_restitution(float restitution);
 
     void on_enable() final;
     void on_disable() final;
+
+private:
+    void material_changed();
+
+    bool trigger_ = false;
+    float friction_ = 0.3f;
+    float restitution_ = 0.1f;
+    bool announced_ = false; // to the physics world, while enabled
 };
 
 struct collision {
@@ -45,6 +57,8 @@ public:
     virtual void body_disabled(rigid_body& /*body*/) {}
     virtual void collider_enabled(collider& /*shape*/) {}
     virtual void collider_disabled(collider& /*shape*/) {}
+    // An announced collider's trigger flag or surface changed.
+    virtual void collider_material_changed(collider& /*shape*/) {}
 };
 
 } // namespace engine

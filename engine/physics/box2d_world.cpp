@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -76,8 +77,12 @@ void box2d_world::step(float seconds) {
     for (auto& r : bodies_) {
         push_settings(*r);
     }
+    const bool materials_changed = std::exchange(materials_changed_, false);
     for (auto& r : colliders_) {
-        sync_material(*r);
+        if (materials_changed && r->material_changed) {
+            r->material_changed = false;
+            sync_material(*r);
+        }
         if (r->static_body != nullptr) {
             follow_static(*r);
         }
@@ -176,12 +181,13 @@ void box2d_world::pull_motion(body_record& r) {
 // A collider's trigger flag and surface may change after it joined the world.
 void box2d_world::sync_material(collider_record& r) {
     const collider& c = *r.component;
-    if (c.is_trigger == r.trigger && c.friction == r.friction && c.restitution == r.restitution) {
+    if (c.is_trigger() == r.trigger && c.friction() == r.friction &&
+        c.restitution() == r.restitution) {
         return;
     }
-    r.trigger = c.is_trigger;
-    r.friction = c.friction;
-    r.restitution = c.restitution;
+    r.trigger = c.is_trigger();
+    r.friction = c.friction();
+    r.restitution = c.restitution();
     b2Body* body = r.owner != nullptr ? r.owner->body : r.static_body;
     const bool chain = dynamic_cast<const chain_collider*>(&c) != nullptr;
     for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
@@ -199,7 +205,7 @@ void box2d_world::sync_material(collider_record& r) {
 }
 
 void box2d_world::follow_static(collider_record& r) {
-    const game_object& obj = r.component->object();
+    const game_object& obj = *r.object;
     // Walls and zones stand still: most steps end here, before any transform is worked out.
     const std::uint64_t stamp = obj.transform_stamp();
     if (stamp == r.synced_stamp) {
@@ -245,9 +251,10 @@ box2d_world::body_record* box2d_world::owning_body(const game_object& obj) {
 
 void box2d_world::attach_fixtures(collider_record& r) {
     game_object& obj = r.component->object();
-    r.trigger = r.component->is_trigger;
-    r.friction = r.component->friction;
-    r.restitution = r.component->restitution;
+    r.trigger = r.component->is_trigger();
+    r.friction = r.component->friction();
+    r.restitution = r.component->restitution();
+    r.material_changed = false;
     body_record* owner = owning_body(obj);
     if (owner != nullptr) {
         const float base_rotation = owner->object->rotation();
@@ -365,6 +372,7 @@ void box2d_world::collider_enabled(collider& shape) {
     }
     auto record = std::make_unique<collider_record>();
     record->component = &shape;
+    record->object = &shape.object();
     record->component_handle = handle<collider>(&shape);
     record->owner = nullptr;
     record->static_body = nullptr;
@@ -388,6 +396,16 @@ void box2d_world::collider_disabled(collider& shape) {
     forget_touches(it->get());
     colliders_.erase(it);
     reset_if_empty();
+}
+
+void box2d_world::collider_material_changed(collider& shape) {
+    for (auto& c : colliders_) {
+        if (c->component == &shape) {
+            c->material_changed = true;
+            materials_changed_ = true;
+            return;
+        }
+    }
 }
 
 void box2d_world::scene_unloading() {

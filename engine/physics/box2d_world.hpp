@@ -30,6 +30,7 @@ public:
     void body_disabled(rigid_body& body) override;
     void collider_enabled(collider& shape) override;
     void collider_disabled(collider& shape) override;
+    void collider_material_changed(collider& shape) override;
 
 private:
     struct body_record {
@@ -46,6 +47,7 @@ private:
     };
     struct collider_record {
         collider* component;
+        const game_object* object; // the collider's own
         handle<collider> component_handle;
         body_record* owner;              // null: the collider has its own static body
         b2Body* static_body;             // owned when owner is null
@@ -56,6 +58,7 @@ private:
         bool trigger;
         float friction;
         float restitution;
+        bool material_changed = false; // since the last step
     };
     struct touch {
         const collider_record* a;
@@ -104,6 +107,7 @@ private:
     listener listener_;
     std::vector<std::unique_ptr<body_record>> bodies_;
     std::vector<std::unique_ptr<collider_record>> colliders_;
+    bool materials_changed_ = false; // some record's material_changed is set
     std::vector<touch> touches_;
     std::vector<contact_event> events_;
     std::vector<contact_event> dispatching_;

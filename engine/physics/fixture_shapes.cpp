@@ -78,9 +78,9 @@ b2FixtureDef fixture_def(const collider& c, const b2Shape& shape, void* user_dat
     b2FixtureDef def;
     def.shape = &shape;
     def.density = fixture_density;
-    def.friction = c.friction;
-    def.restitution = c.restitution;
-    def.isSensor = c.is_trigger;
+    def.friction = c.friction();
+    def.restitution = c.restitution();
+    def.isSensor = c.is_trigger();
     def.userData.pointer = reinterpret_cast<uintptr_t>(user_data);
     return def;
 }

@@ -64,7 +64,7 @@ TEST_F(PhysicsWorld, TorqueTurnsTheObjectInDegrees) {
 TEST_F(PhysicsWorld, TriggerReportsTheEnteringBodyOnceAndTheZoneToo) {
     auto& zone = w.create("zone");
     zone.set_position({5, 0, 0});
-    zone.add<engine::box_collider>(engine::vec2{1, 4}).is_trigger = true;
+    zone.add<engine::box_collider>(engine::vec2{1, 4}).set_trigger(true);
     auto& zone_log = zone.add<contact_log>();
     auto& obj = crate({0, 0});
     auto& obj_log = obj.add<contact_log>();
@@ -79,7 +79,7 @@ TEST_F(PhysicsWorld, TriggerReportsTheEnteringBodyOnceAndTheZoneToo) {
 TEST_F(PhysicsWorld, InactiveZoneReportsNothing) {
     auto& zone = w.create("zone");
     zone.set_position({5, 0, 0});
-    zone.add<engine::box_collider>(engine::vec2{1, 4}).is_trigger = true;
+    zone.add<engine::box_collider>(engine::vec2{1, 4}).set_trigger(true);
     zone.set_active(false);
     auto& obj = crate({0, 0});
     auto& obj_log = obj.add<contact_log>();
@@ -196,11 +196,11 @@ TEST_F(PhysicsWorld, ColliderOnAChildMovesWithTheParentBody) {
     car.add<engine::rigid_body>();
     auto& nose = w.create("nose", &car);
     nose.set_local_position({0, 2, 0});
-    nose.add<engine::box_collider>(engine::vec2{1, 1}).restitution = 0;
+    nose.add<engine::box_collider>(engine::vec2{1, 1}).set_restitution(0);
     auto& car_log = car.add<contact_log>();
     auto& wall = w.create("wall");
     wall.add<engine::chain_collider>(std::vector<engine::vec2>{{-10, 6}, {10, 6}}, false)
-        .restitution = 0;
+        .set_restitution(0);
     car.get<engine::rigid_body>()->set_velocity({0, 8});
     steps(60);
     EXPECT_EQ(car_log.hits.size(), 1u);
@@ -243,7 +243,7 @@ TEST_F(PhysicsWorld, StaticZoneFollowsEveryMoveOfItsObjectOrItsParents) {
         auto& parent = fresh.create("parent", &grand);
         auto& zone = fresh.create("zone", &parent);
         zone.set_local_position({0, 20, 0});
-        zone.add<engine::box_collider>(engine::vec2{2, 2}).is_trigger = true;
+        zone.add<engine::box_collider>(engine::vec2{2, 2}).set_trigger(true);
         auto& other = fresh.create("other");
         other.set_position({100, 100, 0});
         auto& resting = fresh.create("crate");
@@ -261,6 +261,58 @@ TEST_F(PhysicsWorld, StaticZoneFollowsEveryMoveOfItsObjectOrItsParents) {
             fresh.run_frame(frame);
         }
         EXPECT_EQ(log.triggers, std::vector<std::string>{"zone"});
+    }
+}
+
+// A crate at 10 m/s meets a box wall whose surface changes before it gets there: a wall made a
+// zone lets it through, also when changed while hidden; a bouncy wall sends it back.
+TEST_F(PhysicsWorld, ChangedSurfaceTakesEffectAtTheNextStep) {
+    const struct {
+        const char* what;
+        void (*change)(engine::game_object& wall, engine::box_collider& c);
+        bool passes;
+        float speed_back; // at least, m/s, when it does not pass
+    } cases[] = {
+        {"left as it is", [](engine::game_object&, engine::box_collider&) {}, false, 0},
+        {"made a zone", [](engine::game_object&, engine::box_collider& c) { c.set_trigger(true); },
+         true, 0},
+        {"made a zone while hidden",
+         [](engine::game_object& wall, engine::box_collider& c) {
+             wall.set_active(false);
+             c.set_trigger(true);
+             wall.set_active(true);
+         },
+         true, 0},
+        {"made bouncy", [](engine::game_object&, engine::box_collider& c) { c.set_restitution(1); },
+         false, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::world fresh{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
+        engine::install_box2d_physics(fresh);
+        auto& wall = fresh.create("wall");
+        wall.set_position({5, 0, 0});
+        auto& shape = wall.add<engine::box_collider>(engine::vec2{1, 4});
+        auto& obj = fresh.create("crate");
+        obj.add<engine::rigid_body>();
+        obj.add<engine::box_collider>(engine::vec2{1, 1});
+        auto& log = obj.add<contact_log>();
+        auto& body = *obj.get<engine::rigid_body>();
+        body.set_velocity({10, 0});
+        for (int i = 0; i < 5; ++i) {
+            fresh.run_frame(frame);
+        }
+        ASSERT_LT(obj.position().x, 3) << "changed before it gets there";
+        c.change(wall, shape);
+        for (int i = 0; i < 50; ++i) {
+            fresh.run_frame(frame);
+        }
+        EXPECT_EQ(obj.position().x > 6, c.passes) << obj.position().x;
+        EXPECT_EQ(log.triggers.size(), c.passes ? 1u : 0u);
+        EXPECT_EQ(log.hits.size(), c.passes ? 0u : 1u);
+        if (!c.passes) {
+            EXPECT_LT(body.velocity().x, -c.speed_back + 0.01f);
+        }
     }
 }
 

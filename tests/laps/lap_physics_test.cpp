@@ -19,7 +19,7 @@ engine::game_object& flag_on_the_line(level_scene& s) {
     engine::game_object& flag = s.w.create("flag on the line");
     flag.set_tag("flag");
     flag.set_position({0, 15, 0});
-    flag.add<engine::box_collider>(engine::vec2{1, 1}).is_trigger = true;
+    flag.add<engine::box_collider>(engine::vec2{1, 1}).set_trigger(true);
     return flag;
 }
 

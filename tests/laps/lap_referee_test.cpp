@@ -39,7 +39,7 @@ protected:
         engine::game_object& obj = w.create(name);
         obj.set_tag(tag);
         auto& box = obj.add<engine::box_collider>(engine::vec2{1, 1});
-        box.is_trigger = true;
+        box.set_trigger(true);
         return box;
     }
     Lap_System& car(const std::string& name, bool player) {

@@ -269,7 +269,7 @@ private:
         object& o = w.create(name);
         o.set_tag(tag);
         o.set_position(at);
-        o.add<engine::box_collider>(size).is_trigger = true;
+        o.add<engine::box_collider>(size).set_trigger(true);
         return o;
     }
 
