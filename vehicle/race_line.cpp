@@ -92,26 +92,29 @@ race_line::race_line(const std::vector<vec2>& centre, float width)
 race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) const {
     const auto& samples = line_.samples();
     const std::size_t n = samples.size();
-    std::size_t best = 0;
-    float best_d = -1;
-    auto consider = [&](std::size_t i) {
+    const auto distance_sq = [&](std::size_t i) {
         const vec2 d = p - samples[i].point;
-        const float dd = dot(d, d);
-        if (best_d < 0 || dd < best_d) {
-            best_d = dd;
-            best = i;
+        return dot(d, d);
+    };
+    // The first nearest in the order searched; the window is walked as one or two runs of the
+    // samples, so the loop that runs every step has no wrap test.
+    const bool whole = everywhere || n <= 2 * search_window;
+    const std::size_t first = whole ? 0 : (hint % n + n - search_window) % n;
+    const std::size_t end = whole ? n : first + 2 * search_window + 1;
+    std::size_t best = first;
+    float best_d = distance_sq(first);
+    const auto nearest_in = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const float dd = distance_sq(i);
+            if (dd < best_d) {
+                best_d = dd;
+                best = i;
+            }
         }
     };
-    if (everywhere || n <= 2 * search_window) {
-        for (std::size_t i = 0; i < n; ++i) {
-            consider(i);
-        }
-    } else {
-        std::size_t i = (hint % n + n - search_window) % n;
-        for (std::size_t k = 0; k <= 2 * search_window; ++k) {
-            consider(i);
-            i = next_index(i, n);
-        }
+    nearest_in(first + 1, std::min(end, n));
+    if (end > n) {
+        nearest_in(0, end - n);
     }
     // Project onto the segment ahead of the nearest sample, or the one behind it.
     place out;
