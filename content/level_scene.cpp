@@ -226,11 +226,12 @@ void build_level_scene(engine::world& w, const track& t) {
     if (objects.opponent_start != nullptr) {
         gm.oppo_vehicles1 = &place_opponent(w, t, cars, line);
     }
+    engine::handle<engine::game_object> ghost_object;
     if (ghost) {
         const vehicle::car_spec& spec = cars.at(static_cast<std::size_t>(ghost->car));
-        add_ghost_car(w, spec, std::move(*ghost), gm);
+        ghost_object = &add_ghost_car(w, spec, std::move(*ghost), gm);
     }
-    build_level_ui(w, gm, t);
+    build_level_ui(w, gm, t, ghost_object);
 
     const auto objective = gm.current_Level_Type == velmaro::LevelType::SimpleDrift
                                ? velmaro::replay_objective::drift_total

@@ -167,7 +167,8 @@ void add_minimap_dot(engine::world& w, engine::game_object& map, const std::stri
                        .get<engine::image>();
 }
 
-void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, const track& t) {
+void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, const track& t,
+               const engine::handle<engine::game_object>& ghost) {
     auto& hud = w.create("gamePlayDialogue", &canvas);
     hud.add<engine::ui_rect>(rect{0, 0, engine::layout_width, engine::layout_height});
     gm.gamePlayDialogue = &hud;
@@ -246,6 +247,9 @@ void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, 
     auto& minimap = ui_panel(w, hud, "map", hud::minimap, minimap_ground, "track:" + t.data.scene);
     gm.map = &minimap;
     const map_projection projection(t);
+    if (ghost) {
+        add_minimap_dot(w, minimap, "ghost dot", projection, ghost);
+    }
     if (gm.oppo_vehicles1) {
         add_minimap_dot(w, minimap, "opponent dot", projection, gm.oppo_vehicles1);
     }
@@ -367,9 +371,10 @@ void build_loading(engine::world& w, engine::game_object& canvas, Game_Manager& 
 
 } // namespace
 
-void build_level_ui(engine::world& w, Game_Manager& gm, const track& t) {
+void build_level_ui(engine::world& w, Game_Manager& gm, const track& t,
+                    const engine::handle<engine::game_object>& ghost) {
     auto& canvas = ui_canvas(w, "Canvas");
-    build_hud(w, canvas, gm, t);
+    build_hud(w, canvas, gm, t, ghost);
     build_objective(w, canvas, gm, t);
     build_pause(w, canvas, gm);
     build_complete(w, canvas, gm, t);

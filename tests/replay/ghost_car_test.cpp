@@ -1,5 +1,6 @@
 #include "content/ghost_car.hpp"
 #include "content/level_run.hpp"
+#include "content/minimap_marker.hpp"
 #include "engine/drawing.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/rigid_body.hpp"
@@ -216,6 +217,10 @@ TEST(GhostCar, IsDrawnOnlyAndSeenThrough) {
         }
     }
     EXPECT_GT(shapes, 10);
+    // Its dot on the mini-map follows it.
+    const engine::game_object* dot = race.world().find("ghost dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->get<minimap_marker>()->car.get(), &ghost);
 }
 
 // Whether a level shows a ghost: the switch, and a best run this build can drive again.
