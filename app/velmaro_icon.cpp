@@ -2,7 +2,7 @@
 #include "content/app_icon.hpp"
 
 #include <iostream>
-#include <stb_image_write.h>
+#include <stdexcept>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -23,10 +23,10 @@ int main(int argc, char** argv) {
                   << largest << " pixels\n";
         return 2;
     }
-    const content::image icon = content::draw_app_icon(size);
-    if (stbi_write_png(argv[2], icon.width(), icon.height(), 4, icon.pixels().data(),
-                       icon.width() * 4) == 0) {
-        std::cerr << "velmaro-icon: cannot write " << argv[2] << '\n';
+    try {
+        engine::write_png(argv[2], content::draw_app_icon(size));
+    } catch (const std::runtime_error& e) {
+        std::cerr << "velmaro-icon: " << e.what() << '\n';
         return 1;
     }
     return 0;

@@ -10,11 +10,13 @@ namespace {
 
 using geometry::vec2d;
 
-constexpr rgba tile_colour{28, 32, 44, 255};
-constexpr rgba mark_colour{12, 12, 16, 200};
-constexpr rgba kerb_colour{230, 60, 50, 255};
-constexpr rgba body_colour{255, 196, 40, 255};
-constexpr rgba glass_colour{40, 60, 90, 255};
+using engine::color;
+
+constexpr color tile_colour = color::from_bytes(28, 32, 44);
+constexpr color mark_colour = color::from_bytes(12, 12, 16, 200);
+constexpr color kerb_colour = color::from_bytes(230, 60, 50);
+constexpr color body_colour = color::from_bytes(255, 196, 40);
+constexpr color glass_colour = color::from_bytes(40, 60, 90);
 
 // In tile units: the tile is 1 wide, the bend's centre sits at its lower left.
 constexpr double corner_radius = 0.18;
@@ -39,8 +41,8 @@ std::array<vec2d, 4> box(vec2d centre, vec2d along, double length, double width)
 
 } // namespace
 
-image draw_app_icon(int size) {
-    image picture(size, size, rgba{});
+engine::rgba_image draw_app_icon(int size) {
+    engine::rgba_image picture(size, size);
     const double s = size;
     const auto px = [s](vec2d p) { return vec2d{p.x * s, p.y * s}; };
     // The rounded tile: two crossing bars and a disc in each corner.
@@ -63,7 +65,7 @@ image draw_app_icon(int size) {
         const double a = t * std::numbers::pi / 2;
         return px(vec2d{centre.x + radius * std::sin(a), centre.y - radius * std::cos(a)});
     };
-    const auto arc = [&](double radius, double from, double to, double width, rgba colour) {
+    const auto arc = [&](double radius, double from, double to, double width, color colour) {
         for (int i = 0; i < arc_steps; ++i) {
             const double t0 = from + (to - from) * i / arc_steps;
             const double t1 = from + (to - from) * (i + 1) / arc_steps;
@@ -79,7 +81,7 @@ image draw_app_icon(int size) {
     const vec2d along{std::cos(a), std::sin(a)};
     const vec2d middle{centre.x + bend_radius * std::sin(t * std::numbers::pi / 2),
                        centre.y - bend_radius * std::cos(t * std::numbers::pi / 2)};
-    const auto draw_box = [&](vec2d at, double length, double width, rgba colour) {
+    const auto draw_box = [&](vec2d at, double length, double width, color colour) {
         std::array<vec2d, 4> corners = box(at, along, length, width);
         for (vec2d& c : corners) {
             c = px(c);

@@ -14,10 +14,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int bits_per_channel = 8;
-constexpr unsigned channel_mask = 0xFFu;
-constexpr float channel_max = 255.0f;
-
 struct range {
     double low;
     double high;
@@ -100,12 +96,7 @@ private:
     }
 
     engine::color colour(const json& j, const std::string& at, const char* key) const {
-        const std::uint32_t rgb =
-            fields_.hex_colour(field(j, at, key), at + "." + key, "a \"#rrggbb\" colour");
-        auto channel = [rgb](int shift) {
-            return static_cast<float>((rgb >> shift) & channel_mask) / channel_max;
-        };
-        return {channel(2 * bits_per_channel), channel(bits_per_channel), channel(0), 1};
+        return fields_.hex_colour(field(j, at, key), at + "." + key, "a \"#rrggbb\" colour");
     }
 
     engine::vec2 size(const json& j, const std::string& at) const {

@@ -15,6 +15,8 @@ using json = nlohmann::json;
 constexpr std::size_t max_quoted_value_chars = 60;
 constexpr std::size_t hex_colour_digits = 6;
 constexpr int hex_base = 16;
+constexpr int bits_per_channel = 8;
+constexpr int channel_mask = 0xFF;
 
 } // namespace
 
@@ -124,7 +126,7 @@ std::string json_fields::text(const json& value, const std::string& field,
     return value.get<std::string>();
 }
 
-std::uint32_t json_fields::hex_colour(const json& value, const std::string& field,
+engine::color json_fields::hex_colour(const json& value, const std::string& field,
                                       std::string_view kind) const {
     const std::string hex = value.is_string() ? value.get<std::string>() : std::string();
     const bool shaped = hex.size() == hex_colour_digits + 1 && hex[0] == '#' &&
@@ -132,7 +134,9 @@ std::uint32_t json_fields::hex_colour(const json& value, const std::string& fiel
     if (!shaped) {
         fail(field, quote(value) + " is not " + std::string(kind));
     }
-    return static_cast<std::uint32_t>(std::stoul(hex.substr(1), nullptr, hex_base));
+    const auto rgb = static_cast<int>(std::stoul(hex.substr(1), nullptr, hex_base));
+    return engine::color::from_bytes((rgb >> (2 * bits_per_channel)) & channel_mask,
+                                     (rgb >> bits_per_channel) & channel_mask, rgb & channel_mask);
 }
 
 } // namespace content

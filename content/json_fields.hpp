@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math.hpp"
+
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <span>
@@ -56,8 +58,8 @@ public:
     std::string text(const nlohmann::json& value, const std::string& field,
                      std::string_view kind) const;
 
-    // A "#rrggbb" string as 0xrrggbb.
-    std::uint32_t hex_colour(const nlohmann::json& value, const std::string& field,
+    // A "#rrggbb" string as an opaque colour.
+    engine::color hex_colour(const nlohmann::json& value, const std::string& field,
                              std::string_view kind) const;
 
 private:

@@ -139,19 +139,13 @@ engine::prefab player_car(const vehicle::car_spec& spec, std::shared_ptr<const t
     });
 }
 
-engine::color to_engine_colour(colour c) {
-    constexpr float channel_max = 255.0f;
-    return {static_cast<float>(c.r) / channel_max, static_cast<float>(c.g) / channel_max,
-            static_cast<float>(c.b) / channel_max, 1};
-}
-
 engine::game_object& place_opponent(engine::world& w, const track& t,
                                     const std::vector<vehicle::car_spec>& cars,
                                     std::shared_ptr<const std::vector<engine::vec2>> line) {
     const int level = level_number(t);
     vehicle::car_spec spec = cars[static_cast<std::size_t>(level / 2) % cars.size()];
     if (const auto& livery = t.data.opponent->livery) {
-        spec.colour = to_engine_colour(*livery);
+        spec.colour = *livery;
     }
     const float width = static_cast<float>(2 * t.geometry.half_width);
     const float skill = static_cast<float>(t.data.opponent->skill.value_or(

@@ -6,7 +6,6 @@
 #include "game/level_play/game_manager.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
-#include <stb_image_write.h>
 #include <stdexcept>
 
 namespace content {
@@ -16,8 +15,8 @@ namespace {
 constexpr int trace_width = 1600;
 constexpr int trace_height = 1200;
 constexpr double path_thickness_px = 2.5;
-constexpr rgba grip_colour{40, 200, 255, 255};
-constexpr rgba slide_colour{255, 60, 200, 255};
+constexpr engine::color grip_colour = engine::color::from_bytes(40, 200, 255);
+constexpr engine::color slide_colour = engine::color::from_bytes(255, 60, 200);
 
 } // namespace
 
@@ -55,11 +54,7 @@ void path_trace::write_picture(const std::filesystem::path& file) const {
         }
     }
     draw_path(picture, run, path_thickness_px, sliding ? slide_colour : grip_colour);
-    const image& pixels = picture.pixels;
-    if (stbi_write_png(file.c_str(), pixels.width(), pixels.height(), 4, pixels.pixels().data(),
-                       pixels.width() * 4) == 0) {
-        throw std::runtime_error(file.string() + ": the picture cannot be written");
-    }
+    engine::write_png(file, picture.pixels);
 }
 
 } // namespace content

@@ -2,14 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
 namespace content {
 namespace {
 
-constexpr int channels = 4;
-constexpr double channel_max = 255.0;
 // Half a pixel of soft edge on lines and discs.
 constexpr double edge_softness = 0.5;
 
@@ -17,7 +13,8 @@ struct pixel_box {
     int x0, y0, x1, y1; // inclusive
 };
 
-pixel_box clipped(const image& picture, double min_x, double min_y, double max_x, double max_y) {
+pixel_box clipped(const engine::rgba_image& picture, double min_x, double min_y, double max_x,
+                  double max_y) {
     return {std::max(0, static_cast<int>(std::floor(min_x))),
             std::max(0, static_cast<int>(std::floor(min_y))),
             std::min(picture.width() - 1, static_cast<int>(std::ceil(max_x))),
@@ -30,45 +27,8 @@ geometry::vec2d pixel_centre(int x, int y) {
 
 } // namespace
 
-image::image(int width, int height, rgba fill) : width_(width), height_(height) {
-    if (width <= 0 || height <= 0) {
-        throw std::invalid_argument("image size " + std::to_string(width) + "x" +
-                                    std::to_string(height) + " is not positive");
-    }
-    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * channels);
-    for (std::size_t i = 0; i < pixels_.size(); i += channels) {
-        pixels_[i] = fill.r;
-        pixels_[i + 1] = fill.g;
-        pixels_[i + 2] = fill.b;
-        pixels_[i + 3] = fill.a;
-    }
-}
-
-rgba image::at(int x, int y) const {
-    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                    static_cast<std::size_t>(x)) *
-                   channels;
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
-}
-
-void image::blend(int x, int y, rgba colour, double coverage) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-        return;
-    }
-    const double k = std::clamp(coverage, 0.0, 1.0) * colour.a / channel_max;
-    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                    static_cast<std::size_t>(x)) *
-                   channels;
-    const auto mix = [k](std::uint8_t under, std::uint8_t over) {
-        return static_cast<std::uint8_t>(std::lround(under + (over - under) * k));
-    };
-    pixels_[i] = mix(pixels_[i], colour.r);
-    pixels_[i + 1] = mix(pixels_[i + 1], colour.g);
-    pixels_[i + 2] = mix(pixels_[i + 2], colour.b);
-    pixels_[i + 3] = mix(pixels_[i + 3], static_cast<std::uint8_t>(channel_max));
-}
-
-void fill_convex(image& picture, std::span<const geometry::vec2d> corners, rgba colour) {
+void fill_convex(engine::rgba_image& picture, std::span<const geometry::vec2d> corners,
+                 engine::color colour) {
     if (corners.size() < 3) {
         return;
     }
@@ -100,8 +60,8 @@ void fill_convex(image& picture, std::span<const geometry::vec2d> corners, rgba 
     }
 }
 
-void draw_line(image& picture, geometry::vec2d a, geometry::vec2d b, double thickness,
-               rgba colour) {
+void draw_line(engine::rgba_image& picture, geometry::vec2d a, geometry::vec2d b, double thickness,
+               engine::color colour) {
     const double reach = thickness / 2.0 + edge_softness;
     const pixel_box box = clipped(picture, std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
                                   std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach);
@@ -118,7 +78,8 @@ void draw_line(image& picture, geometry::vec2d a, geometry::vec2d b, double thic
     }
 }
 
-void fill_disc(image& picture, geometry::vec2d centre, double radius, rgba colour) {
+void fill_disc(engine::rgba_image& picture, geometry::vec2d centre, double radius,
+               engine::color colour) {
     const double reach = radius + edge_softness;
     const pixel_box box =
         clipped(picture, centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);

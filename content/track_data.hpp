@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math.hpp"
 #include "game/level_play/level_enums.hpp"
 #include "geometry/vec2.hpp"
 
@@ -29,31 +30,24 @@ struct flag_placement {
     double offset = 0.0;
 };
 
-struct colour {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    friend constexpr bool operator==(colour, colour) = default;
-};
-
 // The racing opponent. It starts beside the player, `head_start_m` metres further along, in
 // its `livery` when the level gives one (else in its car's own colour). Its `skill`, the share
 // of its car's cornering speeds it drives at, is the level's own where it gives one; else it
 // grows with the level's number.
 struct opponent_setup {
     double head_start_m = 0.0;
-    std::optional<colour> livery;
+    std::optional<engine::color> livery;
     std::optional<double> skill;
 };
 
 // How the renderer should dress the track.
 struct track_theme {
     std::string name;
-    colour ground;
-    colour asphalt;
-    colour wall;
-    colour kerb;
-    colour line;
+    engine::color ground;
+    engine::color asphalt;
+    engine::color wall;
+    engine::color kerb;
+    engine::color line;
 };
 
 // One track file as read, before any geometry is derived from it.

@@ -15,9 +15,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int bits_per_channel = 8;
-constexpr unsigned channel_mask = 0xFFu;
-
 constexpr std::array known_fields{"scene",
                                   "current_Level_Type",
                                   "target_Skid_Points",
@@ -100,11 +97,8 @@ public:
         return result;
     }
 
-    colour hex_colour(const json& value, const std::string& field) const {
-        const std::uint32_t rgb = fields_.hex_colour(value, field, "a colour like \"#3a3a40\"");
-        return {static_cast<std::uint8_t>((rgb >> (2 * bits_per_channel)) & channel_mask),
-                static_cast<std::uint8_t>((rgb >> bits_per_channel) & channel_mask),
-                static_cast<std::uint8_t>(rgb & channel_mask)};
+    engine::color hex_colour(const json& value, const std::string& field) const {
+        return fields_.hex_colour(value, field, "a colour like \"#3a3a40\"");
     }
 
     velmaro::LevelType type(const json& value, const std::string& field) const {

@@ -8,9 +8,10 @@
 namespace content {
 namespace {
 
-constexpr std::uint8_t opaque = 255;
+using engine::color;
+
 // Checkpoint lines are faint so the surface stays readable.
-constexpr std::uint8_t checkpoint_alpha = 60;
+constexpr float checkpoint_alpha = 60.0f / color::byte_max;
 constexpr double border_px = 6.0;
 // Corners tighter than this radius get kerbs.
 constexpr double kerb_curvature = 1.0 / 70.0;
@@ -24,12 +25,8 @@ constexpr double flag_outline_px = 1.0;
 constexpr double car_half_width_m = 1.0;
 constexpr double car_half_length_m = 2.25;
 constexpr double nose_px = 1.5;
-constexpr rgba dark{20, 20, 20, opaque};
-constexpr rgba bright{245, 245, 245, opaque};
-
-rgba solid(colour c) {
-    return {c.r, c.g, c.b, opaque};
-}
+constexpr color dark = color::from_bytes(20, 20, 20);
+constexpr color bright = color::from_bytes(245, 245, 245);
 
 picture_frame fit(const track_geometry& g, int width, int height) {
     double min_x = std::numeric_limits<double>::infinity();
@@ -53,7 +50,7 @@ picture_frame fit(const track_geometry& g, int width, int height) {
 
 // A strip of the track between lateral offsets `from` and `to`, over one sample step.
 void fill_band(track_picture& out, const centre_line& line, std::size_t i, double from, double to,
-               rgba colour) {
+               color colour) {
     const auto& samples = line.samples();
     const auto& a = samples[i];
     const auto& b = samples[(i + 1) % samples.size()];
@@ -67,7 +64,7 @@ void fill_band(track_picture& out, const centre_line& line, std::size_t i, doubl
 
 // A rectangle `half_length` along the unit direction `along` and `half_width` across it.
 void fill_box(track_picture& out, geometry::vec2d centre, geometry::vec2d along, double half_length,
-              double half_width, rgba colour) {
+              double half_width, color colour) {
     const geometry::vec2d l = along * half_length;
     const geometry::vec2d w = left_normal(along) * half_width;
     const std::array corners{out.frame.to_pixel(centre + l + w), out.frame.to_pixel(centre - l + w),
@@ -81,12 +78,12 @@ void draw_surface(track_picture& out, const track& shown) {
     const double half = shown.geometry.half_width;
     const track_theme& theme = shown.data.theme;
     for (std::size_t i = 0; i < line.samples().size(); ++i) {
-        fill_band(out, line, i, -half, half, solid(theme.asphalt));
+        fill_band(out, line, i, -half, half, theme.asphalt);
         if (std::abs(line.samples()[i].curvature) < kerb_curvature) {
             continue;
         }
         const bool stripe = (i / samples_per_kerb_stripe) % 2 == 0;
-        const rgba kerb = stripe ? solid(theme.kerb) : solid(theme.line);
+        const color kerb = stripe ? theme.kerb : theme.line;
         fill_band(out, line, i, half - kerb_width_m, half, kerb);
         fill_band(out, line, i, -half, -half + kerb_width_m, kerb);
     }
@@ -94,7 +91,7 @@ void draw_surface(track_picture& out, const track& shown) {
 
 void draw_walls(track_picture& out, const track& shown) {
     const double thickness = std::max(min_wall_px, wall_thickness_m * out.frame.pixels_per_metre);
-    const rgba colour = solid(shown.data.theme.wall);
+    const color colour = shown.data.theme.wall;
     for (const auto* wall : {&shown.geometry.left_wall, &shown.geometry.right_wall}) {
         for (std::size_t i = 0; i < wall->size(); ++i) {
             draw_line(out.pixels, out.frame.to_pixel((*wall)[i]),
@@ -110,7 +107,7 @@ geometry::vec2d direction_of(double angle_deg) {
 
 void draw_checkpoints(track_picture& out, const track& shown) {
     const track_theme& theme = shown.data.theme;
-    const rgba faint{theme.line.r, theme.line.g, theme.line.b, checkpoint_alpha};
+    const color faint{theme.line.r, theme.line.g, theme.line.b, checkpoint_alpha};
     for (const auto& gate : shown.geometry.checkpoints) {
         const geometry::vec2d across =
             left_normal(direction_of(gate.box.angle_deg)) * gate.box.half_extents.y;
@@ -146,7 +143,7 @@ void draw_flags(track_picture& out, const track& shown) {
     }
 }
 
-void draw_car(track_picture& out, const start_pose& pose, rgba colour) {
+void draw_car(track_picture& out, const start_pose& pose, color colour) {
     const geometry::vec2d along = direction_of(pose.heading_deg);
     fill_box(out, pose.position, along, car_half_length_m, car_half_width_m, colour);
     draw_line(out.pixels, out.frame.to_pixel(pose.position),
@@ -157,7 +154,7 @@ void draw_car(track_picture& out, const start_pose& pose, rgba colour) {
 } // namespace
 
 track_picture draw_track(const track& shown, int width, int height) {
-    track_picture out{image(width, height, solid(shown.data.theme.ground)),
+    track_picture out{engine::rgba_image(width, height, shown.data.theme.ground),
                       fit(shown.geometry, width, height)};
     draw_surface(out, shown);
     draw_walls(out, shown);
@@ -172,7 +169,7 @@ track_picture draw_track(const track& shown, int width, int height) {
 }
 
 void draw_path(track_picture& picture, std::span<const geometry::vec2d> path, double thickness_px,
-               rgba colour) {
+               color colour) {
     for (std::size_t i = 1; i < path.size(); ++i) {
         draw_line(picture.pixels, picture.frame.to_pixel(path[i - 1]),
                   picture.frame.to_pixel(path[i]), thickness_px, colour);

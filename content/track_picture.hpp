@@ -19,12 +19,12 @@ struct picture_frame {
     }
 };
 
-inline constexpr rgba player_start_colour{40, 120, 255, 255};
-inline constexpr rgba opponent_start_colour{235, 70, 40, 255};
-inline constexpr rgba flag_colour{255, 215, 0, 255};
+inline constexpr engine::color player_start_colour = engine::color::from_bytes(40, 120, 255);
+inline constexpr engine::color opponent_start_colour = engine::color::from_bytes(235, 70, 40);
+inline constexpr engine::color flag_colour = engine::color::from_bytes(255, 215, 0);
 
 struct track_picture {
-    image pixels;
+    engine::rgba_image pixels;
     picture_frame frame;
 };
 
@@ -34,6 +34,6 @@ track_picture draw_track(const track& shown, int width, int height);
 
 // Draws a world-space path over a picture, e.g. the line a car drove.
 void draw_path(track_picture& picture, std::span<const geometry::vec2d> path, double thickness_px,
-               rgba colour);
+               engine::color colour);
 
 } // namespace content

@@ -42,9 +42,8 @@ constexpr engine::color flag_rim{0.25f, 0.15f, 0, 1};
 constexpr engine::color flag_halo{1, 0.9f, 0.3f, 0.3f};
 constexpr engine::color flag_pole{0.15f, 0.15f, 0.15f, 1};
 
-engine::color to_color(colour c, float alpha = 1) {
-    return {static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f,
-            static_cast<float>(c.b) / 255.0f, alpha};
+engine::color to_color(engine::color c, float alpha = 1) {
+    return {c.r, c.g, c.b, alpha};
 }
 
 std::vector<engine::vec2> to_engine(const std::vector<geometry::vec2d>& points) {

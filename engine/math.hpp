@@ -3,7 +3,9 @@
 #include "geometry/constants.hpp"
 #include "geometry/vec2.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -22,6 +24,7 @@ struct vec3 {
     float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
+// A colour with opacity, each channel from 0 to 1.
 struct color {
     float r = 1;
     float g = 1;
@@ -32,7 +35,20 @@ struct color {
     static constexpr color white() { return {1, 1, 1, 1}; }
     static constexpr color red() { return {1, 0, 0, 1}; }
     static constexpr color black() { return {0, 0, 0, 1}; }
+    static constexpr color clear() { return {0, 0, 0, 0}; }
+    // From channels of 0 to 255, as colour files and pictures hold them.
+    static constexpr color from_bytes(int r, int g, int b, int a = byte_max) {
+        return {static_cast<float>(r) / byte_max, static_cast<float>(g) / byte_max,
+                static_cast<float>(b) / byte_max, static_cast<float>(a) / byte_max};
+    }
+    static constexpr int byte_max = 255;
 };
+
+// A channel of 0 to 1 as a byte, to the nearest (what from_bytes made comes back exactly).
+inline std::uint8_t to_byte(float channel) {
+    constexpr float top = color::byte_max;
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * top));
+}
 
 // The engine measures angles in degrees and works in floats.
 inline constexpr float two_pi = geometry::two_pi<float>;

@@ -6,18 +6,18 @@ namespace {
 
 TEST(AppIcon, EverySizeIsARoundedTileWithTheCarOnIt) {
     for (const int size : {64, 128, 256}) {
-        const content::image icon = content::draw_app_icon(size);
+        const engine::rgba_image icon = content::draw_app_icon(size);
         ASSERT_EQ(icon.width(), size);
         ASSERT_EQ(icon.height(), size);
         // The rounded corners leave the very corner clear; the middle of each edge is tile.
         EXPECT_EQ(icon.at(0, 0).a, 0) << size;
         EXPECT_EQ(icon.at(size - 1, size - 1).a, 0) << size;
-        EXPECT_EQ(icon.at(size / 2, 0).a, 255) << size;
-        EXPECT_EQ(icon.at(0, size / 2).a, 255) << size;
+        EXPECT_EQ(icon.at(size / 2, 0).a, 1) << size;
+        EXPECT_EQ(icon.at(0, size / 2).a, 1) << size;
         int body = 0;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                body += icon.at(x, y) == content::rgba{255, 196, 40, 255} ? 1 : 0;
+                body += icon.at(x, y) == engine::color::from_bytes(255, 196, 40) ? 1 : 0;
             }
         }
         // The car covers a few hundredths of the tile at every size.

@@ -17,7 +17,7 @@ protected:
     engine::sdl::software_frame frame{golden::golden_width, golden::golden_height};
 
     void SetUp() override { frame.scene().set_overlay(sdk::draw_world_overlays); }
-    engine::sdl::picture draw(engine::world& w) {
+    engine::rgba_image draw(engine::world& w) {
         frame.scene().advance(w);
         return frame.draw(w);
     }

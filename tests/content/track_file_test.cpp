@@ -48,8 +48,8 @@ TEST(TrackFile, ReadsEveryField) {
     EXPECT_EQ(track.level.reset_chance, 0);
     EXPECT_DOUBLE_EQ(track.width, 15.5);
     EXPECT_EQ(track.theme.name, "test");
-    EXPECT_EQ(track.theme.ground, (content::colour{0x5f, 0x8f, 0x3e}));
-    EXPECT_EQ(track.theme.kerb, (content::colour{0xd0, 0x3a, 0x2f}));
+    EXPECT_EQ(track.theme.ground, engine::color::from_bytes(0x5f, 0x8f, 0x3e));
+    EXPECT_EQ(track.theme.kerb, engine::color::from_bytes(0xd0, 0x3a, 0x2f));
     ASSERT_EQ(track.flags.size(), 12u);
     EXPECT_DOUBLE_EQ(track.flags[1].at, 0.125);
     ASSERT_TRUE(track.opponent.has_value());

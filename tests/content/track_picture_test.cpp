@@ -7,14 +7,10 @@
 
 namespace {
 
-using content::rgba;
+using engine::color;
 using geometry::vec2d;
 
-rgba solid(content::colour c) {
-    return {c.r, c.g, c.b, 255};
-}
-
-rgba pixel_at(const content::track_picture& picture, geometry::vec2d world) {
+color pixel_at(const content::track_picture& picture, geometry::vec2d world) {
     const geometry::vec2d p = picture.frame.to_pixel(world);
     return picture.pixels.at(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
 }
@@ -24,12 +20,12 @@ TEST(TrackPicture, ShowsSurfaceGroundStartAndFlags) {
     const auto picture = content::draw_track(oval, 800, 600);
     ASSERT_EQ(picture.pixels.width(), 800);
     ASSERT_EQ(picture.pixels.height(), 600);
-    ASSERT_EQ(picture.pixels.pixels().size(), 800u * 600u * 4u);
-    EXPECT_EQ(picture.pixels.at(0, 0), solid(oval.data.theme.ground));
+    ASSERT_EQ(picture.pixels.bytes().size(), 800u * 600u * 4u);
+    EXPECT_EQ(picture.pixels.at(0, 0), oval.data.theme.ground);
 
     const double gate_spacing = oval.geometry.line.length() / 70.0;
     const geometry::vec2d between_gates = oval.geometry.line.point_at(35.5 * gate_spacing);
-    EXPECT_EQ(pixel_at(picture, between_gates), solid(oval.data.theme.asphalt));
+    EXPECT_EQ(pixel_at(picture, between_gates), oval.data.theme.asphalt);
     EXPECT_EQ(pixel_at(picture, oval.geometry.player_start.position), content::player_start_colour);
 
     const content::track flags = content::load_track("Level2");
@@ -63,7 +59,7 @@ TEST(TrackPicture, DrawsAPathOverTheTrack) {
     for (double s = 100.0; s <= 140.0; s += 2.0) {
         path.push_back(line.offset_point_at(s, 2.0));
     }
-    constexpr rgba red{255, 0, 0, 255};
+    constexpr color red{1, 0, 0, 1};
     content::draw_path(picture, path, 3.0, red);
     EXPECT_EQ(pixel_at(picture, line.offset_point_at(120.0, 2.0)), red);
     EXPECT_NE(pixel_at(picture, line.offset_point_at(200.0, 2.0)), red);

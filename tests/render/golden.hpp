@@ -26,10 +26,10 @@ inline std::filesystem::path golden_dir() {
 
 // Compares with the committed picture; VELMARO_UPDATE_GOLDEN=1 writes it instead. A mismatch
 // leaves the picture drawn beside the test's temporary files for a look.
-inline void expect_matches_golden(const engine::sdl::picture& p, const std::string& name) {
+inline void expect_matches_golden(const engine::rgba_image& p, const std::string& name) {
     const auto file = golden_dir() / (name + ".png");
     if (std::getenv("VELMARO_UPDATE_GOLDEN") != nullptr) {
-        engine::sdl::write_png(file, p);
+        engine::write_png(file, p);
         return;
     }
     int w = 0;
@@ -38,16 +38,17 @@ inline void expect_matches_golden(const engine::sdl::picture& p, const std::stri
     unsigned char* golden = stbi_load(file.c_str(), &w, &h, &channels, 4);
     ASSERT_NE(golden, nullptr) << "missing golden picture " << file;
     const auto drawn = std::filesystem::path(::testing::TempDir()) / (name + ".drawn.png");
-    if (w != p.width || h != p.height) {
+    if (w != p.width() || h != p.height()) {
         stbi_image_free(golden);
-        engine::sdl::write_png(drawn, p);
-        FAIL() << file << " is " << w << "x" << h << ", the frame " << p.width << "x" << p.height;
+        engine::write_png(drawn, p);
+        FAIL() << file << " is " << w << "x" << h << ", the frame " << p.width() << "x"
+               << p.height();
     }
     std::size_t differing = 0;
     const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     for (std::size_t i = 0; i < pixels; ++i) {
         for (std::size_t c = 0; c < 4; ++c) {
-            if (std::abs(int{golden[i * 4 + c]} - int{p.rgba[i * 4 + c]}) > channel_tolerance) {
+            if (std::abs(int{golden[i * 4 + c]} - int{p.bytes()[i * 4 + c]}) > channel_tolerance) {
                 ++differing;
                 break;
             }
@@ -56,7 +57,7 @@ inline void expect_matches_golden(const engine::sdl::picture& p, const std::stri
     stbi_image_free(golden);
     const double share = static_cast<double>(differing) / static_cast<double>(pixels);
     if (share > max_differing_share) {
-        engine::sdl::write_png(drawn, p);
+        engine::write_png(drawn, p);
     }
     EXPECT_LE(share, max_differing_share)
         << differing << " pixels differ from " << file << "; drawn: " << drawn;

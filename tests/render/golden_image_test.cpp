@@ -32,7 +32,7 @@ protected:
     }
 
     // Two cars sliding along the oval with their skid marks and smoke, at a quality level.
-    engine::sdl::picture drift_picture(int quality) {
+    engine::rgba_image drift_picture(int quality) {
         w.platform().set_quality_level(quality);
         render_scenes::build_track(w);
         render_scenes::add_camera(w, {8, -14, 0}, 14);
@@ -150,7 +150,7 @@ TEST_F(GoldenImage, StraightRoadHasNoSeams) {
     const std::size_t row = static_cast<std::size_t>(golden_height / 2) * golden_width;
     // The road starts a fifth of the canvas in from the left and runs off the right edge.
     for (std::size_t x = golden_width / 3; x < golden_width; ++x) {
-        EXPECT_EQ(p.rgba[(row + x) * 4], 77) << "column " << x << " of the road";
+        EXPECT_EQ(p.bytes()[(row + x) * 4], 77) << "column " << x << " of the road";
     }
 }
 

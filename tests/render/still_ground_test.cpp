@@ -151,14 +151,15 @@ protected:
         render_scenes::build_track(w);
     }
 
-    static void expect_alike(const engine::sdl::picture& a, const engine::sdl::picture& b,
+    static void expect_alike(const engine::rgba_image& a, const engine::rgba_image& b,
                              const std::string& what) {
-        ASSERT_EQ(a.rgba.size(), b.rgba.size());
+        ASSERT_EQ(a.bytes().size(), b.bytes().size());
         std::size_t differing = 0;
-        const std::size_t pixels = a.rgba.size() / 4;
+        const std::size_t pixels = a.bytes().size() / 4;
         for (std::size_t i = 0; i < pixels; ++i) {
             for (std::size_t c = 0; c < 4; ++c) {
-                if (std::abs(int{a.rgba[i * 4 + c]} - int{b.rgba[i * 4 + c]}) > channel_tolerance) {
+                if (std::abs(int{a.bytes()[i * 4 + c]} - int{b.bytes()[i * 4 + c]}) >
+                    channel_tolerance) {
                     ++differing;
                     break;
                 }
@@ -167,8 +168,8 @@ protected:
         const double share = static_cast<double>(differing) / static_cast<double>(pixels);
         if (share > max_differing_share) {
             const auto dir = std::filesystem::path(::testing::TempDir());
-            engine::sdl::write_png(dir / (what + ".tiles.png"), a);
-            engine::sdl::write_png(dir / (what + ".usual.png"), b);
+            engine::write_png(dir / (what + ".tiles.png"), a);
+            engine::write_png(dir / (what + ".usual.png"), b);
         }
         EXPECT_LE(share, max_differing_share) << differing << " pixels differ: " << what;
     }
@@ -178,11 +179,11 @@ TEST_F(GroundTiles, FramesFromTilesMatchFramesDrawnShapeByShape) {
     auto& cam = render_scenes::add_camera(w, {0, 0, 0}, half_height);
     w.run_frame();
     engine::sdl::software_frame window(width, height);
-    const engine::sdl::picture usual = window.draw(w);
+    const engine::rgba_image usual = window.draw(w);
     expect_alike(window.draw(w), usual, "in place");
 
     cam.object().set_position({-23.7f, 8.2f, 0});
-    const engine::sdl::picture slid = window.draw(w);
+    const engine::rgba_image slid = window.draw(w);
     engine::sdl::software_frame fresh(width, height);
     expect_alike(slid, fresh.draw(w), "after sliding");
 

@@ -11,11 +11,11 @@ namespace {
 constexpr int width = 960;
 constexpr int height = 540;
 
-std::size_t differing_pixels(const engine::sdl::picture& a, const engine::sdl::picture& b) {
+std::size_t differing_pixels(const engine::rgba_image& a, const engine::rgba_image& b) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+    for (std::size_t i = 0; i < a.bytes().size(); i += 4) {
         for (std::size_t c = 0; c < 4; ++c) {
-            if (a.rgba[i + c] != b.rgba[i + c]) {
+            if (a.bytes()[i + c] != b.bytes()[i + c]) {
                 ++n;
                 break;
             }
@@ -45,7 +45,7 @@ TEST(TextAtlas, ChangingTextsFillTheSharedTextureAgainAndAgainAndStayRight) {
         window.draw(w);
     }
     value.value = "12345";
-    const engine::sdl::picture shown = window.draw(w);
+    const engine::rgba_image shown = window.draw(w);
     engine::sdl::software_frame fresh(width, height);
     EXPECT_EQ(differing_pixels(shown, fresh.draw(w)), 0u);
 }

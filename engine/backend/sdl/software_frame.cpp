@@ -3,7 +3,6 @@
 #include "engine/backend/sdl/sdl_painter.hpp"
 
 #include <SDL.h>
-#include <stb_image_write.h>
 #include <stdexcept>
 
 namespace engine::sdl {
@@ -33,7 +32,7 @@ software_frame::~software_frame() {
     SDL_FreeSurface(impl_->surface);
 }
 
-picture software_frame::draw(world& w, const render::frame_context& ctx) {
+rgba_image software_frame::draw(world& w, const render::frame_context& ctx) {
     SDL_Surface* s = impl_->surface;
     const letterbox box = letterbox::fit(s->w, s->h);
     render::frame_context c = ctx;
@@ -41,22 +40,16 @@ picture software_frame::draw(world& w, const render::frame_context& ctx) {
     scene_.paint(w, list_, c);
     impl_->painter->paint(list_, box, s->w, s->h);
     SDL_RenderPresent(impl_->renderer);
-    picture p{s->w, s->h, {}};
-    p.rgba.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4);
+    rgba_image p(s->w, s->h);
+    const int row = s->w * rgba_image::channels;
     SDL_LockSurface(s);
     const auto* pixels = static_cast<const std::uint8_t*>(s->pixels);
     for (int y = 0; y < s->h; ++y) {
-        std::copy_n(pixels + static_cast<std::ptrdiff_t>(y) * s->pitch, s->w * 4,
-                    p.rgba.begin() + static_cast<std::ptrdiff_t>(y) * s->w * 4);
+        std::copy_n(pixels + static_cast<std::ptrdiff_t>(y) * s->pitch, row,
+                    p.bytes().begin() + static_cast<std::ptrdiff_t>(y) * row);
     }
     SDL_UnlockSurface(s);
     return p;
-}
-
-void write_png(const std::filesystem::path& file, const picture& p) {
-    if (stbi_write_png(file.c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4) == 0) {
-        throw std::runtime_error("cannot write the picture " + file.string());
-    }
 }
 
 } // namespace engine::sdl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/scene_painter.hpp"
+#include "engine/rgba_image.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -8,13 +9,6 @@
 #include <vector>
 
 namespace engine::sdl {
-
-// An RGBA picture, rows top to bottom.
-struct picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
 
 // Draws frames of a world with SDL's software renderer into memory: no display needed, and the
 // same pixels on every machine (screenshots of headless runs, golden-image tests).
@@ -26,7 +20,7 @@ public:
     software_frame& operator=(const software_frame&) = delete;
 
     // Builds the draw list of the world as it is now and paints it.
-    picture draw(world& w, const render::frame_context& ctx = {});
+    rgba_image draw(world& w, const render::frame_context& ctx = {});
     render::scene_painter& scene() { return scene_; }
 
 private:
@@ -35,8 +29,5 @@ private:
     render::scene_painter scene_;
     render::draw_list list_;
 };
-
-// Writes a PNG; throws std::runtime_error naming the file when it cannot.
-void write_png(const std::filesystem::path& file, const picture& p);
 
 } // namespace engine::sdl

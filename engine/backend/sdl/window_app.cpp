@@ -210,16 +210,15 @@ void window_app::honour_sleep_timeout() {
 }
 
 void window_app::save_screenshot(int width, int height) {
-    picture p{width, height, {}};
-    p.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, p.rgba.data(),
-                             width * 4) != 0) {
-        world_.log().error(std::string("Screenshot failed: ") + SDL_GetError());
-        return;
-    }
     const auto file =
         world_.data_dir() / ("screenshot-" + std::to_string(world_.frame_count()) + ".png");
     try {
+        rgba_image p(width, height);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, p.bytes().data(),
+                                 width * rgba_image::channels) != 0) {
+            world_.log().error(std::string("Screenshot failed: ") + SDL_GetError());
+            return;
+        }
         std::filesystem::create_directories(world_.data_dir());
         write_png(file, p);
         world_.log().message("Screenshot saved to " + file.string());
