@@ -9,7 +9,7 @@
 #include "content/scratch_data_dir.hpp"
 #include "engine/backend/sdl/frame_screenshots.hpp"
 #include "engine/backend/sdl/window_app.hpp"
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "sdk/leaderboard_overlay.hpp"
 
 #include <iostream>

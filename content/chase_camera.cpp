@@ -2,7 +2,7 @@
 
 #include "engine/camera.hpp"
 #include "engine/rigid_body.hpp"
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/level_play/game_manager.hpp"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ void chase_camera::late_update() {
     }
     target.z = object().position().z;
     // Unscaled time, so the view settles on the car in slow motion and while frozen too.
-    const float dt = world().unscaled_delta_time();
+    const float dt = services().unscaled_delta_time();
     object().set_position(
         engine::smooth_damp(object().position(), target, velocity_, smooth_time, dt));
     if (auto* view = get<engine::camera>()) {

@@ -4,6 +4,7 @@
 #include "content/front_widgets.hpp"
 #include "content/live_label.hpp"
 #include "content/unsaved_notice.hpp"
+#include "engine/world.hpp"
 #include "game/progress/data_utility.hpp"
 
 namespace content {

@@ -2,6 +2,7 @@
 
 #include "content/live_label.hpp"
 #include "content/ui_kit.hpp"
+#include "engine/world.hpp"
 #include "game/progress/data_utility.hpp"
 
 namespace content {

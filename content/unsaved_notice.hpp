@@ -2,7 +2,7 @@
 
 #include "engine/game_object.hpp"
 #include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/world_fwd.hpp"
 
 #include <string>
 

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+world_services& component::services() const {
+    return *world_;
+}
+
 component::~component() = default;
 
 void component::set_enabled(bool enabled) {

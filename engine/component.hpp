@@ -11,6 +11,7 @@
 namespace engine {
 
 class world;
+class world_services;
 class game_object;
 class collider;
 struct collision;
@@ -26,6 +27,9 @@ public:
     game_object& object() const { return *object_; }
     // Kept beside the object: components ask for it every frame.
     engine::world& world() const { return *world_; }
+    // The world's services, clock and scene name (engine/world_services.hpp): all that most
+    // components use of it.
+    world_services& services() const;
 
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);

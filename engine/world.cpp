@@ -4,11 +4,7 @@
 
 namespace engine {
 
-world::world(world_config config) : config_(std::move(config)), platform_(log_, config_.headless) {
-    log_.set_echo(config_.echo_log);
-    preferences_ =
-        std::make_unique<engine::preferences>(config_.data_dir / "preferences.txt", log_);
-    platform_.seed(config_.seed);
+world::world(world_config config) : world_services(std::move(config)) {
     make_room_for_frames();
 }
 

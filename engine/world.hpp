@@ -1,21 +1,16 @@
 #pragma once
 
-#include "engine/audio.hpp"
-#include "engine/events.hpp"
 #include "engine/frame_renderer.hpp"
 #include "engine/frame_timing.hpp"
 #include "engine/game_object.hpp"
 #include "engine/hook_lists.hpp"
-#include "engine/input.hpp"
-#include "engine/log.hpp"
 #include "engine/physics_hooks.hpp"
-#include "engine/platform.hpp"
 #include "engine/prefab.hpp"
-#include "engine/preferences.hpp"
 #include "engine/routine.hpp"
 #include "engine/routine_pool.hpp"
 #include "engine/scenes.hpp"
 #include "engine/world_config.hpp"
+#include "engine/world_services.hpp"
 
 #include <cmath>
 #include <filesystem>
@@ -33,7 +28,8 @@ namespace engine {
 // steps of 0.02 s of scaled time (component steps, world step, contact events); first-frame
 // calls then per-frame steps in creation order; delayed calls that are due; routines waiting
 // for the next frame; late steps and rendering; end of frame (destruction, scene loads).
-class world {
+// The services, the clock and the scene's name are its world_services.
+class world : public world_services {
 public:
     explicit world(world_config config);
     ~world();
@@ -43,7 +39,6 @@ public:
     // Runs one frame of dt unscaled seconds. Returns false once the game has quit.
     bool run_frame(const frame_input& in, float dt = default_frame_seconds);
     bool run_frame(float dt = default_frame_seconds) { return run_frame(frame_input{}, dt); }
-    unsigned long long frame_count() const { return frame_; }
     bool has_quit() const { return quit_done_; }
 
     // Objects.
@@ -65,20 +60,10 @@ public:
     // Loads at once; for start-up and tests, outside a frame. False when the scene is not in
     // the build list, or its boot step or its build failed (each logged as an error).
     bool load_scene_now(std::string_view name);
-    const std::string& active_scene_name() const { return active_scene_name_; }
-    int active_scene_index() const { return active_scene_index_; }
     // Runs once before every scene load's new objects are built (the boot step of a run).
     void set_boot_step(std::function<void(world&)> step) { boot_step_ = std::move(step); }
 
     // Time.
-    float time_scale() const { return time_scale_; }
-    // Negative, NaN and infinite scales read as 0 (paused).
-    void set_time_scale(float scale) {
-        time_scale_ = std::isfinite(scale) && scale > 0 ? scale : 0;
-    }
-    float delta_time() const { return delta_time_; }
-    float unscaled_delta_time() const { return unscaled_delta_time_; }
-    double time() const { return scaled_time_; }
     int fixed_steps_last_frame() const { return fixed_steps_last_frame_; }
     // The scaled time and the part of a fixed step not yet run: a replay starts its
     // re-simulation from the clock its level was loaded at.
@@ -92,17 +77,7 @@ public:
         fixed_accumulator_ = c.fixed_accumulator;
     }
 
-    // Services.
-    engine::log& log() { return log_; }
-    engine::preferences& preferences() { return *preferences_; }
-    engine::input& input() { return input_; }
-    const engine::input& input() const { return input_; }
-    audio_system& audio() { return audio_; }
-    engine::platform& platform() { return platform_; }
-    event_stream& events() { return events_; }
-    const std::filesystem::path& data_dir() const { return config_.data_dir; }
-    const std::string& title() const { return config_.title; }
-
+    // Physics and drawing.
     void set_physics(std::unique_ptr<physics_system> physics);
     physics_system* physics() const { return physics_.get(); }
     void set_renderer(frame_renderer* renderer) { renderer_ = renderer; }
@@ -180,13 +155,6 @@ private:
     // order; components added meanwhile wait for the next time.
     template <class Call> void visit(component_hook hook, const char* what, Call call);
 
-    world_config config_;
-    engine::log log_;
-    std::unique_ptr<engine::preferences> preferences_;
-    engine::input input_;
-    audio_system audio_;
-    engine::platform platform_;
-    event_stream events_;
     std::unique_ptr<physics_system> physics_;
     frame_renderer* renderer_ = nullptr;
 
@@ -215,16 +183,9 @@ private:
 
     scene_list scenes_;
     std::optional<int> pending_scene_;
-    std::string active_scene_name_;
-    int active_scene_index_ = -1;
     std::function<void(world&)> boot_step_;
     bool booted_ = false;
 
-    unsigned long long frame_ = 0;
-    float time_scale_ = 1;
-    float delta_time_ = 0;
-    float unscaled_delta_time_ = 0;
-    double scaled_time_ = 0;
     double fixed_accumulator_ = 0;
     int fixed_steps_last_frame_ = 0;
     bool quit_done_ = false;

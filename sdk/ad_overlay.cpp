@@ -1,7 +1,7 @@
 #include "sdk/ad_overlay.hpp"
 
 #include "engine/render/draw_icon.hpp"
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "sdk/ad_stand_ins.hpp"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/drawing.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/rigid_body.hpp"
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "vehicle/car_look.hpp"
 #include "vehicle/drivetrain.hpp"
 #include "vehicle/vehicle_controller.hpp"

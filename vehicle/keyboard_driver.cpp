@@ -1,6 +1,7 @@
 #include "vehicle/keyboard_driver.hpp"
 
-#include "engine/world.hpp"
+#include "engine/frame_timing.hpp"
+#include "engine/world_services.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "vehicle/player_driver.hpp"
 
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
 namespace vehicle {
 
 driver_inputs player_driver::drive(const vehicle_controller& car) {
-    engine::input& in = world().input();
+    engine::input& in = services().input();
     if (in.autopilot() && stand_in_ && stand_in_.get() != this) {
         return stand_in_->drive(car);
     }

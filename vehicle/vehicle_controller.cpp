@@ -1,8 +1,9 @@
 #include "vehicle/vehicle_controller.hpp"
 
+#include "engine/frame_timing.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rigid_body.hpp"
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "vehicle/controller_listener.hpp"
 #include "vehicle/tyre_model.hpp"
 
@@ -395,7 +396,7 @@ void vehicle_controller::set_sound(sound& s, bool on, float volume, float pitch)
 }
 
 bool vehicle_controller::sounds_allowed() const {
-    return world().time_scale() > 0 && (listener_ == nullptr || !listener_->sounds_muted(*this));
+    return services().time_scale() > 0 && (listener_ == nullptr || !listener_->sounds_muted(*this));
 }
 
 void vehicle_controller::silence() {

@@ -1,6 +1,6 @@
 #include "game/ads/ads_integration.hpp"
 
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/ads/ad_unit_ids.hpp"
 #include "game/ads/reward_target.hpp"
 
@@ -50,8 +50,8 @@ void AdsIntegration::start() {
 
 void AdsIntegration::on_application_quit() {
     // Stored to disk here: the preferences are not written back on their own at quit.
-    world().preferences().set_int(first_time_key, 0);
-    world().preferences().flush();
+    services().preferences().set_int(first_time_key, 0);
+    services().preferences().flush();
 }
 
 bool AdsIntegration::admob_step() {
@@ -116,7 +116,7 @@ void AdsIntegration::LoadingAds() {
     if (f == nullptr || !AdLoaded) {
         return;
     }
-    engine::preferences& prefs = f->world().preferences();
+    engine::preferences& prefs = f->services().preferences();
     if (prefs.get_int(first_time_key, 0) <= 0) {
         ShowVantraInterstitial();
         prefs.set_int(first_time_key, 1);
@@ -279,7 +279,7 @@ void AdsIntegration::GiveRewardAll() {
 
 void AdsIntegration::log_line(const std::string& text, engine::log_level level) {
     if (auto* f = live()) {
-        f->world().log().write(level, text);
+        f->services().log().write(level, text);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "game/cameras/smooth_camera_2d.hpp"
 
 #include "engine/camera.hpp"
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 
 namespace velmaro {
 
@@ -24,7 +24,7 @@ void SmoothCamera2D::late_update() {
     const engine::vec3 here = object().position();
     const engine::vec3 destination = here + (p - w);
     object().set_position(
-        engine::smooth_damp(here, destination, velocity, dampTime, world().delta_time()));
+        engine::smooth_damp(here, destination, velocity, dampTime, services().delta_time()));
 }
 
 } // namespace velmaro

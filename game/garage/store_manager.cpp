@@ -1,6 +1,6 @@
 #include "game/garage/store_manager.hpp"
 
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "game/cameras/smooth_camera_2d.hpp"
 #include "game/garage/garage_reward_account.hpp"
@@ -27,7 +27,7 @@ void Store_Manager::start() {
 }
 
 void Store_Manager::update() {
-    if (!world().input().back_key_down()) {
+    if (!services().input().back_key_down()) {
         return;
     }
     if (drift_UpgradeObj && drift_UpgradeObj->active_in_hierarchy()) {
@@ -47,8 +47,8 @@ void Store_Manager::Getplayer() {
         Game_Object_Status(PlayerObj[static_cast<std::size_t>(car)], true);
         follow_car(car);
     } else {
-        world().log().error("Store_Manager: Current_Player " + std::to_string(car) +
-                            " has no car in PlayerObj");
+        services().log().error("Store_Manager: Current_Player " + std::to_string(car) +
+                               " has no car in PlayerObj");
     }
     Game_Object_Status(Previous_Btn, true);
     Game_Object_Status(Next_Btn, true);
@@ -74,7 +74,7 @@ void Store_Manager::show_Cash() {
 
 void Store_Manager::Game_Object_Status(const object_ref& go, bool status) {
     if (!go) {
-        world().log().error(" Refrence Missing! ");
+        services().log().error(" Refrence Missing! ");
         return;
     }
     go->set_active(status);

@@ -1,4 +1,4 @@
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/garage/garage_progress.hpp"
 #include "game/garage/store_manager.hpp"
 #include "game/progress/data_utility.hpp"
@@ -41,7 +41,7 @@ void Store_Manager::PurchaseDrift(int NO) {
     if (NO == 1 || NO == 2) {
         purchased_Drift(NO);
     } else if (NO == 0) {
-        world().log().error("Alert! Purchse Value Should Be 1 or 2");
+        services().log().error("Alert! Purchse Value Should Be 1 or 2");
         Data_Utility::PlayerCurrentDrift = 0;
     }
 }
@@ -79,7 +79,7 @@ void Store_Manager::purchased_Drift(int Item_No) {
 
 void Store_Manager::Set_Text(const text_ref& txt, int price) {
     if (!txt) {
-        world().log().message(" Refrence Missing!");
+        services().log().message(" Refrence Missing!");
         return;
     }
     txt->value = price == 0 ? std::string("Owned") : std::to_string(price);

@@ -1,7 +1,7 @@
 #include "game/leaderboard/leaderboard_manager.hpp"
 
 #include "engine/game_object.hpp"
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/replay/replay_files.hpp"
 
 #include <cstdint>
@@ -23,8 +23,8 @@ void LeaderboardManager::start() {
     live_ = this;
     googleService = game_services_client::shared();
     if (googleService == nullptr) {
-        world().log().error(object().name() +
-                            ": LeaderboardManager: no game services client is installed");
+        services().log().error(object().name() +
+                               ": LeaderboardManager: no game services client is installed");
         return;
     }
     // The service may outlive this scene: a later event must not reach a destroyed manager.
@@ -42,7 +42,7 @@ void LeaderboardManager::Login() {
 }
 
 void LeaderboardManager::onGoogleEvent(const std::string& eventName, const std::string& data) {
-    world().log().message(eventName + event_separator + data);
+    services().log().message(eventName + event_separator + data);
     if (eventName == sign_in_success_event) {
         game = &googleService->games();
         submit_pending_score();
@@ -50,26 +50,26 @@ void LeaderboardManager::onGoogleEvent(const std::string& eventName, const std::
 }
 
 void LeaderboardManager::submit_pending_score() {
-    if (live() == this && world().preferences().get_int(score_pending_key, 0) != 0) {
+    if (live() == this && services().preferences().get_int(score_pending_key, 0) != 0) {
         OnAddScoreToLeaderBorad();
     }
 }
 
 void LeaderboardManager::log_refusal(const std::string& request, service_reply reply) {
     if (reply != service_reply::done) {
-        world().log().warning("Leaderboard \"" + leaderboard + "\": " + request +
-                              " refused: " + to_string(reply));
+        services().log().warning("Leaderboard \"" + leaderboard + "\": " + request +
+                                 " refused: " + to_string(reply));
     }
 }
 
 void LeaderboardManager::OnShowLeaderBoard() {
-    game_services_client* services = game_services_client::shared();
-    if (services == nullptr) {
-        world().log().error("Leaderboard \"" + leaderboard +
-                            "\": show refused: no game services client is installed");
+    game_services_client* client = game_services_client::shared();
+    if (client == nullptr) {
+        services().log().error("Leaderboard \"" + leaderboard +
+                               "\": show refused: no game services client is installed");
         return;
     }
-    log_refusal("show", services->games().show_leaderboard(leaderboard));
+    log_refusal("show", client->games().show_leaderboard(leaderboard));
 }
 
 void LeaderboardManager::OnAddScoreToLeaderBorad() {
@@ -78,19 +78,19 @@ void LeaderboardManager::OnAddScoreToLeaderBorad() {
         return;
     }
     game_services_client* services = game_services_client::shared();
-    const std::int64_t score = m->world().preferences().get_int(score_to_post_key, 0);
+    const std::int64_t score = m->services().preferences().get_int(score_to_post_key, 0);
     if (services == nullptr) {
-        m->world().log().error("Leaderboard \"" + leaderboard + "\": score " +
-                               std::to_string(score) +
-                               " refused: no game services client is installed");
+        m->services().log().error("Leaderboard \"" + leaderboard + "\": score " +
+                                  std::to_string(score) +
+                                  " refused: no game services client is installed");
         return;
     }
     const std::vector<std::uint8_t> replay =
-        read_score_replay(m->world().data_dir(), m->world().log());
+        read_score_replay(m->services().data_dir(), m->services().log());
     const service_reply reply =
         services->games().submit_leaderboard_score(leaderboard, score, replay);
     m->log_refusal("score " + std::to_string(score), reply);
-    engine::preferences& prefs = m->world().preferences();
+    engine::preferences& prefs = m->services().preferences();
     // A refused score is not sent again: its replay will never prove it.
     if (reply != service_reply::not_signed_in && prefs.get_int(score_pending_key, 0) != 0) {
         prefs.set_int(score_pending_key, 0);

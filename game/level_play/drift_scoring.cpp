@@ -1,4 +1,4 @@
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/level_play/game_manager.hpp"
 
 #include <array>
@@ -111,7 +111,7 @@ void Game_Manager::total_skid_points() {
 }
 
 void Game_Manager::emit_drift_commit(std::int32_t points, std::int32_t multiplier) {
-    world().events().emit(
+    services().events().emit(
         "drift", {{"points", points}, {"multiplier", multiplier}, {"total", Totalskid_points}});
 }
 

@@ -1,6 +1,6 @@
 #include "game/level_play/game_manager.hpp"
 
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "game/sound/play_sound.hpp"
 
@@ -16,7 +16,7 @@ void Game_Manager::set_status(GameStatus status) {
         return;
     }
     current_Status = status;
-    world().events().emit("state", {{"status", to_string(status)}});
+    services().events().emit("state", {{"status", to_string(status)}});
 }
 
 void Game_Manager::update() {
@@ -39,7 +39,7 @@ bool Game_Manager::result_decided() const {
 }
 
 void Game_Manager::handle_back_key() {
-    if (!world().input().back_key_down()) {
+    if (!services().input().back_key_down()) {
         return;
     }
     if (current_Status == GameStatus::Game_Revive) {
@@ -55,13 +55,13 @@ void Game_Manager::handle_back_key() {
         // A resume shortly before would otherwise set time running behind the dialogue.
         stop_routine("time_Scale1");
         set_status(GameStatus::Game_Pause);
-        world().set_time_scale(0.0f);
+        services().set_time_scale(0.0f);
         show_pause_dialogue(true);
         popUpAd_pause();
-        world().set_time_scale(0.0f);
+        services().set_time_scale(0.0f);
     } else {
         set_status(GameStatus::Game_Play);
-        world().set_time_scale(1.0f);
+        services().set_time_scale(1.0f);
         show_pause_dialogue(false);
         show_driving_ads();
     }

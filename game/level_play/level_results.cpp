@@ -1,4 +1,4 @@
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "game/cameras/camera_manager.hpp"
 #include "game/leaderboard/post_level_score.hpp"
@@ -43,7 +43,7 @@ void Game_Manager::switch_Camera_BeforeComplete() {
     Camera_Manager& cameras = cameras_of(*current_car);
     // Any camera but the main one (entry 0); 1 when there is only one.
     const int count = static_cast<int>(cameras.player_Cameras.size());
-    Camera_Manager::camera_NO = world().platform().random_range(1, count);
+    Camera_Manager::camera_NO = services().platform().random_range(1, count);
     cameras.switch_camera();
 }
 
@@ -56,7 +56,7 @@ engine::routine Game_Manager::LevelComplete_Delay() {
     }
     level_completed();
     level_reward();
-    world().set_time_scale(slow_motion_scale);
+    services().set_time_scale(slow_motion_scale);
     start_routine("time_Scale0", time_Scale0());
     popUpAd_complete();
 }
@@ -69,19 +69,19 @@ void Game_Manager::level_completed() {
     completeDialogue->set_active(true);
     object_status(map, false);
     if (Data_Utility* store = Data_Utility::instance.get()) {
-        store->Unlock_Nextlevel(world().active_scene_name());
+        store->Unlock_Nextlevel(services().active_scene_name());
     }
 }
 
 void Game_Manager::level_reward() {
-    if (pays_reward(world().active_scene_name())) {
+    if (pays_reward(services().active_scene_name())) {
         change_cash(Totalskid_points);
     }
     if (Data_Utility* store = Data_Utility::instance.get()) {
         store->Save_Data();
         store->Load_Data();
     } else {
-        world().log().error("Game_Manager: no progress store; the level's result is not saved");
+        services().log().error("Game_Manager: no progress store; the level's result is not saved");
     }
     if (Current_Skid_Points) {
         Current_Skid_Points->value = std::to_string(Totalskid_points);
@@ -105,7 +105,7 @@ void Game_Manager::show_failure() {
     }
     gamePlayDialogue->set_active(false);
     failedDialogue->set_active(true);
-    world().set_time_scale(slow_motion_scale);
+    services().set_time_scale(slow_motion_scale);
     start_routine("time_Scale0", time_Scale0());
     popUpAd_failed();
 }
@@ -123,7 +123,7 @@ engine::routine Game_Manager::time_Scale0() {
         i += 0.5f;
         co_await engine::next_frame{};
     }
-    world().set_time_scale(0.0f);
+    services().set_time_scale(0.0f);
 }
 
 engine::routine Game_Manager::time_Scale1() {
@@ -133,7 +133,7 @@ engine::routine Game_Manager::time_Scale1() {
         i += 0.5f;
         co_await engine::next_frame{};
     }
-    world().set_time_scale(1.0f);
+    services().set_time_scale(1.0f);
 }
 
 void Game_Manager::popUpAd_complete() {

@@ -1,6 +1,6 @@
 #include "game/level_select/level_screen.hpp"
 
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/level_select/loading_panel.hpp"
 #include "game/level_select/unlock_table.hpp"
@@ -36,7 +36,7 @@ void Level_Screen::start() {
 }
 
 void Level_Screen::update() {
-    if (world().input().back_key_down()) {
+    if (services().input().back_key_down()) {
         Back_To_Store();
     }
 }
@@ -54,8 +54,8 @@ void Level_Screen::get_unlocked_levels() {
     if (const std::string* sprite = entry(levels_Sprites, c)) {
         level_Image->set_sprite(*sprite);
     } else {
-        world().log().error("Level_Screen: levels_Sprites has no picture for level " +
-                            std::to_string(c));
+        services().log().error("Level_Screen: levels_Sprites has no picture for level " +
+                               std::to_string(c));
     }
     locked_Image->set_active(unlock_entry(c) != level_unlocked);
     level_Switch_Btns();

@@ -1,7 +1,7 @@
 #include "game/level_select/level_screen_simple.hpp"
 
 #include "engine/ui.hpp"
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/level_select/loading_panel.hpp"
@@ -40,7 +40,7 @@ void Level_ScreenSimple::start() {
 }
 
 void Level_ScreenSimple::update() {
-    if (world().input().back_key_down()) {
+    if (services().input().back_key_down()) {
         Back_To_Store();
     }
 }

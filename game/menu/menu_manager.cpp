@@ -1,7 +1,7 @@
 #include "game/menu/menu_manager.hpp"
 
 #include "engine/platform.hpp"
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/progress/data_utility.hpp"
@@ -70,12 +70,12 @@ void Menu_Manager::show_garage_camera(bool garage) {
 
 void Menu_Manager::start() {
     instance = this;
-    world().set_time_scale(normal_time_scale);
+    services().set_time_scale(normal_time_scale);
     isEscape = false;
-    addresses = read_menu_addresses(world().preferences(), addresses);
+    addresses = read_menu_addresses(services().preferences(), addresses);
     show_faces(store().music, musicOn, musicOff);
     show_faces(store().sound, soundOn, soundOff);
-    show_faces(ghost_shown(world().preferences()) ? switch_on : switch_off, ghostOn, ghostOff);
+    show_faces(ghost_shown(services().preferences()) ? switch_on : switch_off, ghostOn, ghostOff);
     if (Game_Manager::isLoadingADShow) {
         // Back from a completed level: straight into the garage. The level select clears
         // the flag.
@@ -89,19 +89,19 @@ void Menu_Manager::start() {
     settingDialogue->set_active(false);
     quitDialogue->set_active(false);
     // Compared with the level this controller applied (0 here), not with the stored one.
-    if (current_quality_value != world().platform().quality_level()) {
-        world().platform().set_quality_level(store().quality_value);
+    if (current_quality_value != services().platform().quality_level()) {
+        services().platform().set_quality_level(store().quality_value);
         current_quality_value = store().quality_value;
         // Silently: the player has not chosen anything.
         quality_dropdown->set_value_silently(store().quality_value);
     }
-    world().platform().set_sleep_timeout(engine::sleep_never);
+    services().platform().set_sleep_timeout(engine::sleep_never);
     AdsIntegration::RemoveAdmobNative();
     AdsIntegration::ShowAdmobBannerTopLeft();
 }
 
 void Menu_Manager::update() {
-    if (world().input().back_key_down()) {
+    if (services().input().back_key_down()) {
         back_key();
     }
 }
@@ -117,8 +117,8 @@ void Menu_Manager::back_key() {
         menu->set_active(true);
         remove_dialogue_ad();
     } else if (settingDialogue && settingDialogue->active_in_hierarchy()) {
-        Object_Status(settingDialogue, false, world().log());
-        Object_Status(menu, true, world().log());
+        Object_Status(settingDialogue, false, services().log());
+        Object_Status(menu, true, services().log());
         isEscape = false;
         remove_dialogue_ad();
     } else {
@@ -131,9 +131,9 @@ void Menu_Manager::back_key() {
 }
 
 void Menu_Manager::play() {
-    Object_Status(menu, false, world().log());
-    Object_Status(loading_panel, true, world().log());
-    Object_Status(Store_Panel, true, world().log());
+    Object_Status(menu, false, services().log());
+    Object_Status(loading_panel, true, services().log());
+    Object_Status(Store_Panel, true, services().log());
     show_garage_camera(true);
     play_button_sound();
     AdsIntegration::RemoveAdmobNative();
@@ -143,7 +143,7 @@ void Menu_Manager::play() {
 
 void Menu_Manager::open_address(const std::string& address) {
     if (!address.empty()) {
-        world().platform().open_url(address);
+        services().platform().open_url(address);
     }
 }
 
@@ -208,7 +208,7 @@ void Menu_Manager::music(bool status) {
 }
 
 void Menu_Manager::ghost(bool status) {
-    set_ghost_shown(world().preferences(), status);
+    set_ghost_shown(services().preferences(), status);
     ghostOff->set_active(!status);
     ghostOn->set_active(status);
     play_button_sound();
@@ -217,7 +217,7 @@ void Menu_Manager::ghost(bool status) {
 void Menu_Manager::quality_Setting() {
     const int v = quality_dropdown->value();
     if (is_quality_level(v)) {
-        world().platform().set_quality_level(v);
+        services().platform().set_quality_level(v);
     }
     current_quality_value = v;
     store().quality_value = v;
@@ -234,7 +234,7 @@ void Menu_Manager::noButton() {
 }
 
 void Menu_Manager::yesButton() {
-    world().platform().request_quit();
+    services().platform().request_quit();
     play_button_sound();
 }
 

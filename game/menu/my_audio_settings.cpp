@@ -1,6 +1,6 @@
 #include "game/menu/my_audio_settings.hpp"
 
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 
 #include <string>
 
@@ -27,7 +27,7 @@ int toggle(MyAudioSettings* live, const std::string& key, int current) {
     if (live == nullptr) {
         return current;
     }
-    engine::preferences& prefs = live->world().preferences();
+    engine::preferences& prefs = live->services().preferences();
     prefs.set_int(key, switch_on - current);
     prefs.flush();
     return prefs.get_int(key);
@@ -41,9 +41,9 @@ engine::handle<MyAudioSettings> MyAudioSettings::live_;
 
 void MyAudioSettings::awake() {
     live_ = this;
-    engine::audio_system& audio = world().audio();
+    engine::audio_system& audio = services().audio();
     audio.set_listener_volume(muted_listener_volume);
-    engine::preferences& prefs = world().preferences();
+    engine::preferences& prefs = services().preferences();
     soundEffects = load_or_create(prefs, sound_effects_key);
     background = load_or_create(prefs, background_key);
     audio.set_listener_volume(full_listener_volume);

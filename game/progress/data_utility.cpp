@@ -2,7 +2,7 @@
 
 #include "engine/files.hpp"
 #include "engine/game_object.hpp"
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/ads/ads_integration.hpp"
 #include "game/progress/cash.hpp"
 #include "game/progress/nrbf_writer.hpp"
@@ -61,7 +61,7 @@ void copy_into(std::vector<int>& live, const std::vector<std::int32_t>& saved,
 } // namespace
 
 std::filesystem::path Data_Utility::save_path() const {
-    return world().data_dir() / save_file_name;
+    return services().data_dir() / save_file_name;
 }
 
 Data_Utility& Data_Utility::keeper() {
@@ -77,7 +77,7 @@ void Data_Utility::stop_saving(const std::string& why) {
     if (k.not_saving_.empty()) {
         k.not_saving_ = why;
         k.notice_ = why;
-        world().log().error(why);
+        services().log().error(why);
     }
 }
 
@@ -85,9 +85,9 @@ void Data_Utility::awake() {
     if (!instance) {
         instance = this;
         object().keep_across_scene_loads();
-        lock_ = std::make_unique<engine::file_lock>(world().data_dir() / lock_file_name);
+        lock_ = std::make_unique<engine::file_lock>(services().data_dir() / lock_file_name);
         if (lock_->busy()) {
-            stop_saving("Another Velmaro Drift is using " + world().data_dir().string() +
+            stop_saving("Another Velmaro Drift is using " + services().data_dir().string() +
                         ": this one plays without saving");
         }
     } else {
@@ -114,7 +114,7 @@ void Data_Utility::Load_Data() {
     if (!progress_saved_) {
         // A game that does not save said so once already.
         if (saving()) {
-            world().log().warning(
+            services().log().warning(
                 "Velmaro.dat not read back: it is older than the progress in memory");
         }
         return;
@@ -122,7 +122,7 @@ void Data_Utility::Load_Data() {
     const std::filesystem::path path = save_path();
     std::error_code missing;
     if (!std::filesystem::exists(path, missing) && !missing) {
-        world().log().error("File Velmaro.dat Not Found!");
+        services().log().error("File Velmaro.dat Not Found!");
         return;
     }
     std::vector<std::uint8_t> bytes;
@@ -147,7 +147,7 @@ void Data_Utility::Load_Data() {
         keeper().damaged_file_ = true;
         throw save_load_error(path.string() + " cannot be loaded: " + e.what());
     }
-    engine::log& log = world().log();
+    engine::log& log = services().log();
     const save_limits limits{static_cast<int>(_Player.size()), static_cast<int>(_Level.size())};
     for (const out_of_range_member& m : reset_out_of_range(saved, limits)) {
         log.warning(std::string(save_file_name) + ": " + m.describe());
@@ -175,10 +175,10 @@ bool Data_Utility::keep_damaged_file() {
         if (const auto copy = engine::keep_aside(save_path())) {
             k.notice_ = std::string(save_file_name) + " could not be loaded; it is kept as " +
                         copy->filename().string();
-            world().log().warning(k.notice_);
+            services().log().warning(k.notice_);
         }
     } catch (const std::system_error& e) {
-        world().log().error(std::string("Progress not saved: ") + e.what());
+        services().log().error(std::string("Progress not saved: ") + e.what());
         return false;
     }
     k.damaged_file_ = false;
@@ -208,7 +208,7 @@ void Data_Utility::Save_Data() {
     } catch (const std::exception& e) {
         // The previous file is still whole; the change lives on in memory until a later save.
         progress_saved_ = false;
-        world().log().error(std::string("Progress not saved: ") + e.what());
+        services().log().error(std::string("Progress not saved: ") + e.what());
     }
 }
 
@@ -216,8 +216,8 @@ void change_cash(int amount) {
     const std::int64_t before = Data_Utility::Total_Cash;
     Data_Utility::Total_Cash = cash_with_reward(Data_Utility::Total_Cash, amount);
     if (const Data_Utility* store = Data_Utility::instance.get()) {
-        store->world().events().emit("cash", {{"total", Data_Utility::Total_Cash},
-                                              {"change", Data_Utility::Total_Cash - before}});
+        store->services().events().emit("cash", {{"total", Data_Utility::Total_Cash},
+                                                 {"change", Data_Utility::Total_Cash - before}});
     }
 }
 
@@ -242,9 +242,9 @@ void Data_Utility::Unlock_Nextlevel(const std::string& level_name) {
         if (n + 1 < _Level.size()) {
             _Level[n + 1] = 1;
         } else {
-            world().log().warning("Unlock_Nextlevel: " + level_name + " would unlock level " +
-                                  std::to_string(n + 1) + ", past the " +
-                                  std::to_string(_Level.size()) + " level slots");
+            services().log().warning("Unlock_Nextlevel: " + level_name + " would unlock level " +
+                                     std::to_string(n + 1) + ", past the " +
+                                     std::to_string(_Level.size()) + " level slots");
         }
         break;
     }

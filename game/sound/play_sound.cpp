@@ -1,6 +1,6 @@
 #include "game/sound/play_sound.hpp"
 
-#include "engine/world.hpp"
+#include "engine/world_services.hpp"
 #include "game/progress/data_utility.hpp"
 
 namespace velmaro {
@@ -41,7 +41,8 @@ void PlaySound::play_at_camera(const engine::clip_ref& clip) {
     if (s == nullptr || !sound_on(*s) || !clip || !main_camera) {
         return;
     }
-    world().audio().play_clip_at_point(clip, main_camera->position(), static_cast<float>(s->sound));
+    services().audio().play_clip_at_point(clip, main_camera->position(),
+                                          static_cast<float>(s->sound));
 }
 
 void PlaySound::PlayButtonSound() {
@@ -61,7 +62,7 @@ void PlaySound::PlayClipAtPoint(const engine::clip_ref& clip, engine::vec3 posit
     if (s == nullptr || !sound_on(*s) || !clip) {
         return;
     }
-    world().audio().play_clip_at_point(clip, position, volume);
+    services().audio().play_clip_at_point(clip, position, volume);
 }
 
 void PlaySound::PlayEffect(engine::audio_source* audioSrc, const engine::clip_ref& clip,
@@ -106,12 +107,12 @@ void PlaySound::awake() {
     instance = this;
     BgMusicCheck();
     soundCheck();
-    world().audio().set_listener_volume(full_listener_volume);
+    services().audio().set_listener_volume(full_listener_volume);
 }
 
 void PlaySound::start() {
     BgMusicCheck();
-    world().audio().set_listener_volume(full_listener_volume);
+    services().audio().set_listener_volume(full_listener_volume);
 }
 
 void play_button_sound() {
