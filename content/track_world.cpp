@@ -25,6 +25,8 @@ enum draw_layer : int {
 
 constexpr float ground_margin_m = 300;
 constexpr float verge_extra_m = 6;
+// How far the verge reaches under the asphalt's edge, so no gap opens between them.
+constexpr float verge_under_asphalt_m = 0.5f;
 constexpr float wall_thickness_m = 0.8f;
 constexpr float kerb_width_m = 1.2f;
 constexpr float kerb_stripe_m = 3;
@@ -92,11 +94,22 @@ void build_surface(engine::world& w, engine::game_object& root, const track& t) 
     }
     const float width = static_cast<float>(2 * g.half_width);
     auto& surface = w.create("asphalt", &root);
-    auto& verge =
-        add_shape(surface, engine::shape_kind::polyline, to_color(theme.line, 0.25f), verge_layer);
-    verge.points = centre;
-    verge.closed = true;
-    verge.line_width = width + verge_extra_m;
+    // The verge shows only beside the asphalt: a band along each edge, from a little under the
+    // asphalt out to the verge's rim, not one wide band the asphalt then covers (the window would
+    // blend every pixel under the road for nothing).
+    constexpr float verge_band_m = verge_extra_m / 2 + verge_under_asphalt_m;
+    const double band_middle =
+        g.half_width + static_cast<double>(verge_band_m / 2 - verge_under_asphalt_m);
+    for (const double side : {band_middle, -band_middle}) {
+        auto& verge =
+            add_shape(w.create(side > 0 ? "verge left" : "verge right", &surface),
+                      engine::shape_kind::polyline, to_color(theme.line, 0.25f), verge_layer);
+        for (const auto& sample : g.line.samples()) {
+            verge.points.push_back(content::to_engine(g.line.offset_point_at(sample.s, side)));
+        }
+        verge.closed = true;
+        verge.line_width = verge_band_m;
+    }
     auto& asphalt =
         add_shape(surface, engine::shape_kind::polyline, to_color(theme.asphalt), asphalt_layer);
     asphalt.points = centre;
