@@ -83,7 +83,8 @@ void box2d_world::step(float seconds) {
             r->material_changed = false;
             sync_material(*r);
         }
-        if (r->static_body != nullptr) {
+        // Walls and zones stand still: most steps compare their stamp and go on.
+        if (r->static_body != nullptr && r->object->transform_stamp() != r->synced_stamp) {
             follow_static(*r);
         }
     }
@@ -206,12 +207,7 @@ void box2d_world::sync_material(collider_record& r) {
 
 void box2d_world::follow_static(collider_record& r) {
     const game_object& obj = *r.object;
-    // Walls and zones stand still: most steps end here, before any transform is worked out.
-    const std::uint64_t stamp = obj.transform_stamp();
-    if (stamp == r.synced_stamp) {
-        return;
-    }
-    r.synced_stamp = stamp;
+    r.synced_stamp = obj.transform_stamp();
     const vec2 position = obj.position().xy();
     const float rotation = obj.rotation();
     if (moved(position, r.synced_position) || turned(rotation, r.synced_rotation)) {

@@ -93,6 +93,7 @@ private:
     void push_settings(body_record& r);
     void pull_motion(body_record& r);
     void sync_material(collider_record& r);
+    // A static collider whose transform stamp changed: its body moves where its object is.
     void follow_static(collider_record& r);
     void apply_mass(body_record& r);
     void attach_fixtures(collider_record& r);
