@@ -1,6 +1,7 @@
 #include "vehicle/line_driver.hpp"
 
 #include "engine/frame_timing.hpp"
+#include "engine/game_object.hpp"
 #include "engine/world_services.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
