@@ -36,7 +36,7 @@ int wrapped_align(text_align a) {
 
 text_cache::text_cache(SDL_Renderer* renderer) : renderer_(renderer) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        std::cerr << "velmaro: fonts unavailable: " << TTF_GetError() << '\n';
+        std::cerr << "Fonts unavailable: " << TTF_GetError() << '\n';
         fonts_ok_ = false;
     }
     atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
@@ -79,7 +79,7 @@ TTF_Font* text_cache::font(int pixels, bool bold) {
     const char* path = bold ? bold_font_path : regular_font_path;
     TTF_Font* f = TTF_OpenFont(path, pixels);
     if (f == nullptr) {
-        std::cerr << "velmaro: cannot open font " << path << ": " << TTF_GetError() << '\n';
+        std::cerr << "Cannot open the font " << path << ": " << TTF_GetError() << '\n';
         fonts_ok_ = false;
         return nullptr;
     }
