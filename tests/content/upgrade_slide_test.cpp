@@ -10,7 +10,7 @@
 
 // Level0's first corner taken by the driver with a keyboard's limits, thrown in with the
 // handbrake, on the stock car and with each drift upgrade fitted as the garage sells it, in the
-// same runs as the stock car's hold test (with and without counter-steer).
+// same runs for every setup (with and without counter-steer).
 namespace {
 
 constexpr float radians_to_degrees = 57.2957795f;
