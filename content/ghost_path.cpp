@@ -2,8 +2,8 @@
 
 #include "content/replay_world.hpp"
 #include "content/scratch_data_dir.hpp"
+#include "content/statics_set_aside.hpp"
 #include "game/level_play/game_manager.hpp"
-#include "game/replay/statics_set_aside.hpp"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "game/replay/statics_set_aside.hpp"
+#include "content/statics_set_aside.hpp"
 
 #include "game/ads/ads_integration.hpp"
 #include "game/ads/reward_target.hpp"
