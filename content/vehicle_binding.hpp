@@ -21,6 +21,11 @@ public:
     void set_steer_angles(float min_degrees, float max_degrees) override {
         car().set_steer_angles(min_degrees, max_degrees);
     }
+    float min_steer_rate() const override { return car().min_steer_rate(); }
+    float max_steer_rate() const override { return car().max_steer_rate(); }
+    void set_steer_rates(float min_rate, float max_rate) override {
+        car().set_steer_rates(min_rate, max_rate);
+    }
     float speed() const override { return car().speed(); }
     void set_speed(float kmh) override { car().set_speed(kmh); }
     int current_gear() const override { return car().current_gear(); }

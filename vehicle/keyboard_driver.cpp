@@ -115,7 +115,7 @@ driver_inputs keyboard_driver::drive(const vehicle_controller& car) {
 }
 
 void keyboard_driver::turn_wheels(const vehicle_controller& car, float limit) {
-    const float step = car.params().steer_rate * limit * step_seconds;
+    const float step = car.steer_rate() * limit * step_seconds;
     wheels_ = std::clamp(keys_.steer * limit, wheels_ - step, wheels_ + step);
     wheels_ = std::clamp(wheels_, -limit, limit);
 }

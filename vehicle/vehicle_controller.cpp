@@ -78,6 +78,11 @@ void vehicle_controller::set_steer_angles(float min_degrees, float max_degrees) 
     params_.max_steer_angle = max_degrees;
 }
 
+void vehicle_controller::set_steer_rates(float min_rate, float max_rate) {
+    params_.min_steer_rate = min_rate;
+    params_.max_steer_rate = max_rate;
+}
+
 float vehicle_controller::speed() const {
     return velocity().length() * kmh_per_mps;
 }
@@ -119,11 +124,19 @@ engine::routine vehicle_controller::rest_position() {
     resting_ = false;
 }
 
-float vehicle_controller::steer_limit() const {
-    const float kmh = speed();
+float vehicle_controller::steer_speed_share() const {
     const float span = params_.min_steer_speed - params_.full_steer_speed;
-    const float t = span > 0 ? clamp01((kmh - params_.full_steer_speed) / span) : 1.0f;
+    return span > 0 ? clamp01((speed() - params_.full_steer_speed) / span) : 1.0f;
+}
+
+float vehicle_controller::steer_limit() const {
+    const float t = steer_speed_share();
     return params_.max_steer_angle + (params_.min_steer_angle - params_.max_steer_angle) * t;
+}
+
+float vehicle_controller::steer_rate() const {
+    const float t = steer_speed_share();
+    return params_.max_steer_rate + (params_.min_steer_rate - params_.max_steer_rate) * t;
 }
 
 vec2 vehicle_controller::position() const {
@@ -259,7 +272,7 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
     // Steering eases towards the driver's wish within the angle this speed allows.
     const float limit = steer_limit();
     const float target = inputs_.steer * limit;
-    const float step = p.steer_rate * limit * dt;
+    const float step = steer_rate() * limit * dt;
     steer_angle_ = std::clamp(target, steer_angle_ - step, steer_angle_ + step);
     steer_angle_ = std::clamp(steer_angle_, -limit, limit);
 

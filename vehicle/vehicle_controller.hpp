@@ -62,10 +62,13 @@ public:
     void set_top_speed(float kmh) { params_.top_speed = kmh; }
     bool stability_assist() const { return stability_assist_; }
     void set_stability_assist(bool on) { stability_assist_ = on; }
-    // The steering angle goes from the maximum at low speed to the minimum at speed.
+    // The steering angle and rate go from the maximum at low speed to the minimum at speed.
     float min_steer_angle() const { return params_.min_steer_angle; } // degrees
     float max_steer_angle() const { return params_.max_steer_angle; }
     void set_steer_angles(float min_degrees, float max_degrees);
+    float min_steer_rate() const { return params_.min_steer_rate; } // lock shares per second
+    float max_steer_rate() const { return params_.max_steer_rate; }
+    void set_steer_rates(float min_rate, float max_rate);
 
     float speed() const; // km/h, magnitude
     // Sets the speed along the car's heading and stops any turning; 0 stops the car.
@@ -102,6 +105,7 @@ public:
     bool wheel_sliding(wheel w) const { return sliding_[static_cast<std::size_t>(w)]; }
     float steer_angle() const { return steer_angle_; } // degrees, positive to the right
     float steer_limit() const;                         // degrees at the current speed
+    float steer_rate() const;                          // lock shares per second, likewise
     float rpm() const { return gearbox_.rpm(); }
     const driver_inputs& inputs() const { return inputs_; }
     engine::vec2 position() const;
@@ -128,6 +132,8 @@ private:
     };
 
     engine::routine rest_position();
+    // 0 up to full_steer_speed, 1 from min_steer_speed on.
+    float steer_speed_share() const;
     void find_parts();
     void update_engine(float dt);
     void apply_forces(float dt, float throttle, float brake, float handbrake);

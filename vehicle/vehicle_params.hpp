@@ -50,9 +50,12 @@ struct vehicle_params {
     float top_speed = 200;            // km/h
     float min_steer_angle = 15;       // degrees at speed
     float max_steer_angle = 35;       // degrees at a standstill
-    float steer_rate = 6.0f;          // steering input units per second
-    float full_steer_speed = 20.0f;   // km/h below which the maximum angle applies
-    float min_steer_speed = 120.0f;   // km/h from which the minimum angle applies
+    // Shares of the lock the wheels turn per second: the maximum up to full_steer_speed, the
+    // minimum from min_steer_speed on, and between them eased like the lock.
+    float min_steer_rate = 6.0f;
+    float max_steer_rate = 6.0f;
+    float full_steer_speed = 20.0f; // km/h below which the maximum angle applies
+    float min_steer_speed = 120.0f; // km/h from which the minimum angle applies
     float engine_start_seconds = 0.5f;
     float stability_gain = 3.0f; // share of excess yaw rate taken out per second
     float slide_damping = 1.25f; // share of the slide angle's rate taken out per second

@@ -21,6 +21,9 @@ public:
     virtual float min_steer_angle() const = 0; // degrees
     virtual float max_steer_angle() const = 0;
     virtual void set_steer_angles(float min_degrees, float max_degrees) = 0;
+    virtual float min_steer_rate() const = 0; // shares of the lock per second
+    virtual float max_steer_rate() const = 0;
+    virtual void set_steer_rates(float min_rate, float max_rate) = 0;
 
     virtual float speed() const = 0; // km/h
     virtual void set_speed(float kmh) = 0;

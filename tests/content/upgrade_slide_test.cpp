@@ -87,27 +87,25 @@ upgrade_runs runs_of(int drift_level) {
 }
 
 // Measured: stock 3.27 s of drift, 2.52 s of it unbroken, one spin (left alone); 35/40
-// degrees 3.45 s, 2.05 s, none; with the stability assist too 3.47 s, 1.90 s, none. The
-// upgrades drift more of the corner and never spin, but the unbroken slide is shorter than the
-// stock car's: the figures below keep them from falling back to last session's 0.3 s slides
-// that ended on the wall.
-TEST(UpgradeSlide, EachDriftUpgradeDriftsMoreOfTheFirstCornerAndSpinsLess) {
+// degrees 3.52 s, all of it unbroken, none; with the stability assist too 3.65 s, unbroken,
+// none. With the stock car's rate share of their lock (6 a second) the upgrades held 2.05 and
+// 1.90 s: each key tap threw the wheels too far to hold a slide.
+TEST(UpgradeSlide, EachDriftUpgradeHoldsTheFirstCornersSlideLongerAndSpinsLess) {
     struct row {
         int drift_level;
         const char* fitted;
-        float held_at_least; // seconds unbroken
-        int spins;
     };
     const upgrade_runs stock = runs_of(0);
     EXPECT_GE(stock.held, 2.4f);
     EXPECT_EQ(stock.spins, 1) << "the stock car spins left alone";
     EXPECT_EQ(stock.wall_touches, 0);
-    for (const row r : {row{1, "35/40 degrees", 1.9f, 0}, row{2, "35/40 and assist", 1.8f, 0}}) {
+    for (const row r : {row{1, "35/40 degrees"}, row{2, "35/40 and assist"}}) {
         SCOPED_TRACE(r.fitted);
         const upgrade_runs u = runs_of(r.drift_level);
         EXPECT_GT(u.drifted, stock.drifted);
-        EXPECT_GE(u.held, r.held_at_least);
-        EXPECT_EQ(u.spins, r.spins);
+        EXPECT_GT(u.held, stock.held + 0.75f) << "a slide held longer than the stock car's";
+        EXPECT_LE(u.spins, stock.spins);
+        EXPECT_EQ(u.spins, 0);
         EXPECT_EQ(u.wall_touches, 0);
     }
 }

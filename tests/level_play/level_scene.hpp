@@ -48,6 +48,12 @@ public:
         min_angle_ = min_degrees;
         max_angle_ = max_degrees;
     }
+    float min_steer_rate() const override { return min_rate_; }
+    float max_steer_rate() const override { return max_rate_; }
+    void set_steer_rates(float min_rate, float max_rate) override {
+        min_rate_ = min_rate;
+        max_rate_ = max_rate;
+    }
     float speed() const override { return speed_; }
     void set_speed(float kmh) override { speed_ = kmh; }
     int current_gear() const override { return gear_; }
@@ -69,6 +75,8 @@ private:
     bool assist_ = false;
     float min_angle_ = 20.0f;
     float max_angle_ = 20.0f;
+    float min_rate_ = 2.0f;
+    float max_rate_ = 2.0f;
     float speed_ = 50.0f;
     int gear_ = 3;
     float brake_ = 0.0f;

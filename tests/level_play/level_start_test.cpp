@@ -103,15 +103,19 @@ TEST(LevelStart, DriftUpgradeSetsTheSteering) {
         bool assist;
         float min_angle;
         float max_angle;
+        float min_rate;
+        float max_rate;
     };
-    // 20/20 without assist is the template's own set-up.
-    for (const row r : {row{0, false, 10, 10}, row{1, false, 35, 40}, row{2, true, 35, 40},
-                        row{3, false, 20, 20}}) {
+    // 20/20 at 2 without assist is the template's own set-up.
+    for (const row r : {row{0, false, 10, 10, 6, 6}, row{1, false, 35, 40, 3, 3},
+                        row{2, true, 35, 40, 0.8f, 4.2f}, row{3, false, 20, 20, 2, 2}}) {
         level_scene s({.drift = r.drift});
         s.run_until_count_down();
         EXPECT_EQ(s.car_ctrl().stability_assist(), r.assist) << r.drift;
         EXPECT_FLOAT_EQ(s.car_ctrl().min_steer_angle(), r.min_angle) << r.drift;
         EXPECT_FLOAT_EQ(s.car_ctrl().max_steer_angle(), r.max_angle) << r.drift;
+        EXPECT_FLOAT_EQ(s.car_ctrl().min_steer_rate(), r.min_rate) << r.drift;
+        EXPECT_FLOAT_EQ(s.car_ctrl().max_steer_rate(), r.max_rate) << r.drift;
     }
 }
 

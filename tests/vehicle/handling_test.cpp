@@ -163,6 +163,28 @@ TEST(Handling, SteeringNarrowsFromMaximumAtLowSpeedToMinimumAtSpeed) {
     EXPECT_FLOAT_EQ(t.controller->steer_limit(), 10);
 }
 
+// The wheels' rate eases with the speed like the lock: the maximum up to 20 km/h, the minimum
+// from 120 km/h on. One step of the key from straight, at a lock held at 40 degrees.
+TEST(Handling, SteeringRateEasesFromMaximumAtLowSpeedToMinimumAtSpeed) {
+    struct row {
+        float kmh;
+        float rate; // lock shares per second
+    };
+    constexpr float lock = 40;
+    for (const row r : {row{10, 4}, row{20, 4}, row{70, 2.5f}, row{120, 1}, row{150, 1}}) {
+        SCOPED_TRACE(r.kmh);
+        flat_track t;
+        t.controller->set_steer_angles(lock, lock);
+        t.controller->set_steer_rates(1, 4);
+        t.start_engine();
+        t.controller->set_speed(r.kmh);
+        t.driver->next = {0, 1, 0, 0};
+        t.step();
+        EXPECT_NEAR(t.controller->steer_rate(), r.rate, 0.05f);
+        EXPECT_NEAR(t.controller->steer_angle(), r.rate * lock * step_seconds, 0.05f);
+    }
+}
+
 TEST(Engine, StartingIgnoresASecondToggleUntilItRuns) {
     flat_track t;
     t.driver->next = {1, 0, 0, 0};
