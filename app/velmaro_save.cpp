@@ -40,7 +40,8 @@ std::string to_json(const velmaro::player_data& data) {
         json += '[';
         const auto& entries = data.*member.field;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            json += (i == 0 ? "" : ",") + std::to_string(entries[i]);
+            json += i == 0 ? "" : ",";
+            json += std::to_string(entries[i]);
         }
         json += ']';
     }

@@ -16,7 +16,8 @@ std::string laps(std::int32_t n) {
 
 std::string with_thousands(long long n) {
     if (n < 0) {
-        return "-" + with_thousands(-n);
+        std::string negative = "-";
+        return negative += with_thousands(-n);
     }
     if (n < thousand) {
         return std::to_string(n);

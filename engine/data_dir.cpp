@@ -12,7 +12,9 @@ std::filesystem::path default_data_dir(std::string_view name) {
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
         return std::filesystem::path(home) / ".local" / "share" / name;
     }
-    return std::filesystem::current_path() / ("." + std::string(name));
+    std::string hidden = ".";
+    hidden += name;
+    return std::filesystem::current_path() / hidden;
 }
 
 } // namespace engine

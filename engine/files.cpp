@@ -72,7 +72,11 @@ void write_all(int fd, std::span<const std::uint8_t> bytes, const std::filesyste
 std::filesystem::path create_temporary(const std::filesystem::path& target, file_descriptor& file) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary = target;
-    temporary += "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    temporary += ".";
+    temporary += std::to_string(::getpid());
+    temporary += "-";
+    temporary += std::to_string(counter++);
+    temporary += ".tmp";
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(temporary.c_str(), flags, save_file_mode);
     if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) {

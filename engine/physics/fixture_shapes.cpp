@@ -31,7 +31,11 @@ b2Vec2 place(vec2 p, body_offset at) {
 }
 
 std::string point_text(vec2 p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    std::string text = "(";
+    text += std::to_string(p.x);
+    text += ", ";
+    text += std::to_string(p.y);
+    return text += ")";
 }
 
 void check_gaps(const collider& c, const char* kind, const std::vector<vec2>& points, bool loop) {
