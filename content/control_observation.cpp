@@ -15,7 +15,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr float radians_to_degrees = 1.0f / engine::degrees_to_radians;
 constexpr float ahead_spacing = 5; // m between the track points given ahead of the car
 constexpr int ahead_points = 10;
 
@@ -30,7 +29,7 @@ json car_of(const vehicle::vehicle_controller& c) {
     const engine::vec2 v = c.velocity();
     return {{"x", rounded(p.x)},
             {"y", rounded(p.y)},
-            {"heading", rounded(std::atan2(h.y, h.x) * radians_to_degrees)},
+            {"heading", rounded(heading_deg(h))},
             {"speed", rounded(c.speed())},
             {"vx", rounded(v.x)},
             {"vy", rounded(v.y)},

@@ -59,5 +59,15 @@ template <class T> basic_vec2<T> normalized(basic_vec2<T> a) {
 template <class T> T heading_deg(basic_vec2<T> a) {
     return std::atan2(a.y, a.x) * radians_to_degrees<T>;
 }
+// An angle in degrees brought into [-180, 180].
+template <class T> T wrap_degrees(T a) {
+    while (a > 180) {
+        a -= 360;
+    }
+    while (a < -180) {
+        a += 360;
+    }
+    return a;
+}
 
 } // namespace geometry

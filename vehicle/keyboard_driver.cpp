@@ -11,9 +11,9 @@ namespace vehicle {
 namespace {
 
 using engine::vec2;
+using geometry::wrap_degrees;
 
 constexpr float step_seconds = engine::fixed_step_seconds;
-constexpr float radians_to_degrees = 1.0f / engine::degrees_to_radians;
 constexpr float kmh_per_mps = 3.6f;
 constexpr float gravity = 9.81f;
 // Steps between seeing and acting: never sooner than the reaction time.
@@ -59,18 +59,6 @@ constexpr float wrong_way = 110.0f; // degrees off the line
 constexpr float wrong_way_speed = 8.0f;
 constexpr float crawl_speed = 3.0f; // m/s while backing and turning
 
-float angle_of(vec2 v) {
-    return std::atan2(v.y, v.x) * radians_to_degrees;
-}
-float wrap_degrees(float a) {
-    while (a > 180) {
-        a -= 360;
-    }
-    while (a < -180) {
-        a += 360;
-    }
-    return a;
-}
 float key(bool down) {
     return down ? 1.0f : 0.0f;
 }
@@ -163,9 +151,10 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     }
 
     const float speed = s.velocity.length();
-    const float facing = angle_of(s.heading);
-    const float travel = speed > min_direction_speed ? angle_of(s.velocity) : facing;
-    const float line_error = wrap_degrees(angle_of(line_->direction_at(place_.station)) - facing);
+    const float facing = heading_deg(s.heading);
+    const float travel = speed > min_direction_speed ? heading_deg(s.velocity) : facing;
+    const float line_error =
+        wrap_degrees(heading_deg(line_->direction_at(place_.station)) - facing);
     driver_inputs out;
     if (recover(s, line_error, out)) {
         phase_ = phase::grip;
@@ -184,12 +173,12 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
         position_now;
     // The arc through the aim point from the way the car goes, and the wheels' angle to it
     // on this wheelbase, with the slip the front tyres need for the bend's side force.
-    const float off = wrap_degrees(angle_of(to_aim) - travel_now) * engine::degrees_to_radians;
+    const float off = wrap_degrees(heading_deg(to_aim) - travel_now) * engine::degrees_to_radians;
     const float arc = 2 * std::sin(off) / std::max(to_aim.length(), min_aim);
     const vehicle_params& p = car.params();
     const float side_share =
         std::min(1.0f, speed * speed * std::abs(arc) / (p.tyres.grip * gravity));
-    const float path = std::atan(arc * p.wheelbase) * radians_to_degrees +
+    const float path = std::atan(arc * p.wheelbase) * engine::radians_to_degrees +
                        std::copysign(side_share * p.tyres.peak_slip_degrees, arc);
     // The wheels point along the travel and then along the arc: steering right is positive.
     const float wanted = -(slide_now + path);

@@ -12,6 +12,7 @@ namespace vehicle {
 namespace {
 
 using engine::vec2;
+using geometry::wrap_degrees;
 
 constexpr float gravity = 9.81f;
 constexpr float step_seconds = engine::fixed_step_seconds;
@@ -44,19 +45,6 @@ constexpr float wrong_way_angle = 110.0f; // degrees off the line's direction
 constexpr float wrong_way_speed = 8.0f;   // m/s
 constexpr float pedal_pressed = 0.3f;
 
-float angle_of(vec2 v) {
-    return std::atan2(v.y, v.x) * engine::radians_to_degrees;
-}
-float wrap_degrees(float a) {
-    while (a > 180) {
-        a -= 360;
-    }
-    while (a < -180) {
-        a += 360;
-    }
-    return a;
-}
-
 } // namespace
 
 line_driver::line_driver(std::shared_ptr<const race_line> line) : line_(std::move(line)) {}
@@ -87,8 +75,8 @@ line_driver::car_state line_driver::read(const vehicle_controller& car) const {
     car_state s;
     s.velocity = car.velocity();
     s.speed = s.velocity.length();
-    const float facing = angle_of(car.heading());
-    s.travel = s.speed > min_direction_speed ? angle_of(s.velocity) : facing;
+    const float facing = heading_deg(car.heading());
+    s.travel = s.speed > min_direction_speed ? heading_deg(s.velocity) : facing;
     s.slide = wrap_degrees(s.travel - facing);
     s.steer_limit = std::max(1.0f, car.steer_limit());
     return s;
@@ -117,7 +105,7 @@ float line_driver::steer_to(const car_state& s, const vehicle_controller& car, f
     const float station = place_.station + ahead;
     const vec2 dir = line_->direction_at(station);
     const vec2 target = line_->point_at(station) + left_normal(dir) * lateral;
-    const float error = wrap_degrees(angle_of(target - car.position()) - s.travel);
+    const float error = wrap_degrees(heading_deg(target - car.position()) - s.travel);
     const float change = (error - last_error_) / step_seconds;
     last_error_ = error;
     const float slide_change = (s.slide - last_slide_) / step_seconds;
@@ -174,7 +162,7 @@ driver_inputs line_driver::drive(const vehicle_controller& car) {
 bool line_driver::recovering(const car_state& s, const vehicle_controller& car,
                              driver_inputs& out) {
     const float error =
-        wrap_degrees(angle_of(line_->direction_at(place_.station)) - angle_of(car.heading()));
+        wrap_degrees(heading_deg(line_->direction_at(place_.station)) - heading_deg(car.heading()));
     // Counter-clockwise needs the wheels right while reversing, left while driving forward.
     const float turn = error > 0 ? 1.0f : -1.0f;
     if (turning_ != turn_phase::none) {
