@@ -16,10 +16,6 @@ using geometry::wrap_degrees;
 constexpr float step_seconds = engine::fixed_step_seconds;
 constexpr float kmh_per_mps = 3.6f;
 constexpr float gravity = 9.81f;
-// Steps between seeing and acting: never sooner than the reaction time.
-const std::size_t reaction_steps =
-    static_cast<std::size_t>(std::ceil(keyboard_driver::reaction_seconds / step_seconds));
-const float reaction_time = static_cast<float>(reaction_steps) * step_seconds;
 constexpr float min_key_seconds = 0.06f;    // a key tapped stays down this long at least
 constexpr float brake_share = 0.5f;         // of the car's brakes the driver plans with
 constexpr float min_direction_speed = 2.0f; // m/s: slower, the heading is the direction
@@ -65,24 +61,10 @@ float key(bool down) {
 
 } // namespace
 
-keyboard_driver::keyboard_driver(std::shared_ptr<const race_line> line)
-    : line_(std::move(line)), seen_(reaction_steps + 1) {}
+keyboard_driver::keyboard_driver(std::shared_ptr<const race_line> line) : line_(std::move(line)) {}
 
 keyboard_driver::keyboard_driver(const std::vector<vec2>& centre, float width)
     : keyboard_driver(std::make_shared<const race_line>(centre, width)) {}
-
-void keyboard_driver::look(const vehicle_controller& car) {
-    seen_[next_] = {car.position(), car.velocity(),    car.heading(),
-                    car.yaw_rate(), car.steer_limit(), car.engine_running()};
-    next_ = (next_ + 1) % seen_.size();
-    seen_count_ = std::min(seen_count_ + 1, seen_.size());
-}
-
-// The oldest sight kept: reaction_steps before the latest one.
-const keyboard_driver::sight& keyboard_driver::seen() const {
-    const std::size_t oldest = seen_count_ < seen_.size() ? 0 : next_;
-    return seen_[oldest];
-}
 
 void keyboard_driver::replan(const vehicle_controller& car) {
     const vehicle_params& p = car.params();
@@ -94,7 +76,7 @@ void keyboard_driver::replan(const vehicle_controller& car) {
 }
 
 driver_inputs keyboard_driver::drive(const vehicle_controller& car) {
-    look(car);
+    view_.see(car);
     if (plan_.empty() || planned_lock_ != car.min_steer_angle() ||
         planned_top_ != car.top_speed()) {
         replan(car);
@@ -134,7 +116,7 @@ float keyboard_driver::steer_key(float wanted_degrees, float limit) {
 }
 
 driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
-    const sight& s = seen();
+    const car_sight& s = view_.seen();
     turn_wheels(car, s.steer_limit);
     race_line::place now = line_->locate(s.position, place_.sample, !located_);
     if (located_ && std::abs(now.lateral) > line_->width()) {
@@ -162,6 +144,7 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     }
 
     // Where the car is by now, carried on from what was seen by its speed and its turning.
+    const float reaction_time = view_.delay_seconds();
     const float turned = s.yaw_rate * reaction_time;
     const float travel_now = travel + turned;
     const float slide_now = wrap_degrees(travel - facing); // counter-clockwise: tail out right
@@ -240,7 +223,7 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
 
 // Backing away from a wall and turning round: reverse with the wheels one way, drive forward
 // with them the other, until the car faces along the line.
-bool keyboard_driver::recover(const sight& s, float line_error, driver_inputs& out) {
+bool keyboard_driver::recover(const car_sight& s, float line_error, driver_inputs& out) {
     const float speed = s.velocity.length();
     const float turn = line_error > 0 ? 1.0f : -1.0f;
     if (backing_ != backing::none) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vehicle/delayed_view.hpp"
 #include "vehicle/driver.hpp"
 #include "vehicle/race_line.hpp"
 
@@ -42,27 +43,16 @@ public:
 
     driver_inputs drive(const vehicle_controller& car) override;
 
-    // What the driver saw of the car on one step.
-    struct sight {
-        engine::vec2 position;
-        engine::vec2 velocity;
-        engine::vec2 heading;
-        float yaw_rate = 0;    // degrees per second, counter-clockwise
-        float steer_limit = 1; // degrees
-        bool running = false;
-    };
     static constexpr float reaction_seconds = 0.15f;
 
 private:
     enum class phase { grip, tap, hold };
     enum class backing { none, back, forward };
 
-    const sight& seen() const;
-    void look(const vehicle_controller& car);
     void replan(const vehicle_controller& car);
     driver_inputs decide(const vehicle_controller& car);
     // Recovery from a wall or from facing the wrong way; true while it drives.
-    bool recover(const sight& s, float line_error, driver_inputs& out);
+    bool recover(const car_sight& s, float line_error, driver_inputs& out);
     // The key that brings the front wheels towards the angle (degrees, right positive).
     float steer_key(float wanted_degrees, float limit);
     // Follows the wheels' angle from the steering key last pressed, as the car turns them.
@@ -73,9 +63,7 @@ private:
     speed_plan plan_;
     float planned_lock_ = -1;
     float planned_top_ = -1;
-    std::vector<sight> seen_;
-    std::size_t next_ = 0;
-    std::size_t seen_count_ = 0;
+    delayed_view view_{reaction_seconds};
     race_line::place place_;
     bool located_ = false;
     float progress_ = 0;
