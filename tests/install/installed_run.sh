@@ -7,5 +7,5 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build_dir" --prefix "$scratch/prefix" >/dev/null
 cd /
-env -u VELMARO_CONTENT "$scratch/prefix/bin/velmaro" --headless --data-dir "$scratch/save" \
+env -u VELMARO_CONTENT "$scratch/prefix/games/velmaro" --headless --data-dir "$scratch/save" \
   --scene Level0 --autopilot --frames 600
