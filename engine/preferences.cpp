@@ -1,6 +1,7 @@
 #include "engine/preferences.hpp"
 
 #include "engine/files.hpp"
+#include "engine/text_escape.hpp"
 
 #include <charconv>
 #include <cstdlib>
@@ -18,27 +19,9 @@ namespace {
 // A preferences file holds a few dozen short lines; anything far beyond that is not one.
 constexpr std::size_t max_preferences_bytes = std::size_t{1} << 20;
 
-std::string escape(const std::string& s) {
+std::string escaped(const std::string& s) {
     std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            // Unescaped, a carriage return ending the value would read as a CR LF line end.
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
+    append_escaped(out, s, escape_rules::one_line);
     return out;
 }
 
@@ -160,7 +143,7 @@ std::string format_preferences(const std::map<std::string, preferences_value>& v
         } else if (const float* f = std::get_if<float>(&v)) {
             out << "f " << key << '\t' << *f << '\n';
         } else {
-            out << "s " << key << '\t' << escape(std::get<std::string>(v)) << '\n';
+            out << "s " << key << '\t' << escaped(std::get<std::string>(v)) << '\n';
         }
     }
     return out.str();

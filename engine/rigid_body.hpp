@@ -46,11 +46,6 @@ public:
 
     // Forces accumulate until the next world step.
     void add_force(vec2 force) { force_ = force_ + force; }
-    void add_force_at(vec2 force, vec2 world_point) {
-        force_ = force_ + force;
-        const vec2 arm = world_point - object_position();
-        torque_ += arm.x * force.y - arm.y * force.x;
-    }
     void add_torque(float torque) { torque_ += torque; }
 
     // Read and reset by the physics world.

@@ -118,8 +118,12 @@ TEST(LevelSelectLook, GridTilesSayTheirGoalsAndTheLockedOnesAreGrey) {
         EXPECT_TRUE(same(w.find("Level " + n)->get<engine::image>()->color,
                          content::lock_look::locked_face))
             << "level " << level;
-        EXPECT_EQ(text_named(w, "Level " + n + " Lock Caption").value,
-                  "Complete Level " + std::to_string(level));
+        // Built by appending: GCC 12's -O2 bounds check misreads a literal joined to a temporary.
+        std::string caption = "Level ";
+        caption.append(n).append(" Lock Caption");
+        std::string wanted = "Complete Level ";
+        wanted.append(n);
+        EXPECT_EQ(text_named(w, caption).value, wanted);
     }
 }
 

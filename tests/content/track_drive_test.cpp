@@ -73,11 +73,27 @@ TEST_P(EveryTrack, AutopilotDrivesTwoLapsDrifting) {
     RecordProperty("seconds", std::to_string(static_cast<float>(r.steps) * 0.02f));
 }
 
-TEST_P(EveryTrack, OpponentRacesTwoLaps) {
-    track_race race(GetParam());
-    if (race.objects.opponent_start == nullptr) {
-        GTEST_SKIP() << "no opponent on this track";
+// The levels whose data has an opponent: only those get the opponent's case.
+std::vector<int> levels_with_an_opponent() {
+    std::vector<int> levels;
+    for (int level = 0; level < content::track_count; ++level) {
+        if (content::load_track(content::track_scene_name(level)).data.opponent) {
+            levels.push_back(level);
+        }
     }
+    return levels;
+}
+
+class TrackWithOpponent : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, TrackWithOpponent, ::testing::ValuesIn(levels_with_an_opponent()),
+                         [](const auto& test_case) {
+                             return content::track_scene_name(test_case.param);
+                         });
+
+TEST_P(TrackWithOpponent, OpponentRacesTwoLaps) {
+    track_race race(GetParam());
+    ASSERT_NE(race.objects.opponent_start, nullptr);
     auto& car = race.add_car<vehicle::opponent_driver>(*race.objects.opponent_start, 3);
     car.toggle_engine();
     const auto r = drive<vehicle::opponent_driver>(race, car);

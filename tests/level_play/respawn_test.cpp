@@ -260,3 +260,18 @@ TEST(Respawn, IsNotAvailableWhileTheRestartHoldsTheCarsAndNeverStopsTheirRelease
 }
 
 } // namespace
+
+// Once driving has stopped (an ended level, a pause, a dialogue already up) R calls nothing up.
+TEST(Respawn, IsNotAvailableOutsideDriving) {
+    for (const GameStatus status :
+         {GameStatus::Game_Complete, GameStatus::Game_Failed, GameStatus::Game_Pause,
+          GameStatus::Halt, GameStatus::Game_Revive}) {
+        level_scene s;
+        s.start_driving();
+        s.gm->current_Status = status;
+        s.gm->respawn_vehicle();
+        EXPECT_EQ(s.gm->current_Status, status) << static_cast<int>(status);
+        EXPECT_FALSE(s.respawn->active_self()) << static_cast<int>(status);
+        EXPECT_TRUE(s.gm->isRespawn) << static_cast<int>(status) << ": still offered later";
+    }
+}

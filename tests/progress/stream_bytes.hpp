@@ -15,8 +15,11 @@ public:
         return *this;
     }
 
+    // One byte at a time: GCC 12's -O2 bounds check misreads a vector insert of a short list.
     stream_bytes& u8s(std::initializer_list<std::uint8_t> values) {
-        bytes_.insert(bytes_.end(), values);
+        for (const std::uint8_t value : values) {
+            bytes_.push_back(value);
+        }
         return *this;
     }
 

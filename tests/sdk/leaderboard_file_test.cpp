@@ -51,12 +51,14 @@ TEST_F(LeaderboardFileTest, AFileThatDidNotReadWholeIsKeptAsBadBeforeItIsRewritt
         std::string text;
         std::vector<leaderboard_entry> read;
     };
+    std::string too_large = "velmaro leaderboards 1\n";
+    too_large.append(std::size_t{2} << 20, 'x');
     const partial_case cases[] = {
         {"wrong header", "velmaro leaderboards 2\nboard\tAna\t70\n", {}},
         {"damaged line",
          "velmaro leaderboards 1\nboard\tAna\t70\nboard\tBo\tlots\n",
          {{"Ana", 70}}},
-        {"too large", "velmaro leaderboards 1\n" + std::string(2 << 20, 'x'), {}},
+        {"too large", too_large, {}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const partial_case& c = cases[i];

@@ -1,5 +1,7 @@
 #include "engine/backend/headless/json_line.hpp"
 
+#include "engine/text_escape.hpp"
+
 #include <cmath>
 #include <cstdio>
 
@@ -7,33 +9,7 @@ namespace engine {
 
 void append_json_string(std::string& out, std::string_view s) {
     out += '"';
-    for (char c : s) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
-                out += buf;
-            } else {
-                out += c;
-            }
-        }
-    }
+    append_escaped(out, s, escape_rules::json);
     out += '"';
 }
 
