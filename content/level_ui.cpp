@@ -9,6 +9,7 @@
 #include "game/flow/loading_level.hpp"
 #include "game/level_play/level_operations.hpp"
 
+#include <optional>
 #include <string>
 
 namespace content {
@@ -82,6 +83,8 @@ dialogue(engine::world& w, engine::game_object& canvas, const std::string& name,
          rect area = {dialogue_x, dialogue_y, dialogue_width, dialogue_height}) {
     auto& shade = ui_panel(w, canvas, name, {0, 0, engine::layout_width, engine::layout_height},
                            palette::dim);
+    // A key or a press reaches only the topmost dialogue, never the HUD under it.
+    shade.get<engine::image>()->blocks_pointer = true;
     auto& box = ui_panel(w, shade, name + " box", area);
     auto& t = ui_label(w, box, name + " title", {0, 30, area.width, 80}, title, title_size,
                        engine::text_align::center, title_colour);
@@ -89,17 +92,26 @@ dialogue(engine::world& w, engine::game_object& canvas, const std::string& name,
     return box;
 }
 
+struct row_button {
+    const char* caption;
+    const char* operation;
+    std::optional<button_keys> keys;
+};
+
 // Buttons across the bottom of a dialogue box, left to right.
 void button_row(engine::world& w, engine::game_object& box, Game_Manager& gm,
-                std::initializer_list<std::pair<const char*, const char*>> buttons) {
+                std::initializer_list<row_button> buttons) {
     const float gap = 40;
     const float total = static_cast<float>(buttons.size()) * button_width +
                         static_cast<float>(buttons.size() - 1) * gap;
     float x = (dialogue_width - total) / 2;
-    for (const auto& [caption, op] : buttons) {
-        ui_button(w, box, op,
-                  {x, dialogue_height - button_height - 40, button_width, button_height}, caption,
-                  op, velmaro::level_operation(gm, op));
+    for (const auto& [caption, op, keys] : buttons) {
+        auto& b = ui_button(w, box, op,
+                            {x, dialogue_height - button_height - 40, button_width, button_height},
+                            caption, op, velmaro::level_operation(gm, op));
+        if (keys) {
+            give_keys(w, b, *keys);
+        }
         x += button_width + gap;
     }
 }
@@ -274,7 +286,7 @@ void build_objective(engine::world& w, engine::game_object& canvas, Game_Manager
                           hud::objective.height - tap_height - margin, tap_width, tap_height},
                          "TAP TO CONTINUE", "Tap_ToContinue",
                          velmaro::level_operation(gm, "Tap_ToContinue"));
-    go.is_default = true;
+    give_keys(w, go, button_keys::confirm);
     go.object().set_active(false);
     box.add<reveal_when_car_ready>(&go.object());
 }
@@ -282,9 +294,10 @@ void build_objective(engine::world& w, engine::game_object& canvas, Game_Manager
 void build_pause(engine::world& w, engine::game_object& canvas, Game_Manager& gm) {
     auto& box = dialogue(w, canvas, "pauseDialogue", "PAUSED", palette::text);
     gm.pauseDialogue = box.parent();
-    button_row(
-        w, box, gm,
-        {{"RESUME", "onResumeClick"}, {"RESTART", "onRestartClick"}, {"MENU", "onMenuClick"}});
+    button_row(w, box, gm,
+               {{"RESUME", "onResumeClick", button_keys::confirm_and_back},
+                {"RESTART", "onRestartClick", {}},
+                {"MENU", "onMenuClick", {}}});
     box.parent()->set_active(false);
 }
 
@@ -309,7 +322,9 @@ void build_complete(engine::world& w, engine::game_object& canvas, Game_Manager&
                       engine::text_align::right);
     }
     button_row(w, box, gm,
-               {{"NEXT", "onNextClick"}, {"REPLAY", "onRestartLevel"}, {"MENU", "onMenuClick"}});
+               {{"NEXT", "onNextClick", button_keys::confirm},
+                {"REPLAY", "onRestartLevel", {}},
+                {"MENU", "onMenuClick", button_keys::back}});
     box.parent()->set_active(false);
 }
 
@@ -328,9 +343,10 @@ void build_failed(engine::world& w, engine::game_object& canvas, Game_Manager& g
         gm.flagCollected_text = &ui_label(w, box, "flagCollected_text", {480, 420, 300, 60}, "", 44,
                                           engine::text_align::right);
     }
-    button_row(
-        w, box, gm,
-        {{"RETRY", "onRestartClick"}, {"RELOAD", "onRestartLevel"}, {"MENU", "onMenuClick"}});
+    button_row(w, box, gm,
+               {{"RETRY", "onRestartClick", button_keys::confirm},
+                {"RELOAD", "onRestartLevel", {}},
+                {"MENU", "onMenuClick", button_keys::back}});
     box.parent()->set_active(false);
 }
 
@@ -344,16 +360,23 @@ void build_respawn(engine::world& w, engine::game_object& canvas, Game_Manager& 
     const rect choice{(dialogue_width - 420) / 2, dialogue_height - 150, 420, 110};
     auto& respawn = ui_button(w, box, "respawn_Button", choice, "RESPAWN", "Revive_chance",
                               velmaro::level_operation(gm, "Revive_chance"));
-    respawn.is_default = true;
+    give_keys(w, respawn, button_keys::confirm);
     gm.respawn_Button = &respawn.object();
     gm.watchVideo_Button =
-        &ui_button(w, box, "watchVideo_Button", choice, "WATCH VIDEO", "watch_videoTo_Revice",
-                   velmaro::level_operation(gm, "watch_videoTo_Revice"))
+        &give_keys(w,
+                   ui_button(w, box, "watchVideo_Button", choice, "WATCH VIDEO",
+                             "watch_videoTo_Revice",
+                             velmaro::level_operation(gm, "watch_videoTo_Revice")),
+                   button_keys::confirm)
              .object();
-    // Back to driving where the car is, as the back key does.
-    ui_button(w, box, "close", {dialogue_width - small_button - 30, 30, small_button, small_button},
-              "X", "close_respawn_dialogue", velmaro::level_operation(gm, "close_respawn_dialogue"),
-              "", palette::button_alt);
+    // Back to driving where the car is.
+    give_keys(w,
+              ui_button(w, box, "close",
+                        {dialogue_width - small_button - 30, 30, small_button, small_button}, "X",
+                        "close_respawn_dialogue",
+                        velmaro::level_operation(gm, "close_respawn_dialogue"), "",
+                        palette::button_alt),
+              button_keys::back);
     box.parent()->set_active(false);
 }
 

@@ -77,9 +77,11 @@ void build_top_bar(engine::world& w, engine::game_object& garage, velmaro::Store
     const store_ref st(&s);
     // The car's name under the bar is the screen's heading.
     engine::game_object& bar = ui_top_bar(w, garage, "Garage Bar", "");
-    ui_button(
-        w, bar, "Garage Back", top_bar_back, "BACK", "back_To_Menu", [st] { st->back_To_Menu(); },
-        "", palette::button_alt);
+    give_keys(w,
+              ui_button(
+                  w, bar, "Garage Back", top_bar_back, "BACK", "back_To_Menu",
+                  [st] { st->back_To_Menu(); }, "", palette::button_alt),
+              button_keys::back);
     ui_panel(w, bar, "Cash Coin", coin_area, palette::accent, "coin");
     auto& cash = ui_label(w, bar, "Cash", cash_area, "0", cash_size, engine::text_align::left,
                           palette::accent);
@@ -121,7 +123,7 @@ void build_actions(engine::world& w, engine::game_object& garage, velmaro::Store
     auto& start = ui_button(
         w, panel, "Start", start_area, "START", "Start_", [st] { st->Start_(); }, "",
         palette::good);
-    start.is_default = true;
+    give_keys(w, start, button_keys::confirm);
     s.Start_Btn = &start.object();
     for (const auto& b : {s.Buy_Btn, s.Update_Drift_Btn, s.Start_Btn}) {
         b->set_active(false);
@@ -175,9 +177,11 @@ engine::game_object& build_drift_panel(engine::world& w, engine::game_object& ga
                      s.DriftCash_text2);
     s.purchased_text = &ui_label(w, panel, "Drift Message", drift_message_area, "", message_size,
                                  engine::text_align::center, palette::accent);
-    ui_button(
-        w, panel, "Drift Close", close_drift_area, "CLOSE", "Close_Drift",
-        [st] { st->Close_Drift(); }, "", palette::button_alt);
+    give_keys(w,
+              ui_button(
+                  w, panel, "Drift Close", close_drift_area, "CLOSE", "Close_Drift",
+                  [st] { st->Close_Drift(); }, "", palette::button_alt),
+              button_keys::confirm_and_back);
     return dialogue;
 }
 
@@ -197,12 +201,16 @@ engine::game_object& build_rewarded_dialogue(engine::world& w, engine::game_obje
     notice.object().set_active(false);
     s.loading_text_Video = &ui_label(w, panel, "Video Line", reward_line, "", body_size,
                                      engine::text_align::center, palette::muted);
-    ui_button(
-        w, panel, "Watch Video", watch_area, "WATCH VIDEO", "Watch_Rewarded_Video",
-        [st] { st->Watch_Rewarded_Video(); }, "", palette::good);
-    ui_button(
-        w, panel, "Rewarded Close", close_reward_area, "CLOSE", "Close_Rewarded_Dialogue",
-        [st] { st->Close_Rewarded_Dialogue(); }, "", palette::button_alt);
+    give_keys(w,
+              ui_button(
+                  w, panel, "Watch Video", watch_area, "WATCH VIDEO", "Watch_Rewarded_Video",
+                  [st] { st->Watch_Rewarded_Video(); }, "", palette::good),
+              button_keys::confirm);
+    give_keys(w,
+              ui_button(
+                  w, panel, "Rewarded Close", close_reward_area, "CLOSE", "Close_Rewarded_Dialogue",
+                  [st] { st->Close_Rewarded_Dialogue(); }, "", palette::button_alt),
+              button_keys::back);
     return dialogue;
 }
 

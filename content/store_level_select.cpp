@@ -120,9 +120,11 @@ engine::game_object& build_level_card(engine::world& w, engine::game_object& can
     auto& screen = panel.add<velmaro::Level_Screen>();
     const engine::handle<velmaro::Level_Screen> ls(&screen);
     screen.store_Panel = &garage_panel;
-    ui_button(
-        w, panel, "Level Back", top_bar_back, "BACK", "Back_To_Store",
-        [ls] { ls->Back_To_Store(); }, "", palette::button_alt);
+    give_keys(w,
+              ui_button(
+                  w, panel, "Level Back", top_bar_back, "BACK", "Back_To_Store",
+                  [ls] { ls->Back_To_Store(); }, "", palette::button_alt),
+              button_keys::back);
 
     engine::game_object& card = ui_panel(w, panel, "Level Card", card_area);
     engine::game_object& picture = ui_panel(w, card, "Level Picture", picture_area, picture_ground,
@@ -169,7 +171,7 @@ engine::game_object& build_level_card(engine::world& w, engine::game_object& can
     auto& play = ui_button(
         w, panel, "Play Level", play_area, "PLAY", "Load_level", [ls] { ls->Load_level(); }, "",
         palette::good);
-    play.is_default = true;
+    give_keys(w, play, button_keys::confirm);
     caption_of(play).font_size = play_caption_size;
     auto& play_look = play.object().add<lock_look>();
     play_look.face = play.get<engine::image>();
@@ -189,9 +191,11 @@ engine::game_object& build_level_grid(engine::world& w, engine::game_object& can
     screen.store_Panel = &garage_panel;
     // Every level of the grid has its scene: none shows the more-levels notice.
     screen.Last_LevelNumber = levels;
-    ui_button(
-        w, panel, "Level Back", top_bar_back, "BACK", "Back_To_Store",
-        [ls] { ls->Back_To_Store(); }, "", palette::button_alt);
+    give_keys(w,
+              ui_button(
+                  w, panel, "Level Back", top_bar_back, "BACK", "Back_To_Store",
+                  [ls] { ls->Back_To_Store(); }, "", palette::button_alt),
+              button_keys::back);
 
     const std::vector<std::string> objectives = level_objectives(levels);
     for (int level = 0; level < levels; ++level) {

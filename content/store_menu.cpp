@@ -114,9 +114,11 @@ engine::game_object& build_settings(engine::world& w, engine::game_object& menu_
     quality.on_value_changed = [mm] { mm->quality_Setting(); };
     m.quality_dropdown = &quality;
 
-    ui_button(
-        w, panel, "Settings Close", close_settings, "CLOSE", "backToMenu",
-        [mm] { mm->backToMenu(); }, "", palette::button_alt);
+    give_keys(w,
+              ui_button(
+                  w, panel, "Settings Close", close_settings, "CLOSE", "backToMenu",
+                  [mm] { mm->backToMenu(); }, "", palette::button_alt),
+              button_keys::confirm_and_back);
     return dialogue;
 }
 
@@ -131,9 +133,11 @@ engine::game_object& build_quit(engine::world& w, engine::game_object& menu_pane
     ui_button(
         w, panel, "Quit Yes", quit_yes, "YES", "yesButton", [mm] { mm->yesButton(); }, "",
         palette::bad);
-    ui_button(
-        w, panel, "Quit No", quit_no, "NO", "noButton", [mm] { mm->noButton(); }, "", palette::good)
-        .is_default = true;
+    give_keys(w,
+              ui_button(
+                  w, panel, "Quit No", quit_no, "NO", "noButton", [mm] { mm->noButton(); }, "",
+                  palette::good),
+              button_keys::confirm_and_back);
     return dialogue;
 }
 
@@ -152,7 +156,7 @@ void build_menu_buttons(engine::world& w, engine::game_object& menu_panel,
     engine::game_object& panel = ui_panel(w, menu_panel, "Menu Buttons", buttons_area);
     auto& play = ui_button(
         w, panel, "Play", play_area, "PLAY", "play", [mm] { mm->play(); }, "", palette::good);
-    play.is_default = true;
+    give_keys(w, play, button_keys::confirm);
     caption_of(play).font_size = play_caption_size;
 
     ui_button(w, panel, "Leaderboard", {left, second_row, wide_button, row_height}, "LEADERBOARD",

@@ -7,6 +7,10 @@ namespace content {
 namespace {
 
 constexpr float button_caption_size = 38;
+constexpr float hint_size = 22;
+constexpr float hint_height = 28;
+constexpr float hint_inset = 10;
+constexpr engine::color hint_colour{1, 1, 1, 0.7f};
 
 } // namespace
 
@@ -47,6 +51,23 @@ engine::button& ui_button(engine::world& w, engine::game_object& parent, const s
                            button_caption_size);
         t.bold = true;
     }
+    return b;
+}
+
+engine::button& give_keys(engine::world& w, engine::button& b, button_keys keys) {
+    const bool confirm = keys != button_keys::back;
+    const bool back = keys != button_keys::confirm;
+    b.is_default = confirm;
+    if (back) {
+        b.shortcut = engine::key::back;
+    }
+    const char* hint = confirm && back ? "ENTER \xC2\xB7 ESC"
+                       : confirm       ? "ENTER \xC2\xB7 A"
+                                       : "ESC \xC2\xB7 B";
+    const engine::rect area = b.get<engine::ui_rect>()->area;
+    ui_label(w, b.object(), b.object().name() + " key hint",
+             {0, area.height - hint_height - hint_inset / 2, area.width - hint_inset, hint_height},
+             hint, hint_size, engine::text_align::right, hint_colour);
     return b;
 }
 

@@ -39,6 +39,12 @@ engine::button& ui_button(engine::world& w, engine::game_object& parent, const s
                           const std::string& operation, std::function<void()> on_click,
                           const std::string& argument = "", engine::color fill = palette::button);
 
+// Which keys press a dialogue's button besides the pointer: the confirm key (Enter, a pad's A)
+// when the keys' focus is on it, where it rests when the dialogue opens; the back key (Escape,
+// a pad's B, a phone's back key). A small hint on the button names them.
+enum class button_keys { confirm, back, confirm_and_back };
+engine::button& give_keys(engine::world& w, engine::button& b, button_keys keys);
+
 engine::slider& ui_slider(engine::world& w, engine::game_object& parent, const std::string& name,
                           engine::rect area);
 

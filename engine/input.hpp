@@ -8,8 +8,11 @@
 namespace engine {
 
 // Keys as the game reads them, whatever the device: previous and next browse a screen's
-// choices (the steering keys, a pad's shoulder buttons and d-pad).
-enum class key { back, camera, respawn, confirm, fullscreen, screenshot, previous, next };
+// choices (the steering keys, a pad's shoulder buttons and d-pad), up and down move a dialogue's
+// focus (the throttle and brake keys, the d-pad). A replay stores them by number: new keys go
+// last.
+enum class key { back, camera, respawn, confirm, fullscreen, screenshot, previous, next, up, down };
+inline constexpr key last_key = key::down;
 
 // The driving controls of the player's car, each from 0 to 1 (steer from -1 left to 1 right).
 struct driving_axes {
@@ -35,7 +38,9 @@ struct frame_input {
 class input {
 public:
     void begin_frame(const frame_input& in);
+    // A key some dialogue's button or focus took this frame is not down for the scene behind.
     bool key_down(key k) const;
+    void take_key(key k) { taken_.push_back(k); }
     bool back_key_down() const { return key_down(key::back); }
     const driving_axes& axes() const { return frame_.axes; }
     // The runner's --autopilot: the player's car is driven by the driver AI.
@@ -56,6 +61,7 @@ private:
     static constexpr int driving_grace_frames = 3;
 
     frame_input frame_;
+    std::vector<key> taken_;
     int frames_since_driving_ = driving_grace_frames + 1;
 };
 

@@ -48,13 +48,6 @@ std::vector<button*> reachable_buttons(const world& w) {
     return reachable;
 }
 
-button* button_for_key(const world& w, key k) {
-    const std::vector<button*> reachable = reachable_buttons(w);
-    const auto top = std::find_if(reachable.rbegin(), reachable.rend(),
-                                  [k](const button* b) { return b->answers_to(k); });
-    return top == reachable.rend() ? nullptr : *top;
-}
-
 button* reachable_button(const world& w, std::string_view name, bool ready) {
     for (button* b : reachable_buttons(w)) {
         if (b->answers_to(name) && (!ready || b->started())) {

@@ -22,11 +22,6 @@ public:
 // Keys, the runner's presses and its waits all go by this one rule.
 std::vector<button*> reachable_buttons(const world& w);
 
-// The button a key presses: the topmost reachable one the key stands for. For the confirm key
-// that is the default button of the topmost open dialogue, or none when that dialogue has no
-// default button.
-button* button_for_key(const world& w, key k);
-
 // The first reachable button answering to the name; with ready, only one that has run its
 // first frame, so its scene's start code has run before the press comes.
 button* reachable_button(const world& w, std::string_view name, bool ready = false);

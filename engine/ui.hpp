@@ -130,9 +130,10 @@ public:
     std::string argument;
     std::function<void()> on_click;
     bool interactable = true;
-    // Pressed by the confirm key when its dialogue is the topmost one.
+    // Where the keys' focus rests when its dialogue opens, so the confirm key presses it.
     bool is_default = false;
-    // A key that presses it too while it is shown (the HUD's camera and respawn buttons).
+    // A key that presses it too while it can be reached (the HUD's camera and respawn buttons, a
+    // dialogue's back button).
     std::optional<key> shortcut;
 
     button() = default;
@@ -140,7 +141,6 @@ public:
         : operation(std::move(op)), argument(std::move(arg)), on_click(std::move(call)) {}
 
     bool answers_to(std::string_view name) const;
-    bool answers_to(key k) const { return (is_default && k == key::confirm) || shortcut == k; }
     std::string label() const;
     void click();
     int presses() const { return presses_; }

@@ -4,6 +4,7 @@
 #include "engine/frame_timing.hpp"
 #include "engine/game_object.hpp"
 #include "engine/hook_lists.hpp"
+#include "engine/key_focus.hpp"
 #include "engine/physics_hooks.hpp"
 #include "engine/prefab.hpp"
 #include "engine/routine.hpp"
@@ -81,6 +82,9 @@ public:
     void set_physics(std::unique_ptr<physics_system> physics);
     physics_system* physics() const { return physics_.get(); }
     void set_renderer(frame_renderer* renderer) { renderer_ = renderer; }
+
+    // The button the keys' focus rests on, if any (drawn with a ring).
+    const button* focused_button() const;
 
     // Runs fn and logs an exception as an error naming the object and the callback.
     void guarded(const component& c, const char* what, const std::function<void()>& fn);
@@ -185,6 +189,8 @@ private:
     std::optional<int> pending_scene_;
     std::function<void(world&)> boot_step_;
     bool booted_ = false;
+
+    key_focus focus_;
 
     double fixed_accumulator_ = 0;
     int fixed_steps_last_frame_ = 0;

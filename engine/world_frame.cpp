@@ -41,9 +41,17 @@ void world::input_phase(const frame_input& in) {
 }
 
 void world::press_by_key(key k) {
-    if (button* top = button_for_key(*this, k)) {
-        guarded_call(*top, "button press", [&] { top->click(); });
+    const key_focus::outcome o = focus_.on_key(reachable_buttons(*this), k);
+    if (o.taken) {
+        input_.take_key(k);
     }
+    if (button* b = o.press) {
+        guarded_call(*b, "button press", [&] { b->click(); });
+    }
+}
+
+const button* world::focused_button() const {
+    return focus_.focused(reachable_buttons(*this));
 }
 
 void world::press_at(vec2 point) {

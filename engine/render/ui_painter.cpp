@@ -31,6 +31,10 @@ constexpr float box_border_width = 2;
 constexpr float box_text_margin = 16;
 constexpr float box_text_scale = 0.5f;
 constexpr float shadow_offset = 3;
+// The keys' focus: a bright ring just outside the button, clear of its own face and hover tint.
+constexpr color focus_ring{1, 0.85f, 0.2f, 1};
+constexpr float focus_ring_width = 7;
+constexpr float focus_gap = 6;
 
 color faded(color c, float alpha) {
     return {c.r, c.g, c.b, c.a * alpha};
@@ -52,6 +56,14 @@ void ui_painter::paint(world& w, brush& b, const quality_preset& preset, const u
     for (const auto& obj : w.objects()) {
         if (obj->parent() == nullptr) {
             paint_object(*obj, 1);
+        }
+    }
+    if (const button* focus = w.focused_button()) {
+        if (const auto* r = focus->get<ui_rect>()) {
+            const rect area = r->absolute();
+            b.stroke_rect({area.x - focus_gap, area.y - focus_gap, area.width + 2 * focus_gap,
+                           area.height + 2 * focus_gap},
+                          focus_ring_width, focus_ring);
         }
     }
     if (const dropdown* d = pointer.open_dropdown(); d != nullptr && d->is_active_and_enabled()) {

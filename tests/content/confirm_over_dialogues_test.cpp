@@ -16,8 +16,8 @@ bool shown(const engine::handle<engine::game_object>& go) {
     return go && go->active_in_hierarchy();
 }
 
-// Enter presses the default button of the topmost open dialogue, or nothing: never START or
-// PLAY behind a dialogue.
+// Enter presses the default button of the topmost open dialogue: never START or PLAY behind
+// it.
 TEST(ConfirmOverDialogues, EnterLeavesTheScreenUnderAnOpenDialogueAlone) {
     front_run run("confirm_dialogues");
     engine::world& w = run.world();
@@ -30,22 +30,26 @@ TEST(ConfirmOverDialogues, EnterLeavesTheScreenUnderAnOpenDialogueAlone) {
     ASSERT_TRUE(shown(menu.settingDialogue));
     run.key(engine::key::confirm);
     EXPECT_TRUE(shown(menu.menu)) << "PLAY stays behind the settings";
-    EXPECT_TRUE(shown(menu.settingDialogue));
-    menu.settingDialogue->set_active(false);
+    EXPECT_FALSE(shown(menu.settingDialogue)) << "Enter closes the settings";
+    EXPECT_FALSE(shown(menu.Store_Panel));
 
     run.press("play");
     ASSERT_GE(run.run_until([&] { return run.button_active("Start_"); }, bar_frames), 0);
     const auto garages = w.find_components<velmaro::Store_Manager>(true);
     ASSERT_EQ(garages.size(), 1u);
     velmaro::Store_Manager& garage = *garages.front();
-    for (const char* opener : {"Upgrade_Drift", "Rewarded_Dialogue"}) {
-        run.press(opener);
-        run.key(engine::key::confirm);
-        EXPECT_TRUE(garage.object().active_self()) << "START stays behind " << opener;
-        EXPECT_FALSE(shown(garage.level_panel)) << opener;
-        garage.drift_UpgradeObj->set_active(false);
-        garage.rewarded_Dialogue_Obj->set_active(false);
-    }
+    // The free-cash offer's default is its video, which then takes the screen.
+    run.press("Rewarded_Dialogue");
+    run.key(engine::key::confirm);
+    EXPECT_TRUE(garage.object().active_self()) << "START stays behind the free-cash offer";
+    EXPECT_FALSE(shown(garage.level_panel));
+    EXPECT_FALSE(garage.loading_text_Video->value.empty()) << "Enter asked for the video";
+    run.frames(bar_frames);
+
+    run.press("Upgrade_Drift");
+    run.key(engine::key::confirm);
+    EXPECT_FALSE(shown(garage.drift_UpgradeObj)) << "Enter closes the upgrades";
+    EXPECT_FALSE(shown(garage.level_panel)) << "START stays behind the upgrades";
     run.key(engine::key::confirm);
     EXPECT_TRUE(shown(garage.level_panel)) << "with no dialogue open, Enter presses START";
 }

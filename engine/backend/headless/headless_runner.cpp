@@ -104,7 +104,7 @@ headless_runner::step headless_runner::next_command(frame_input& in) {
         ++next_;
         return step::go_on;
     case k::key:
-        in.keys_down.push_back(key::back);
+        in.keys_down.push_back(*key_named(c.argument));
         ++next_;
         return step::go_on;
     case k::drive_autopilot:

@@ -69,6 +69,18 @@ driving_axes parse_axes(std::istringstream& words, const std::string& where) {
 
 } // namespace
 
+std::optional<key> key_named(std::string_view name) {
+    constexpr std::pair<std::string_view, key> names[] = {
+        {"back", key::back}, {"confirm", key::confirm}, {"up", key::up},
+        {"down", key::down}, {"left", key::previous},   {"right", key::next}};
+    for (const auto& [n, k] : names) {
+        if (n == name) {
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<script_command> parse_script(const std::string& source, const std::string& origin) {
     std::vector<script_command> commands;
     std::istringstream lines(source);
@@ -96,7 +108,7 @@ std::vector<script_command> parse_script(const std::string& source, const std::s
             c.argument = a;
             c.frames = parse_count(b, where);
         } else if (verb == "key" && words >> a) {
-            if (a != "back") {
+            if (!key_named(a)) {
                 throw script_error(where + ": unknown key \"" + a + "\"");
             }
             c.what = script_command::kind::key;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,10 @@ struct script_command {
     int frames = 0;
     driving_axes axes;
 };
+
+// The keys a script's `key` line can press, by the names it writes: back, confirm, up, down,
+// left (the previous choice) and right (the next).
+std::optional<key> key_named(std::string_view name);
 
 class script_error : public std::runtime_error {
 public:

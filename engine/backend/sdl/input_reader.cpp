@@ -87,7 +87,8 @@ void input_reader::key_event(const SDL_KeyboardEvent& k) {
     const std::pair<action, key> edges[] = {
         {action::back, key::back},           {action::camera, key::camera},
         {action::respawn, key::respawn},     {action::confirm, key::confirm},
-        {action::steer_left, key::previous}, {action::steer_right, key::next}};
+        {action::steer_left, key::previous}, {action::steer_right, key::next},
+        {action::throttle, key::up},         {action::brake, key::down}};
     for (const auto& [a, engine_key] : edges) {
         if (keys_.is(a, code)) {
             frame_.keys_down.push_back(engine_key);
@@ -195,6 +196,10 @@ void input_reader::handle(const SDL_Event& e, world& w, const window_geometry& g
             frame_.keys_down.push_back(key::camera);
         } else if (b == SDL_CONTROLLER_BUTTON_X) {
             frame_.keys_down.push_back(key::respawn);
+        } else if (b == SDL_CONTROLLER_BUTTON_DPAD_UP) {
+            frame_.keys_down.push_back(key::up);
+        } else if (b == SDL_CONTROLLER_BUTTON_DPAD_DOWN) {
+            frame_.keys_down.push_back(key::down);
         } else if (b == SDL_CONTROLLER_BUTTON_LEFTSHOULDER ||
                    b == SDL_CONTROLLER_BUTTON_DPAD_LEFT) {
             frame_.keys_down.push_back(key::previous);
