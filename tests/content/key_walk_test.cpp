@@ -159,13 +159,14 @@ velmaro::Game_Manager& open_level(front_run& run, const std::string& scene) {
 
 void decide(front_run& run, velmaro::Game_Manager& gm, GameStatus result) {
     gm.current_Status = result;
-    const auto& dialogue = result == GameStatus::Game_Complete ? gm.completeDialogue
-                                                               : gm.failedDialogue;
+    const auto& dialogue =
+        result == GameStatus::Game_Complete ? gm.completeDialogue : gm.failedDialogue;
     // The result's interstitial ad goes first; the dialogue is there under it.
-    ASSERT_GE(run.run_until(
-                  [&] { return shown(dialogue) && !engine::reachable_buttons(run.world()).empty(); },
-                  result_frames),
-              0);
+    ASSERT_GE(
+        run.run_until(
+            [&] { return shown(dialogue) && !engine::reachable_buttons(run.world()).empty(); },
+            result_frames),
+        0);
 }
 
 TEST_P(LevelKeyWalk, ObjectivePauseRespawnAndBothResults) {
