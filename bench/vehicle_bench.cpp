@@ -7,7 +7,7 @@
 #include "content/track_world.hpp"
 #include "engine/physics/box2d_physics.hpp"
 #include "engine/world.hpp"
-#include "tests/vehicle/test_loop.hpp"
+#include "testbed/test_loop.hpp"
 #include "vehicle/autopilot.hpp"
 #include "vehicle/car_prefab.hpp"
 #include "vehicle/opponent_driver.hpp"

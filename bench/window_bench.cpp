@@ -13,7 +13,7 @@
 #include "content/game_registry.hpp"
 #include "engine/backend/sdl/window_app.hpp"
 #include "engine/ui.hpp"
-#include "tests/render/test_scenes.hpp"
+#include "testbed/render_scenes.hpp"
 
 #include <algorithm>
 #include <chrono>

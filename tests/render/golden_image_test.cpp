@@ -1,9 +1,9 @@
 #include "engine/backend/sdl/software_frame.hpp"
 #include "render/golden.hpp"
-#include "render/test_scenes.hpp"
 #include "sdk/ad_overlay.hpp"
 #include "support/game_icons.hpp"
 #include "support/scratch_dir.hpp"
+#include "testbed/render_scenes.hpp"
 #include "vehicle/car_look.hpp"
 
 #include <gtest/gtest.h>

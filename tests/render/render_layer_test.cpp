@@ -6,8 +6,8 @@
 #include "engine/render/touch_controls.hpp"
 #include "engine/render/triangulate.hpp"
 #include "engine/render/ui_painter.hpp"
-#include "render/test_scenes.hpp"
 #include "support/scratch_dir.hpp"
+#include "testbed/render_scenes.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/backend/sdl/software_frame.hpp"
 #include "engine/render/scene_painter.hpp"
-#include "render/test_scenes.hpp"
 #include "support/scratch_dir.hpp"
+#include "testbed/render_scenes.hpp"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "engine/backend/sdl/software_frame.hpp"
-#include "render/test_scenes.hpp"
 #include "support/scratch_dir.hpp"
+#include "testbed/render_scenes.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "flat_track.hpp"
 #include "support/scratch_dir.hpp"
-#include "test_loop.hpp"
+#include "testbed/test_loop.hpp"
 #include "vehicle/line_driver.hpp"
 
 #include <memory>

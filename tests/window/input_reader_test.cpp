@@ -1,8 +1,8 @@
 #include "engine/backend/sdl/input_reader.hpp"
 #include "engine/render/touch_controls.hpp"
 #include "engine/world.hpp"
-#include "render/test_scenes.hpp"
 #include "support/scratch_dir.hpp"
+#include "testbed/render_scenes.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>

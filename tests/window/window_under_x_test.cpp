@@ -1,7 +1,7 @@
 #include "engine/backend/sdl/window_app.hpp"
 #include "engine/ui.hpp"
-#include "render/test_scenes.hpp"
 #include "support/scratch_dir.hpp"
+#include "testbed/render_scenes.hpp"
 
 #include <cstdlib>
 #include <filesystem>
