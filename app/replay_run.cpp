@@ -1,5 +1,6 @@
 #include "app/replay_run.hpp"
 
+#include "content/game_registry.hpp"
 #include "content/replay_world.hpp"
 #include "content/scratch_data_dir.hpp"
 #include "engine/backend/headless/json_line.hpp"
@@ -42,7 +43,7 @@ int run_replay_headless(const options& o) {
         return refused_code;
     }
     const content::scratch_data_dir dir("replay");
-    content::replay_world again(*run, dir.path());
+    content::replay_world again(*run, dir.path(), content::register_game);
     engine::world& w = again.world();
     std::string result = "none";
     w.events().set_sink([&](std::string_view event, std::initializer_list<engine::event_field> f) {

@@ -1,6 +1,6 @@
 #include "app/score_checks.hpp"
 
-#include "content/score_proof.hpp"
+#include "content/boot.hpp"
 
 #include <filesystem>
 #include <system_error>

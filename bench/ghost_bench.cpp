@@ -55,7 +55,8 @@ void ghost_path_of_level0(benchmark::State& state) {
     engine::log log;
     log.set_echo(false);
     for (auto _ : state) {
-        std::optional<content::ghost_path> path = content::resimulate_ghost_path(run, log);
+        std::optional<content::ghost_path> path =
+            content::resimulate_ghost_path(run, log, content::register_game);
         if (!path) {
             state.SkipWithError("the best run gave no ghost");
             return;
@@ -72,7 +73,8 @@ void resimulation_of_level0(benchmark::State& state) {
     const content::scratch_data_dir dir("resim-bench");
     for (auto _ : state) {
         state.PauseTiming();
-        auto again = std::make_unique<content::replay_world>(run, dir.path());
+        auto again =
+            std::make_unique<content::replay_world>(run, dir.path(), content::register_game);
         if (!again->begin()) {
             state.SkipWithError("the level did not load");
             return;

@@ -1,6 +1,7 @@
 #include "content/boot.hpp"
 
 #include "content/icons.hpp"
+#include "content/score_proof.hpp"
 #include "content/track_pictures.hpp"
 #include "engine/picture_book.hpp"
 #include "engine/world.hpp"
@@ -25,6 +26,15 @@ void boot(engine::world& w) {
     auto& book = pictures.add<engine::picture_book>();
     add_icons(book);
     add_track_pictures(book);
+}
+
+void prove_scores_with(engine::world& w, std::filesystem::path game_executable) {
+    w.set_boot_step([game = std::move(game_executable)](engine::world& world) {
+        boot(world);
+        if (auto* services = sdk::find_game_services_stand_in(world)) {
+            services->set_score_check(replay_score_check(game));
+        }
+    });
 }
 
 } // namespace content

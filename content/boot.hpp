@@ -2,6 +2,8 @@
 
 #include "engine/world_fwd.hpp"
 
+#include <filesystem>
+
 namespace content {
 
 // What every run makes before its first scene, whichever scene that is: the ad networks and
@@ -9,5 +11,9 @@ namespace content {
 // scene loads. The store's start-up loads (or creates) the save file and places the start-up
 // ads.
 void boot(engine::world& w);
+
+// Every run of the world checks its leaderboard scores by re-simulating their runs: the boot
+// step above, then the check (content/score_proof) on its game services stand-in.
+void prove_scores_with(engine::world& w, std::filesystem::path game_executable);
 
 } // namespace content

@@ -14,7 +14,7 @@ void register_game(engine::world& w) {
     register_sounds(w.audio().clips());
     w.set_boot_step(boot);
     register_front_scenes(w);
-    register_level_scenes(w);
+    register_level_scenes(w, register_game);
 }
 
 } // namespace content

@@ -12,7 +12,8 @@ ghost_pose pose_of(const engine::game_object& car) {
     return {{p.x, p.y}, car.rotation()};
 }
 
-std::optional<ghost_path> resimulate_ghost_path(const velmaro::replay& run, engine::log& log) {
+std::optional<ghost_path> resimulate_ghost_path(const velmaro::replay& run, engine::log& log,
+                                                game_setup setup) {
     const std::string no_ghost = "No ghost for " + run.level + "'s best run: ";
     if (const auto why = replay_mismatch(run)) {
         log.message(no_ghost + *why);
@@ -23,7 +24,7 @@ std::optional<ghost_path> resimulate_ghost_path(const velmaro::replay& run, engi
     // Declared first, so the statics come back after the second world is gone.
     const velmaro::statics_set_aside aside;
     const scratch_data_dir dir("ghost");
-    replay_world again(run, dir.path());
+    replay_world again(run, dir.path(), setup);
     if (!again.begin()) {
         log.warning(no_ghost + "its level did not load");
         return std::nullopt;

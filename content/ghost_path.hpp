@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/replay_world.hpp"
 #include "engine/game_object.hpp"
 #include "engine/log.hpp"
 #include "engine/math.hpp"
@@ -31,7 +32,9 @@ ghost_pose pose_of(const engine::game_object& car);
 
 // Re-simulates the run headless, in a world and a data directory of its own and with the
 // game's statics set aside meanwhile, so the running game is left as it was. Nothing (told in
-// log) when this build cannot drive the run again or the run never reached the tap.
-std::optional<ghost_path> resimulate_ghost_path(const velmaro::replay& run, engine::log& log);
+// log) when this build cannot drive the run again or the run never reached the tap. setup puts
+// the game into that world.
+std::optional<ghost_path> resimulate_ghost_path(const velmaro::replay& run, engine::log& log,
+                                                game_setup setup);
 
 } // namespace content

@@ -177,14 +177,15 @@ void configure(velmaro::Game_Manager& gm, const track& t) {
 
 // The path of the level's best run when the player wants its ghost and this build can drive
 // it again.
-std::optional<ghost_path> best_run_path(engine::world& w, const std::string& level) {
+std::optional<ghost_path> best_run_path(engine::world& w, const std::string& level,
+                                        game_setup setup) {
     const std::filesystem::path best = velmaro::best_replay_path(w.data_dir(), level);
     std::error_code missing;
     if (!velmaro::ghost_shown(w.preferences()) || !std::filesystem::exists(best, missing)) {
         return std::nullopt;
     }
     try {
-        return resimulate_ghost_path(velmaro::read_replay_file(best), w.log());
+        return resimulate_ghost_path(velmaro::read_replay_file(best), w.log(), setup);
     } catch (const std::exception& e) {
         w.log().warning(std::string("No ghost: ") + e.what());
         return std::nullopt;
@@ -193,9 +194,9 @@ std::optional<ghost_path> best_run_path(engine::world& w, const std::string& lev
 
 } // namespace
 
-void build_level_scene(engine::world& w, const track& t) {
+void build_level_scene(engine::world& w, const track& t, game_setup setup) {
     // Driven again before this level is built: the game runs one level at a time.
-    std::optional<ghost_path> ghost = best_run_path(w, t.data.scene);
+    std::optional<ghost_path> ghost = best_run_path(w, t.data.scene, setup);
     auto shared = std::make_shared<const track>(t);
     auto line = std::make_shared<const std::vector<engine::vec2>>(centre_points(t));
     const track_objects objects = build_track_world(w, t);
@@ -235,11 +236,12 @@ void build_level_scene(engine::world& w, const track& t) {
             t.data.scene, course_fingerprint(t.data.source), objective});
 }
 
-void register_level_scenes(engine::world& w) {
+void register_level_scenes(engine::world& w, game_setup setup) {
     for (int level = 0; level < track_count; ++level) {
         const std::string scene = track_scene_name(level);
-        w.scenes().add(
-            scene, [scene](engine::world& world) { build_level_scene(world, load_track(scene)); });
+        w.scenes().add(scene, [scene, setup](engine::world& world) {
+            build_level_scene(world, load_track(scene), setup);
+        });
     }
 }
 

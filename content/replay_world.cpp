@@ -2,7 +2,6 @@
 
 #include "content/car_catalog.hpp"
 #include "content/course_fingerprint.hpp"
-#include "content/game_registry.hpp"
 #include "content/track.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/progress/data_utility.hpp"
@@ -72,10 +71,11 @@ engine::frame_input replay_player::next() {
     return r.input;
 }
 
-replay_world::replay_world(velmaro::replay run, std::filesystem::path data_dir, bool echo_log)
+replay_world::replay_world(velmaro::replay run, std::filesystem::path data_dir, game_setup setup,
+                           bool echo_log)
     : player_(std::move(run)),
       world_({.data_dir = std::move(data_dir), .headless = true, .echo_log = echo_log}) {
-    register_game(world_);
+    setup(world_);
 }
 
 void replay_world::step() {

@@ -35,11 +35,17 @@ private:
     std::uint32_t frame_ = 0;
 };
 
-// A recorded run driven again, frame by frame, in a headless world of its own. The world's
-// data directory must be one of its own too: the level's result is saved there.
+// What puts the whole game into a fresh world: its scenes, sounds and boot step. The game's own
+// registration is handed down to the code that re-simulates runs, which knows no scene.
+using game_setup = void (*)(engine::world&);
+
+// A recorded run driven again, frame by frame, in a headless world of its own that setup has
+// put the game into. The world's data directory must be one of its own too: the level's result
+// is saved there.
 class replay_world {
 public:
-    replay_world(velmaro::replay run, std::filesystem::path data_dir, bool echo_log = false);
+    replay_world(velmaro::replay run, std::filesystem::path data_dir, game_setup setup,
+                 bool echo_log = false);
 
     engine::world& world() { return world_; }
     const velmaro::replay& run() const { return player_.run(); }

@@ -1,6 +1,5 @@
 #include "content/score_proof.hpp"
 
-#include "content/boot.hpp"
 #include "content/replay_world.hpp"
 #include "engine/files.hpp"
 #include "engine/world.hpp"
@@ -94,15 +93,6 @@ sdk::game_services_stand_in::score_check replay_score_check(std::filesystem::pat
             }
             return resimulate_apart(game, bytes);
         };
-}
-
-void prove_scores_with(engine::world& w, std::filesystem::path game_executable) {
-    w.set_boot_step([game = std::move(game_executable)](engine::world& world) {
-        boot(world);
-        if (auto* services = sdk::find_game_services_stand_in(world)) {
-            services->set_score_check(replay_score_check(game));
-        }
-    });
 }
 
 } // namespace content

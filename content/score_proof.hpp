@@ -12,8 +12,4 @@ namespace content {
 // re-simulating it headless, scores it too.
 sdk::game_services_stand_in::score_check replay_score_check(std::filesystem::path game_executable);
 
-// Every run of the world checks its leaderboard scores so: the game's boot step, then the
-// check on its game services stand-in.
-void prove_scores_with(engine::world& w, std::filesystem::path game_executable);
-
 } // namespace content

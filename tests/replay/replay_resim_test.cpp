@@ -1,3 +1,4 @@
+#include "content/game_registry.hpp"
 #include "content/level_run.hpp"
 #include "content/replay_world.hpp"
 #include "engine/backend/headless/json_line.hpp"
@@ -71,8 +72,8 @@ TEST_P(ReplayResimulation, Level0DrivenByADriverAIComesBackTheSame) {
     EXPECT_GT(run.total, 0);
     EXPECT_EQ(replay_mismatch(run), std::nullopt);
 
-    replay_world again(run,
-                       test_support::scratch_dir() / (GetParam() ? "resim_keyboard" : "resim"));
+    replay_world again(run, test_support::scratch_dir() / (GetParam() ? "resim_keyboard" : "resim"),
+                       content::register_game);
     event_lines events(again.world());
     ASSERT_TRUE(again.begin());
     again.step_to_end();
