@@ -384,6 +384,7 @@ void build_loading(engine::world& w, engine::game_object& canvas, Game_Manager& 
     auto& panel =
         ui_panel(w, canvas, "loading_panel", {0, 0, engine::layout_width, engine::layout_height},
                  {0.03f, 0.03f, 0.05f, 1});
+    panel.get<engine::image>()->blocks_pointer = true;
     ui_label(w, panel, "loading caption", {0, 420, engine::layout_width, 100}, "LOADING", 64);
     auto& bar = ui_slider(w, panel, "loading bar", {460, 560, 1000, 40});
     panel.set_active(false);

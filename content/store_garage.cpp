@@ -220,6 +220,8 @@ velmaro::Store_Manager& build_garage_screen(engine::world& w, engine::game_objec
                                             const garage_prices& prices,
                                             const std::vector<std::string>& car_names) {
     engine::game_object& garage = ui_panel(w, canvas, "Garage Panel", full_screen, clear);
+    // A screen keeps the one under it out of reach.
+    garage.get<engine::image>()->blocks_pointer = true;
     auto& s = garage.add<velmaro::Store_Manager>();
     const store_ref st(&s);
     s.Vehicle_Prices = prices.car_prices;

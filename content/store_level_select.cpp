@@ -60,6 +60,8 @@ constexpr float tile_title_height = 44;
 
 engine::game_object& build_panel(engine::world& w, engine::game_object& canvas) {
     engine::game_object& panel = ui_panel(w, canvas, "Level Panel", full_screen, level_shade);
+    // The garage it is drawn over stays out of reach.
+    panel.get<engine::image>()->blocks_pointer = true;
     panel.set_active(false);
     ui_top_bar(w, panel, "Level Bar", "SELECT LEVEL");
     return panel;

@@ -180,6 +180,7 @@ void build_menu_buttons(engine::world& w, engine::game_object& menu_panel,
 
 velmaro::Menu_Manager& build_menu_screens(engine::world& w, engine::game_object& canvas) {
     engine::game_object& panel = ui_panel(w, canvas, "Menu Panel", full_screen, menu_shade);
+    panel.get<engine::image>()->blocks_pointer = true;
     auto& m = panel.add<velmaro::Menu_Manager>();
     m.menu = &panel;
 

@@ -41,6 +41,12 @@ void world::input_phase(const frame_input& in) {
 }
 
 void world::press_by_key(key k) {
+    // A full-screen cover takes every key: nothing under it sees one.
+    if (screen_cover* cover = covering_screen(*this)) {
+        input_.take_key(k);
+        guarded_call(*cover, "key", [&] { cover->take_key(k); });
+        return;
+    }
     const key_focus::outcome o = focus_.on_key(reachable_buttons(*this), k);
     if (o.taken) {
         input_.take_key(k);
@@ -55,34 +61,15 @@ const button* world::focused_button() const {
 }
 
 void world::press_at(vec2 point) {
-    // The topmost button is the one drawn last: the latest in creation order. A blocking image
-    // drawn over it takes the press.
-    button* top = nullptr;
-    for (component* c : components_) {
-        auto* b = dynamic_cast<button*>(c);
-        auto* cover = b == nullptr ? dynamic_cast<image*>(c) : nullptr;
-        const bool blocks = cover != nullptr && cover->blocks_pointer;
-        if ((b == nullptr && !blocks) || !c->is_active_and_enabled() ||
-            (b != nullptr && !b->interactable)) {
-            continue;
-        }
-        auto* r = c->get<ui_rect>();
-        if (r != nullptr && r->absolute().contains(point)) {
-            top = b;
-        }
-    }
-    if (top != nullptr) {
+    if (button* top = reachable_button_at(*this, point)) {
         guarded_call(*top, "button press", [&] { top->click(); });
     }
 }
 
 void world::press_named(std::string_view name) {
-    for (component* c : components_) {
-        auto* b = dynamic_cast<button*>(c);
-        if (b != nullptr && b->is_active_and_enabled() && b->interactable && b->answers_to(name)) {
-            guarded_call(*b, "button press", [&] { b->click(); });
-            return;
-        }
+    if (button* b = reachable_button(*this, name)) {
+        guarded_call(*b, "button press", [&] { b->click(); });
+        return;
     }
     log_.warning("No active button answers to \"" + std::string(name) + "\"");
 }

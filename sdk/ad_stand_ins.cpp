@@ -2,6 +2,7 @@
 
 #include "engine/world.hpp"
 #include "game/ads/ads_facade_object.hpp"
+#include "sdk/ad_overlay.hpp"
 
 namespace sdk {
 
@@ -14,6 +15,18 @@ void ad_stand_ins::tick() {
     admob_.tick();
     chartboost_.tick();
     vantra_.tick();
+}
+
+void ad_stand_ins::take_key(engine::key k) {
+    const ad_display& shown = screen_.display();
+    if (k != engine::key::back || shown.full_screen.empty()) {
+        return;
+    }
+    if (shown.full_screen.back().kind == "rewarded") {
+        screen_.close_top(false);
+    } else if (full_screen_close(shown, settings_)) {
+        screen_.close_top(true);
+    }
 }
 
 ad_stand_ins* find_ad_stand_ins(const engine::world& world) {

@@ -16,7 +16,9 @@ inline constexpr const char* ad_stand_ins_object_name = "AdNetworks";
 
 // The three local ad networks and the screen they share, ticked once a frame (whatever the
 // time scale) so loads finish and results arrive in later frames on the main thread. A
-// full-screen ad covers the game's buttons from keys and the runner's presses too.
+// full-screen ad covers the game's buttons from keys and the runner's presses too, and takes
+// the back key as a phone's ad does: it presses the ad's own skip or close button, when that
+// shows, and reaches nothing under the ad.
 class ad_stand_ins : public engine::screen_cover {
 public:
     ad_stand_ins(engine::world& world, ad_settings settings);
@@ -35,6 +37,7 @@ public:
 
     void update() override { tick(); }
     bool covering() const override { return !screen_.display().full_screen.empty(); }
+    void take_key(engine::key k) override;
     void tick();
 
 private:

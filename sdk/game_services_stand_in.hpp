@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.hpp"
+#include "engine/press_reach.hpp"
 #include "game/platform/game_services.hpp"
 #include "sdk/game_services_settings.hpp"
 #include "sdk/leaderboard_file.hpp"
@@ -26,8 +27,9 @@ struct leaderboard_view {
 // The local game services: a sign-in whose outcome arrives as an event some frames later (on
 // the main thread, in this component's frame step), and leaderboards kept in the data
 // directory. Like the real service it refuses leaderboard requests while the player is not
-// signed in. Installs itself as the shared client while it lives.
-class game_services_stand_in : public engine::component,
+// signed in. Installs itself as the shared client while it lives. Its leaderboard screen covers
+// the game while it shows: the back key closes it, as a press does.
+class game_services_stand_in : public engine::screen_cover,
                                public velmaro::game_services_client,
                                public velmaro::games_client {
 public:
@@ -54,6 +56,13 @@ public:
     const leaderboard_view& view() const { return view_; }
     // Closes the leaderboard screen (the player's close button).
     void hide_leaderboard() { view_ = {}; }
+
+    bool covering() const override { return view_.visible; }
+    void take_key(engine::key k) override {
+        if (k == engine::key::back) {
+            hide_leaderboard();
+        }
+    }
     // Changes take effect from the next request on.
     game_services_settings& settings() { return settings_; }
     const leaderboard_file* leaderboards() const { return file_ ? &*file_ : nullptr; }

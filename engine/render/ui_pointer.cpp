@@ -1,6 +1,7 @@
 #include "engine/render/ui_pointer.hpp"
 
 #include "engine/game_object.hpp"
+#include "engine/press_reach.hpp"
 #include "engine/world.hpp"
 
 #include <algorithm>
@@ -41,20 +42,7 @@ bool ui_pointer::press(world& w, vec2 point) {
         }
         return true; // a press beside the open list closes it
     }
-    // The topmost dropdown is the one drawn last: the latest in creation order. A blocking
-    // image drawn over it takes the press, as it does from buttons.
-    dropdown* top = nullptr;
-    for (component* c : w.find_components<component>()) {
-        auto* d = dynamic_cast<dropdown*>(c);
-        auto* cover = d == nullptr ? dynamic_cast<image*>(c) : nullptr;
-        if (d == nullptr && (cover == nullptr || !cover->blocks_pointer)) {
-            continue;
-        }
-        auto* r = c->get<ui_rect>();
-        if (r != nullptr && r->absolute().contains(point)) {
-            top = d;
-        }
-    }
+    dropdown* top = reachable_dropdown_at(w, point);
     if (top == nullptr) {
         return false;
     }

@@ -39,7 +39,9 @@ bool Game_Manager::result_decided() const {
 }
 
 void Game_Manager::handle_back_key() {
-    if (!services().input().back_key_down()) {
+    // Under the loading screen the level is being left: the key has nothing to pause.
+    if (!services().input().back_key_down() ||
+        (loading_panel && loading_panel->active_in_hierarchy())) {
         return;
     }
     if (current_Status == GameStatus::Game_Revive) {

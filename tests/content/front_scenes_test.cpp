@@ -382,6 +382,8 @@ TEST(FrontScenes, BackKeyGoesBackOneScreenAPress) {
 
     run.back_key();
     EXPECT_TRUE(shown(menu.quitDialogue));
+    // Its interstitial first.
+    ASSERT_GE(run.run_until([&] { return run.button_active("noButton"); }, 600), 0);
     run.press("noButton");
     EXPECT_FALSE(shown(menu.quitDialogue));
 }
@@ -454,6 +456,8 @@ TEST(FrontScenes, DriftUpgradeAndRewardedDialogueButtonsReachTheGarage) {
     EXPECT_TRUE(shown(garage.Not_Enough_CashOnDialogue));
     run.press("Watch_Rewarded_Video");
     EXPECT_EQ(garage.loading_text_Video->value, "Loading");
+    // The back key skips the video, which covers the dialogue.
+    run.back_key();
     run.press("Close_Rewarded_Dialogue");
     EXPECT_FALSE(shown(garage.rewarded_Dialogue_Obj));
     run.press("Rewarded_Dialogue");

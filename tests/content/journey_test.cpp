@@ -1,5 +1,6 @@
 #include "content/game_registry.hpp"
 #include "engine/files.hpp"
+#include "engine/press_reach.hpp"
 #include "engine/world.hpp"
 #include "game/flow/loading_level.hpp"
 #include "game/level_play/game_manager.hpp"
@@ -38,12 +39,7 @@ protected:
         world_->run_frame(in);
     }
     bool active(const std::string& name) const {
-        for (auto* b : world_->find_components<engine::button>()) {
-            if (b->answers_to(name)) {
-                return true;
-            }
-        }
-        return false;
+        return engine::reachable_button(*world_, name, true) != nullptr;
     }
     // Waits for the button like the runner's wait-for, then presses it.
     void press(const std::string& name, int within_frames = 600) {

@@ -92,6 +92,15 @@ TEST_P(EveryLevel, RespawnTheVideoChoiceAndTheBackKeyOrCloseReturnToDriving) {
         if (gm.reset_chance == 0) {
             run.press("watch_videoTo_Revice");
             run.run_until([] { return false; }, 10);
+            // The video takes the back key: skipped, it grants nothing, and the dialogue under
+            // it never sees the key.
+            ASSERT_TRUE(run.under_ad()) << scene;
+            run.back_key();
+            run.frame();
+            EXPECT_FALSE(run.under_ad()) << scene;
+            EXPECT_EQ(gm.current_Status, GameStatus::Game_Revive) << scene;
+            run.frame();
+            EXPECT_EQ(gm.current_Status, GameStatus::Game_Revive) << scene << " not revived";
         }
         // The back key the first time, the dialogue's close button the second.
         if (round == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/game_registry.hpp"
+#include "engine/press_reach.hpp"
 #include "engine/world.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "support/scratch_dir.hpp"
@@ -62,6 +63,16 @@ public:
         ASSERT_TRUE(run_until([&] { return button_active("Tap_ToContinue"); }, 120));
         press("Tap_ToContinue");
         frame();
+    }
+    // A press reaches it, as the runner's press checks: shown and under no cover.
+    bool reachable(const std::string& name) const {
+        return engine::reachable_button(*world_, name) != nullptr;
+    }
+    // A full-screen ad (the pause's and the results' interstitial, a video) is up.
+    bool under_ad() const { return engine::covering_screen(*world_) != nullptr; }
+    // Runs frames, as a player waits, until the button can be pressed.
+    void wait_for(const std::string& name, int max_frames = 600) {
+        ASSERT_TRUE(run_until([&] { return reachable(name); }, max_frames)) << name;
     }
     bool ended() {
         const auto s = level().current_Status;

@@ -108,6 +108,9 @@ TEST(LevelScenes, PauseAndResumeWithTheBackKeyAndTheButtons) {
     const auto frozen_at = gm.current_car->position();
     run.run_until([] { return false; }, 30);
     EXPECT_EQ(gm.current_car->position(), frozen_at);
+    // The pause's interstitial takes the key while it shows.
+    ASSERT_TRUE(run.run_until([&] { return !run.under_ad(); }, 600));
+    EXPECT_EQ(gm.current_car->position(), frozen_at);
     run.back_key();
     run.frame();
     EXPECT_EQ(gm.current_Status, GameStatus::Game_Play);
@@ -117,6 +120,7 @@ TEST(LevelScenes, PauseAndResumeWithTheBackKeyAndTheButtons) {
     run.frame();
     EXPECT_TRUE(gm.pauseDialogue->active_self());
     EXPECT_EQ(run.world().time_scale(), 0);
+    run.wait_for("onResumeClick");
     run.press("onResumeClick");
     run.frame();
     EXPECT_FALSE(gm.pauseDialogue->active_self());
@@ -193,6 +197,7 @@ TEST(LevelScenes, CarSoundsFallSilentWhileTimeStandsStill) {
     run.press("onPauseClick");
     run.frame();
     EXPECT_FALSE(any_car_sound(run)) << "paused";
+    run.wait_for("onResumeClick");
     run.press("onResumeClick");
     run.frame();
     EXPECT_TRUE(engine_sound(run)) << "resumed";

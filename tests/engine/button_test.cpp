@@ -111,8 +111,9 @@ TEST_F(Buttons, ABlockingCoverKeepsPressesFromTheButtonsUnderIt) {
         engine::vec2 point;
         const char* pressed; // nullptr: nothing
     };
+    // A button partly under a cover is out of reach as a whole, by tap, name or key alike.
     for (const row r :
-         {row{{150, 150}, "yes"}, row{{400, 300}, nullptr}, row{{400, 800}, "behind"}}) {
+         {row{{150, 150}, "yes"}, row{{400, 300}, nullptr}, row{{400, 800}, nullptr}}) {
         tap(r.point);
         EXPECT_EQ(take(),
                   r.pressed ? std::vector<std::string>{r.pressed} : std::vector<std::string>{})
@@ -125,8 +126,9 @@ TEST_F(Buttons, ABlockingCoverKeepsPressesFromTheButtonsUnderIt) {
     dim.blocks_pointer = false;
     tap({400, 300});
     EXPECT_EQ(take(), std::vector<std::string>{"behind"}) << "a plain image blocks nothing";
+    dim.blocks_pointer = true;
     press("play");
-    EXPECT_EQ(take(), std::vector<std::string>{"behind"}) << "presses by name are not covered";
+    EXPECT_EQ(take(), std::vector<std::string>{}) << "a press by name is covered as a tap is";
 }
 
 // Enter presses the topmost dialogue's default button, a shortcut key its button while shown.

@@ -48,6 +48,7 @@ class fake_ad : public engine::screen_cover {
 public:
     bool up = false;
     bool covering() const override { return up; }
+    void take_key(engine::key) override {}
 };
 
 TEST(ConfirmKey, AnOpenDialogueWithoutADefaultButtonKeepsTheKeyFromTheScreenUnderIt) {

@@ -115,7 +115,8 @@ TEST(GhostCar, DrivesTheRecordedPathFrameByFrameWhateverThePlayerDoes) {
         {"into the wall", nullptr, {.throttle = 1, .steer = 1}, 150},
         {"asks to respawn", "respawn_vehicle", {}, 1},
         {"respawned", "Revive_chance", {}, 60},
-        {"paused", "onPauseClick", {}, 90},
+        // Past the pause's interstitial, which covers the resume button.
+        {"paused", "onPauseClick", {}, 130},
         {"resumed, reversing", "onResumeClick", {.steer = -1, .brake = 1}, 120},
         {"standing", nullptr, {}, level_frame_limit},
     };
@@ -181,6 +182,7 @@ TEST(GhostCar, ARestartInPlaceStartsItsRunAgainWithTheRace) {
 
     race.press("onPauseClick");
     race.frame();
+    race.wait_for("onRestartClick");
     race.press("onRestartClick");
     race.frame();
     EXPECT_EQ(race.level().restarts(), 1);

@@ -156,6 +156,41 @@ TEST_F(StandIns, SkippedVideoPaysNothingAndInterstitialsCloseAfterTwoSeconds) {
     EXPECT_TRUE(shown.empty());
 }
 
+// The back key over a full-screen ad does what the ad's own skip or close button does, as on a
+// phone, and nothing under the ad sees it.
+TEST_F(StandIns, TheBackKeyGoesToAFullScreenAdAndNoFurther) {
+    constexpr int long_interstitial = 600;
+    write_preferences(dir_, {{"sdk.ads.interstitial_frames", long_interstitial}});
+    boot();
+    auto& garage = register_garage();
+    const auto back = [this] {
+        engine::frame_input in;
+        in.keys_down = {engine::key::back};
+        world_->run_frame(in);
+        return world_->input().back_key_down();
+    };
+    EXPECT_TRUE(back()) << "with no ad up the game reads the key";
+    frames(sdk::default_load_frames);
+    const auto& shown = stand_ins_->display().full_screen;
+
+    AdsIntegration::ShowRewardedVideoAdmobVantraChartBoost();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(back()) << "the video took the key";
+    EXPECT_TRUE(shown.empty());
+    frames(2);
+    EXPECT_EQ(garage.grants, 0);
+    EXPECT_EQ(world_->log().count("The ad was skipped before reaching the end."), 1);
+
+    AdsIntegration::ShowAdmobInterstitial();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(back());
+    EXPECT_EQ(shown.size(), 1u) << "no close button in its first two seconds: the key is lost";
+    frames(120);
+    EXPECT_FALSE(back());
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(world_->log().count("[sdk] admob interstitial closed"), 1);
+}
+
 TEST_F(StandIns, ChartboostRewardedWhenVantraHasNoFill) {
     constexpr int short_video = 10;
     write_preferences(dir_, {{"sdk.vantra.fill", 0}, {"sdk.ads.video_frames", short_video}});

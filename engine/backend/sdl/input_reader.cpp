@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/input_reader.hpp"
 
 #include "engine/game_object.hpp"
+#include "engine/press_reach.hpp"
 #include "engine/render/touch_controls.hpp"
 #include "engine/world.hpp"
 
@@ -29,21 +30,6 @@ bool pad_button(SDL_GameController* c, SDL_GameControllerButton b) {
 
 bool on_canvas(vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < layout_width && p.y < layout_height;
-}
-
-// A button, or a cover that keeps presses from what lies under it.
-bool button_at(const world& w, vec2 p) {
-    for (component* c : w.find_components<component>()) {
-        auto* b = dynamic_cast<button*>(c);
-        auto* cover = b == nullptr ? dynamic_cast<image*>(c) : nullptr;
-        const bool takes =
-            b != nullptr ? b->interactable : cover != nullptr && cover->blocks_pointer;
-        auto* r = takes ? c->get<ui_rect>() : nullptr;
-        if (r != nullptr && r->absolute().contains(p)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool on_touch_pad(vec2 p) {
@@ -108,7 +94,8 @@ bool input_reader::press(world& w, vec2 layout, render::ui_pointer& pointer, boo
     if (!on_canvas(layout) || pointer.press(w, layout)) {
         return false;
     }
-    if (by_touch && w.input().driving() && on_touch_pad(layout) && !button_at(w, layout)) {
+    if (by_touch && w.input().driving() && on_touch_pad(layout) &&
+        !interface_takes_press_at(w, layout)) {
         return true;
     }
     frame_.pointer_presses.push_back(layout);
