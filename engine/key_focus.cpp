@@ -1,5 +1,7 @@
 #include "engine/key_focus.hpp"
 
+#include "engine/game_object.hpp"
+
 #include <algorithm>
 
 namespace engine {
