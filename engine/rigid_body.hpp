@@ -68,6 +68,10 @@ public:
         velocity_ = v;
         angular_velocity_ = w;
     }
+    // True when, after the last physics step, the body touches a solid collider (a wall,
+    // another body); zones do not count.
+    bool touching_solid() const { return touching_solid_; }
+    void store_touching(bool touching) { touching_solid_ = touching; }
 
     void on_enable() final;
     void on_disable() final;
@@ -80,6 +84,7 @@ private:
     vec2 velocity_;
     float angular_velocity_ = 0;
     bool velocity_set_ = false;
+    bool touching_solid_ = false;
     vec2 force_;
     float torque_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "vehicle/slip.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vehicle {
-namespace {} // namespace
 
 float sideways_slip(engine::vec2 contact_velocity, engine::vec2 wheel_right) {
     const float speed = contact_velocity.length();
@@ -11,6 +11,16 @@ float sideways_slip(engine::vec2 contact_velocity, engine::vec2 wheel_right) {
         return 0;
     }
     return dot(contact_velocity, wheel_right) / speed;
+}
+
+float drift_slip(float rear_right_sideways_slip, const body_motion& body) {
+    if (body.touching || body.forward_speed < 0) {
+        return 0;
+    }
+    const float share = std::clamp((body.speed - min_drift_slip_speed) /
+                                       (full_drift_slip_speed - min_drift_slip_speed),
+                                   0.0f, 1.0f);
+    return rear_right_sideways_slip * share;
 }
 
 float slip_angle_degrees(engine::vec2 contact_velocity, engine::vec2 wheel_heading,

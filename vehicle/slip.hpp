@@ -19,9 +19,16 @@ namespace vehicle {
 //   its velocity, (v . right) / |v|; dimensionless, the sine of the slip angle, from -1 to 1.
 //   0 while the contact point moves slower than min_slip_speed (a car at rest does not slide).
 //
-// The rear right wheel's sideways slip decides whether a physics step drifts.
+// The rear right wheel's sideways slip decides whether a physics step drifts, as the drift
+// slip below: a wheel scrubbed sideways at walking pace, against a wall or while the car rolls
+// backwards slips too, but the car is not drifting.
 constexpr float min_slip_speed = 0.5f; // m/s
 constexpr float drift_slip_threshold = 0.1f;
+// The drift slip is none up to min_drift_slip_speed and the whole sideways slip from
+// full_drift_slip_speed on, eased between, so a slide that slows through a hairpin fades out
+// (a wide one lasts longer) rather than stopping dead at one speed.
+constexpr float min_drift_slip_speed = 20 / 3.6f;  // m/s
+constexpr float full_drift_slip_speed = 30 / 3.6f; // m/s
 
 struct wheel_slip {
     float slip_angle = 0; // degrees
@@ -30,6 +37,16 @@ struct wheel_slip {
 };
 
 float sideways_slip(engine::vec2 contact_velocity, engine::vec2 wheel_right);
+
+// How the car's body moves, as far as the drift slip cares.
+struct body_motion {
+    float speed = 0;         // m/s, magnitude
+    float forward_speed = 0; // m/s along the car's heading, negative rolling backwards
+    bool touching = false;   // pressed against a wall or another car
+};
+// The rear right wheel's sideways slip as the drift rule counts it: none while the car rolls
+// backwards or touches something solid, and eased in with the car's speed (see above).
+float drift_slip(float rear_right_sideways_slip, const body_motion& body);
 float slip_angle_degrees(engine::vec2 contact_velocity, engine::vec2 wheel_heading,
                          engine::vec2 wheel_right);
 // A step drifts when the magnitude of the rear right wheel's sideways slip exceeds the

@@ -320,6 +320,8 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
         force = force + out.force;
         torque += cross(arm, out.force);
     }
+    drift_slip_ = drift_slip(slips_[static_cast<std::size_t>(wheel::rear_right)].sideways_slip,
+                             {speed, v_long, body_->touching_solid()});
 
     force = force - v * (p.drag * speed) - v * p.rolling_resistance;
     if (speed > top && speed > 0) {

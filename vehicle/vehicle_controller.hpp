@@ -100,7 +100,9 @@ public:
 
     // State of the last physics step, for drivers, tools and tests.
     const wheel_slip& slip(wheel w) const { return slips_[static_cast<std::size_t>(w)]; }
-    float rear_right_sideways_slip() const { return slip(wheel::rear_right).sideways_slip; }
+    // The rear right wheel's slip as the drift rule counts it (see drift_slip in slip.hpp);
+    // slip(wheel::rear_right) has the wheel's own.
+    float rear_right_sideways_slip() const { return drift_slip_; }
     bool drifting() const { return is_drift(rear_right_sideways_slip()); }
     bool wheel_sliding(wheel w) const { return sliding_[static_cast<std::size_t>(w)]; }
     float steer_angle() const { return steer_angle_; } // degrees, positive to the right
@@ -170,6 +172,7 @@ private:
     float last_travel_ = 0; // radians, direction of the velocity on the last step
     float last_speed_ = 0;  // m/s
     std::array<wheel_slip, wheel_count> slips_{};
+    float drift_slip_ = 0;
     std::array<bool, wheel_count> sliding_{};
     std::array<wheel_parts, wheel_count> parts_{};
     sound engine_sound_;

@@ -177,6 +177,17 @@ void box2d_world::pull_motion(body_record& r) {
     r.synced_position = obj.position().xy();
     r.synced_rotation = obj.rotation();
     r.component->store_motion({v.x, v.y}, w * radians_to_degrees);
+    r.component->store_touching(touches_solid(b));
+}
+
+bool box2d_world::touches_solid(b2Body& b) {
+    for (b2ContactEdge* e = b.GetContactList(); e != nullptr; e = e->next) {
+        const b2Contact& c = *e->contact;
+        if (c.IsTouching() && !c.GetFixtureA()->IsSensor() && !c.GetFixtureB()->IsSensor()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A collider's trigger flag and surface may change after it joined the world.

@@ -92,6 +92,7 @@ private:
 
     void push_settings(body_record& r);
     void pull_motion(body_record& r);
+    static bool touches_solid(b2Body& b);
     void sync_material(collider_record& r);
     // A static collider whose transform stamp changed: its body moves where its object is.
     void follow_static(collider_record& r);

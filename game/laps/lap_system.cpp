@@ -99,6 +99,8 @@ bool Lap_System::wrong_way_shown() const {
 }
 
 void Lap_System::warn_wrong_way() {
+    // Three seconds from the latest step back: an earlier step's timer would hide it sooner.
+    cancel_invoke("Disable_WrongWayImageAnimation");
     Enable_WrongWayImageAnimation();
     invoke("Disable_WrongWayImageAnimation", wrong_way_seconds,
            [this] { Disable_WrongWayImageAnimation(); });

@@ -1,5 +1,7 @@
 #include "game/level_play/vehicle_report_bridge.hpp"
 
+#include "engine/game_object.hpp"
+#include "game/laps/lap_system.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/progress/data_utility.hpp"
 #include "vehicle/vehicle_controller.hpp"
@@ -58,6 +60,12 @@ vehicle_report_bridge& vehicle_report_bridge::shared() {
 }
 
 void vehicle_report_bridge::drift_step(vehicle::vehicle_controller& car) {
+    // Sliding the wrong way round is no drift: the step counts as one with grip.
+    const auto* laps = car.object().get<Lap_System>();
+    if (laps != nullptr && laps->wrong_way_shown()) {
+        report_grip_step(car.is_player());
+        return;
+    }
     report_drift_step(car.is_player());
 }
 

@@ -7,7 +7,7 @@ namespace velmaro {
 
 // What a car's reports do to the level. Only the player's car scores, and only its collisions
 // (with a wall, or with an opponent that hits it) cancel a drift; an opponent's crash leaves
-// the player's drift alone.
+// the player's drift alone. While the wrong-way warning is up, a drift step scores nothing.
 
 // A physics step of the player's car in which its rear right wheel slides sideways.
 void report_drift_step(bool player_car);

@@ -115,6 +115,29 @@ TEST_F(PhysicsWorld, GlancingHitApproachesWithTheVelocityAcrossTheWall) {
     EXPECT_NEAR(obj_log.hits[0].normal_speed, 1.5f, 0.2f);
 }
 
+TEST_F(PhysicsWorld, ABodyKnowsWhileItTouchesSomethingSolidButNotAZone) {
+    auto& wall = w.create("wall");
+    wall.add<engine::chain_collider>(std::vector<engine::vec2>{{5, -10}, {5, 10}}, false);
+    auto& zone = w.create("zone");
+    zone.set_position({2, 0, 0});
+    zone.add<engine::box_collider>(engine::vec2{1, 1}).set_trigger(true);
+    auto& obj = crate({0, 0});
+    auto& rb = *obj.get<engine::rigid_body>();
+    rb.set_velocity({5, 0});
+    steps(20); // in the zone
+    EXPECT_FALSE(rb.touching_solid());
+    for (int i = 0; i < 150; ++i) { // up to the wall, then pressed against it
+        rb.add_force({500, 0});
+        w.run_frame(frame);
+        if (i >= 100) {
+            EXPECT_TRUE(rb.touching_solid()) << i;
+        }
+    }
+    rb.set_velocity({-3, 0});
+    steps(10);
+    EXPECT_FALSE(rb.touching_solid()) << "and no longer once it has left";
+}
+
 TEST_F(PhysicsWorld, ChainWallIsSolidFromBothSides) {
     auto& wall = w.create("wall");
     wall.add<engine::chain_collider>(std::vector<engine::vec2>{{-5, -5}, {5, -5}, {5, 5}, {-5, 5}},

@@ -80,6 +80,23 @@ TEST(LapSystem, TheWarningGoesAwayByItselfThreeSecondsLater) {
     EXPECT_FALSE(warning_shown(s));
 }
 
+TEST(LapSystem, EachStepBackKeepsTheWarningUpForThreeSecondsMore) {
+    level_scene s({.positions = 8});
+    s.start_driving();
+    Lap_System& laps = s.car_laps();
+    // Backwards round the lap from the start line, a checkpoint every second.
+    for (int b : {8, 7, 6, 5}) {
+        s.enter_checkpoint(laps, b);
+        s.frames(60);
+    }
+    s.frames(30);
+    EXPECT_TRUE(warning_shown(s)) << "the first step's three seconds are up, not the last's";
+    s.frames(85);
+    EXPECT_TRUE(warning_shown(s));
+    s.frames(10);
+    EXPECT_FALSE(warning_shown(s));
+}
+
 TEST(LapSystem, BackwardsAcrossTheStartLineWarnsAtTheSecondCheckpoint) {
     level_scene s({.positions = 5});
     s.start_driving();

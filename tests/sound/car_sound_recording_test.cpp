@@ -121,7 +121,7 @@ std::vector<window> recorded(engine::sdl::sound_recording& recording,
         recording.after_frame();
         const float slip =
             std::max(std::abs(controller->slip(vehicle::wheel::rear_left).sideways_slip),
-                     std::abs(controller->rear_right_sideways_slip()));
+                     std::abs(controller->slip(vehicle::wheel::rear_right).sideways_slip));
         log.push_back({controller->current_gear(), static_cast<double>(engine_sound->pitch),
                        skid_sound->is_playing() ? static_cast<double>(skid_sound->volume) : 0.0,
                        static_cast<double>(slip), recording.samples().size() / 2});
