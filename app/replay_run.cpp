@@ -6,6 +6,7 @@
 #include "engine/backend/headless/json_line.hpp"
 #include "game/replay/replay_codec.hpp"
 #include "game/replay/replay_files.hpp"
+#include "game/replay/replay_recorder.hpp"
 
 #include <iostream>
 
@@ -15,6 +16,16 @@ namespace {
 
 constexpr int not_reproduced_code = 1;
 constexpr int refused_code = 2;
+
+// The level's own objective, which a server ranks the run by whatever the file claims;
+// "none" when no level is loaded any more.
+std::string_view objective_name(const engine::world& w) {
+    const velmaro::replay_recorder* level = velmaro::replay_recorder::of(w);
+    if (level == nullptr) {
+        return "none";
+    }
+    return level->run().objective == velmaro::replay_objective::time ? "time" : "drift_total";
+}
 
 bool is_result(std::string_view status) {
     return status == "Game_Complete" || status == "Game_Failed";
@@ -67,7 +78,9 @@ int run_replay_headless(const options& o) {
         std::cout << engine::event_json_line(w.frame_count(), "result",
                                              {{"status", std::string_view(result)},
                                               {"total", total},
-                                              {"claimed", std::int64_t{run->total}}})
+                                              {"claimed", std::int64_t{run->total}},
+                                              {"objective", objective_name(w)},
+                                              {"frames", std::int64_t{run->frames}}})
                   << '\n';
     }
     w.events().set_sink({});

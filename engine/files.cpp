@@ -1,5 +1,6 @@
 #include "engine/files.hpp"
 
+#include "engine/file_descriptor.hpp"
 #include "engine/host.hpp"
 
 #include <atomic>
@@ -21,37 +22,6 @@ constexpr std::size_t read_chunk_bytes = 4096;
 [[noreturn]] void fail(int error, const std::string& action, const std::filesystem::path& path) {
     throw std::system_error(error, std::generic_category(), action + " " + path.string());
 }
-
-// Closes the descriptor on every path out of a function.
-class file_descriptor {
-public:
-    explicit file_descriptor(int fd) : fd_(fd) {}
-    ~file_descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    file_descriptor(const file_descriptor&) = delete;
-    file_descriptor& operator=(const file_descriptor&) = delete;
-
-    int get() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = fd;
-    }
-
-    // Closes now so that a failing close is reported; returns errno or 0.
-    int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 void write_all(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
     std::size_t written = 0;

@@ -17,6 +17,8 @@ inline constexpr std::uint16_t replay_format_version = 2;
 inline constexpr std::uint16_t oldest_replay_format_version = 1;
 // The longest run a replay holds: an hour of 60 frames a second.
 inline constexpr std::uint32_t most_replay_frames = 60U * 60U * 60U;
+// The largest replay file read: far above an hour of input changing every frame.
+inline constexpr std::size_t most_replay_file_bytes = std::size_t{64} << 20;
 
 // A replay file that cannot be decoded; the message names the field and the byte offset,
 // e.g. "replay: level name length 300 at offset 12: more than 64".

@@ -11,8 +11,6 @@ namespace velmaro {
 namespace {
 
 constexpr const char* replay_folder = "replays";
-// Far more than an hour of driving with a change of input every frame.
-constexpr std::size_t most_replay_file_bytes = std::size_t{64} << 20;
 
 std::filesystem::path replay_path(const std::filesystem::path& data_dir, std::string_view level,
                                   std::string_view which) {

@@ -1,0 +1,83 @@
+#include "server/http_front.hpp"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace server {
+
+http_front::http_front(api& handler, http_settings settings)
+    : api_(handler), settings_(std::move(settings)), server_(std::make_unique<httplib::Server>()) {
+    const int threads = settings_.threads;
+    server_->new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
+    server_->set_payload_max_length(api_.most_body_bytes());
+    server_->set_read_timeout(settings_.read_timeout_seconds, 0);
+    server_->set_write_timeout(settings_.read_timeout_seconds, 0);
+    server_->set_keep_alive_timeout(settings_.read_timeout_seconds);
+    // cpp-httplib reads a body only for a route's handler: every path of every method is one.
+    const auto to_api = [this](const httplib::Request& req, httplib::Response& res) {
+        api_request request;
+        request.method = req.method;
+        request.path = req.path;
+        for (const auto& [key, value] : req.params) {
+            request.query.emplace(key, value);
+        }
+        request.authorization = req.get_header_value("Authorization");
+        request.origin = req.get_header_value("Origin");
+        request.body = req.body;
+        request.remote_address = req.remote_addr;
+        const api_response response = api_.handle(request);
+        res.status = response.status;
+        for (const auto& [key, value] : response.headers) {
+            res.set_header(key, value);
+        }
+        if (!response.content_type.empty()) {
+            res.set_content(response.body, response.content_type.c_str());
+        }
+    };
+    constexpr const char* any_path = ".*";
+    server_->Get(any_path, to_api);
+    server_->Post(any_path, to_api);
+    server_->Put(any_path, to_api);
+    server_->Patch(any_path, to_api);
+    server_->Delete(any_path, to_api);
+    server_->Options(any_path, to_api);
+    // What cpp-httplib refuses itself (malformed requests, bodies past the limit) still gets a
+    // JSON answer.
+    server_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (res.body.empty()) {
+            const std::string what = res.status == 413 ? "the body is too large"
+                                     : res.status == 404
+                                         ? "no such route"
+                                         : "the request is not one this server reads";
+            res.set_content(nlohmann::json{{"error", what}}.dump(), "application/json");
+        }
+    });
+}
+
+http_front::~http_front() = default;
+
+int http_front::bind() {
+    if (settings_.port == 0) {
+        const int port = server_->bind_to_any_port(settings_.host);
+        if (port > 0) {
+            return port;
+        }
+    } else if (server_->bind_to_port(settings_.host, settings_.port)) {
+        return settings_.port;
+    }
+    throw std::runtime_error("cannot listen on " + settings_.host + ":" +
+                             std::to_string(settings_.port));
+}
+
+void http_front::serve() {
+    server_->listen_after_bind();
+}
+
+void http_front::stop() {
+    server_->stop();
+}
+
+} // namespace server
