@@ -49,6 +49,7 @@ inline constexpr const char* claim_postgres =
     "FOR UPDATE SKIP LOCKED) RETURNING id, player_id, level, replay, attempts";
 
 // Settling, in one transaction.
+inline constexpr const char* lock_player = "SELECT id FROM players WHERE id = $1 FOR UPDATE";
 inline constexpr const char* settling_run =
     "SELECT status, player_id, level FROM runs WHERE id = $1";
 inline constexpr const char* ranked_rival =

@@ -2,6 +2,8 @@
 
 #include "server/support/recorded_runs.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr auto start_wait = std::chrono::seconds(20);
 constexpr auto poll_every = std::chrono::milliseconds(20);
+// Several processes may share a folder: each writes files of its own.
+std::atomic<int> started{0};
 
 std::string text_of(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -29,7 +33,11 @@ std::string text_of(const std::filesystem::path& file) {
 } // namespace
 
 scores_process::scores_process(const std::filesystem::path& dir, std::vector<std::string> options)
-    : out_(dir / "scores.out"), err_(dir / "scores.err") {
+    : name_(std::find(options.begin(), options.end(), "--worker") != options.end() ? "worker"
+                                                                                   : "scores"),
+      out_(dir /
+           (name_ + "-" + std::to_string(::getpid()) + "-" + std::to_string(started++) + ".out")),
+      err_(out_.string() + ".err") {
     std::vector<std::string> args{
         scores_executable().string(), "--listen",  "127.0.0.1:0", "--game",
         game_executable().string(),   "--scratch", dir.string()};
@@ -50,13 +58,14 @@ scores_process::scores_process(const std::filesystem::path& dir, std::vector<std
     if (rc != 0) {
         throw std::runtime_error("cannot start " + args[0]);
     }
-    const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+    const std::regex listening(name_ == "worker" ? "velmaro-scores: ()[0-9]+ workers"
+                                                 : "listening on 127\\.0\\.0\\.1:([0-9]+)");
     const auto until = std::chrono::steady_clock::now() + start_wait;
     while (std::chrono::steady_clock::now() < until) {
         std::smatch m;
         const std::string out = text_of(out_);
         if (std::regex_search(out, m, listening)) {
-            port_ = std::stoi(m[1]);
+            port_ = m[1].length() > 0 ? std::stoi(m[1]) : 0;
             return;
         }
         int status = 0;

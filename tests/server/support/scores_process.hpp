@@ -10,7 +10,8 @@ namespace server_test {
 // A velmaro-scores process on 127.0.0.1 and a free port, stopped (SIGTERM) when it goes.
 class scores_process {
 public:
-    // Starts it with these options beside --listen; throws when it does not say it listens.
+    // Starts it with these options beside --listen; throws when it does not say it listens
+    // (or, a --worker process, that it works).
     scores_process(const std::filesystem::path& dir, std::vector<std::string> options);
     ~scores_process();
     scores_process(const scores_process&) = delete;
@@ -23,6 +24,7 @@ public:
     std::string errors() const;
 
 private:
+    std::string name_;
     std::filesystem::path out_;
     std::filesystem::path err_;
     pid_t pid_ = -1;

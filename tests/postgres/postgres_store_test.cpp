@@ -1,0 +1,81 @@
+// The scores on PostgreSQL: the rules every store keeps, migrations from several processes at
+// once, and the server end to end with its HTTP front apart from two worker processes.
+
+#include "fresh_database.hpp"
+#include "game/replay/replay_codec.hpp"
+#include "server/postgres_store.hpp"
+#include "server/support/recorded_runs.hpp"
+#include "server/support/scores_process.hpp"
+#include "server/support/store_rules.hpp"
+#include "support/scratch_dir.hpp"
+
+#include <chrono>
+#include <future>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace {
+
+using nlohmann::json;
+using server_test::StoreRules;
+
+INSTANTIATE_TEST_SUITE_P(
+    Postgres, StoreRules,
+    ::testing::Values(server_test::store_maker{
+        "postgres",
+        [] { return std::make_unique<server::postgres_store>(postgres_test::fresh_database()); }}),
+    [](const auto&) { return std::string("Postgres"); });
+
+TEST(PostgresStore, StoresStartingAtOnceMigrateTheSchemaOnce) {
+    const std::string db = postgres_test::fresh_database();
+    std::vector<std::future<int>> opened;
+    for (int i = 0; i < 4; ++i) {
+        opened.push_back(std::async(
+            std::launch::async, [&db] { return server::postgres_store(db, 1).schema_version(); }));
+    }
+    for (auto& f : opened) {
+        EXPECT_EQ(f.get(), 1);
+    }
+}
+
+TEST(PostgresScores, AFrontAndTwoWorkersRankAPlayedRunAndRefuseAForgedOne) {
+    const auto dir = test_support::scratch_dir();
+    const std::string db = postgres_test::fresh_database();
+    server_test::scores_process front(dir, {"--postgres", db, "--workers", "0"});
+    server_test::scores_process worker_a(dir, {"--postgres", db, "--worker", "--workers", "2"});
+    server_test::scores_process worker_b(dir, {"--postgres", db, "--worker", "--workers", "2"});
+    httplib::Client client("127.0.0.1", front.port());
+    const auto joined = client.Post("/v1/players", R"({"name":"Pat"})", "application/json");
+    ASSERT_EQ(joined->status, 201) << joined->body;
+    const std::string token = json::parse(joined->body)["token"];
+    const auto submit = [&](const std::vector<std::uint8_t>& replay) {
+        const auto r =
+            client.Post("/v1/runs", {{"Authorization", "Bearer " + token}},
+                        std::string(replay.begin(), replay.end()), "application/octet-stream");
+        EXPECT_EQ(r->status, 202) << r->body;
+        return "/v1/runs/" + std::to_string(json::parse(r->body)["run"].get<int>());
+    };
+    const std::string played = submit(server_test::player_run());
+    const std::string forged =
+        submit(server_test::edited_run([](velmaro::replay& r) { r.total += 1; }));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    json a;
+    json b;
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        a = json::parse(client.Get(played)->body);
+        b = json::parse(client.Get(forged)->body);
+    } while ((a["status"] == "pending" || b["status"] == "pending") &&
+             std::chrono::steady_clock::now() < until);
+    EXPECT_EQ(a["status"], "ranked") << a.dump() << worker_a.errors() << worker_b.errors();
+    EXPECT_EQ(a["rank"], 1);
+    EXPECT_EQ(b["status"], "refused") << b.dump();
+    EXPECT_NE(b.value("reason", "").find("its re-simulation scores"), std::string::npos);
+    const auto ghost = client.Get(played + "/replay");
+    EXPECT_EQ(ghost->body,
+              std::string(server_test::player_run().begin(), server_test::player_run().end()));
+}
+
+} // namespace
