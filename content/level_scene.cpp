@@ -228,9 +228,7 @@ void build_level_scene(engine::world& w, const track& t, game_setup setup) {
     }
     build_level_ui(w, gm, t, ghost_object);
 
-    const auto objective = gm.current_Level_Type == velmaro::LevelType::SimpleDrift
-                               ? velmaro::replay_objective::drift_total
-                               : velmaro::replay_objective::time;
+    const velmaro::replay_objective objective = velmaro::objective_of(gm.current_Level_Type);
     w.create("Replay_Recorder")
         .add<velmaro::replay_recorder>(velmaro::replay_recorder::level_facts{
             t.data.scene, course_fingerprint(t.data.source), objective});

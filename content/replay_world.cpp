@@ -6,6 +6,7 @@
 #include "game/level_play/game_manager.hpp"
 #include "game/progress/data_utility.hpp"
 #include "game/replay/build_identity.hpp"
+#include "game/replay/replay_codec.hpp"
 #include "game/replay/replay_recorder.hpp"
 
 namespace content {
@@ -33,6 +34,17 @@ std::optional<std::string> replay_mismatch(const velmaro::replay& run) {
     }
     if (course_fingerprint(track_file_path(run.level)) != run.track_fingerprint) {
         return "the track " + run.level + " or the cars have changed since the replay was recorded";
+    }
+    velmaro::replay_objective objective{};
+    try {
+        objective = velmaro::objective_of(load_track(run.level).data.level.current_Level_Type);
+    } catch (const std::exception& e) {
+        return std::string("its level cannot be read: ") + e.what();
+    }
+    if (run.objective != objective) {
+        return "the replay's objective " + std::to_string(static_cast<int>(run.objective)) +
+               " at offset " + std::to_string(velmaro::replay_objective_offset(run)) +
+               " is not its level's, " + std::to_string(static_cast<int>(objective));
     }
     const auto cars = static_cast<std::int32_t>(load_cars(cars_file()).size());
     if (run.car < 0 || run.car >= cars) {

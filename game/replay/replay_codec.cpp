@@ -1,9 +1,11 @@
 #include "game/replay/replay_codec.hpp"
 
 #include "engine/bit_cast.hpp"
+#include "engine/frame_timing.hpp"
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace velmaro {
@@ -21,6 +23,17 @@ constexpr std::uint8_t known_flags = version_1_flags | flag_keyboard_driver;
 constexpr std::uint8_t objective_count = 2;
 constexpr std::uint8_t key_count = static_cast<std::uint8_t>(engine::last_key) + 1;
 constexpr std::size_t checksum_bytes = 8;
+// What a real run cannot exceed, checked before anything drives a file again: a player
+// presses a few times a second at the most, and input that changes every frame costs 21
+// bytes a frame; the allowances cover a short run's taps and the header.
+constexpr std::uint64_t most_presses_per_second = 10;
+constexpr std::uint64_t press_allowance = 100;
+constexpr std::uint64_t most_bytes_per_frame = 32;
+constexpr std::uint64_t byte_allowance = 4096;
+// A level loads at normal speed or in the result's slow motion, never paused or faster.
+constexpr float most_start_time_scale = 1;
+// The clock of a game left running for a year; a run's clock cannot be later.
+constexpr double most_start_seconds = 366.0 * 24 * 60 * 60;
 constexpr std::uint64_t fnv_offset = 14695981039346656037ULL;
 constexpr std::uint64_t fnv_prime = 1099511628211ULL;
 
@@ -144,6 +157,16 @@ void write_input(writer& w, const engine::frame_input& in) {
     }
 }
 
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", v);
+    return text;
+}
+
+std::uint64_t presses_of(const engine::frame_input& in) {
+    return in.keys_down.size() + in.named_presses.size() + in.pointer_presses.size();
+}
+
 engine::frame_input read_input(reader& r, std::uint8_t known) {
     engine::frame_input in;
     const std::size_t at = r.offset();
@@ -194,8 +217,10 @@ std::uint64_t fingerprint_of(std::span<const std::uint8_t> bytes) {
     return h;
 }
 
-std::vector<std::uint8_t> encode_replay(const replay& r) {
-    writer w;
+namespace {
+
+// Everything before the objective.
+void write_clock_and_before(writer& w, const replay& r) {
     w.bytes.assign(magic.begin(), magic.end());
     w.u16(replay_format_version);
     w.text(r.build);
@@ -208,6 +233,19 @@ std::vector<std::uint8_t> encode_replay(const replay& r) {
     w.f64(r.start_time);
     w.f64(r.start_accumulator);
     w.f32(r.start_time_scale);
+}
+
+} // namespace
+
+std::size_t replay_objective_offset(const replay& r) {
+    writer w;
+    write_clock_and_before(w, r);
+    return w.bytes.size();
+}
+
+std::vector<std::uint8_t> encode_replay(const replay& r) {
+    writer w;
+    write_clock_and_before(w, r);
     w.u8(static_cast<std::uint8_t>(r.objective));
     w.i32(r.total);
     w.u32(r.frames);
@@ -254,15 +292,25 @@ replay decode_replay(std::span<const std::uint8_t> bytes) {
     const std::size_t dt_at = r.offset();
     out.frame_seconds = r.f32("frame seconds");
     if (!(out.frame_seconds > 0 && out.frame_seconds <= 1)) {
-        reader::fail("frame seconds", dt_at,
-                     std::to_string(out.frame_seconds) + " is not in (0, 1]");
+        reader::fail("frame seconds", dt_at, number(out.frame_seconds) + " is not in (0, 1]");
     }
+    const std::size_t time_at = r.offset();
     out.start_time = r.f64("start time");
+    if (out.start_time > most_start_seconds) {
+        reader::fail("start time", time_at,
+                     number(out.start_time) + " is later than a year of play");
+    }
+    const std::size_t accumulator_at = r.offset();
     out.start_accumulator = r.f64("start accumulator");
+    if (out.start_accumulator >= static_cast<double>(engine::fixed_step_seconds)) {
+        reader::fail("start accumulator", accumulator_at,
+                     number(out.start_accumulator) + " is not less than the fixed step");
+    }
     const std::size_t scale_at = r.offset();
     out.start_time_scale = r.f32("start time scale");
-    if (out.start_time_scale < 0) {
-        reader::fail("start time scale", scale_at, "is negative");
+    if (!(out.start_time_scale > 0 && out.start_time_scale <= most_start_time_scale)) {
+        reader::fail("start time scale", scale_at,
+                     number(out.start_time_scale) + " is not in (0, 1]");
     }
     const std::size_t objective_at = r.offset();
     const std::uint8_t objective = r.u8("objective");
@@ -273,6 +321,18 @@ replay decode_replay(std::span<const std::uint8_t> bytes) {
     out.total = r.i32("total");
     const std::size_t frames_at = r.offset();
     out.frames = r.count("frames", most_replay_frames);
+    if (bytes.size() > byte_allowance + most_bytes_per_frame * out.frames) {
+        reader::fail("frames", frames_at,
+                     std::to_string(bytes.size()) + " bytes for " + std::to_string(out.frames) +
+                         " frames is more than " + std::to_string(most_bytes_per_frame) +
+                         " a frame");
+    }
+    // Presses come once a frame for each frame of their run.
+    const double run_seconds =
+        static_cast<double>(out.frames) * static_cast<double>(out.frame_seconds);
+    const auto most_presses =
+        press_allowance + static_cast<std::uint64_t>(run_seconds * most_presses_per_second);
+    std::uint64_t presses = 0;
     const std::uint32_t runs = r.count("run count", out.frames);
     std::uint64_t summed = 0;
     out.runs.reserve(runs);
@@ -288,6 +348,12 @@ replay decode_replay(std::span<const std::uint8_t> bytes) {
                          "the runs hold more than the " + std::to_string(out.frames) + " frames");
         }
         out.runs.push_back({n, read_input(r, known)});
+        presses += presses_of(out.runs.back().input) * n;
+        if (presses > most_presses) {
+            reader::fail("run length", run_at,
+                         "more than " + std::to_string(most_presses) + " presses in " +
+                             number(run_seconds) + " s of run");
+        }
     }
     if (summed != out.frames) {
         reader::fail("frames", frames_at,

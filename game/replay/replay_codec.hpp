@@ -33,8 +33,12 @@ private:
 };
 
 std::vector<std::uint8_t> encode_replay(const replay& r);
-// Refuses a foreign, damaged (checksum), truncated or out-of-range file with replay_error.
+// Refuses a foreign, damaged (checksum), truncated or out-of-range file with replay_error, and
+// one that no real run could have made: more bytes or presses than a run of its length holds,
+// a clock or time scale a level does not load with.
 replay decode_replay(std::span<const std::uint8_t> bytes);
+// Where the objective stands in r's file, for a refusal that names it.
+std::size_t replay_objective_offset(const replay& r);
 
 // FNV-1a over bytes: the replay's checksum and a track file's fingerprint.
 std::uint64_t fingerprint_of(std::span<const std::uint8_t> bytes);

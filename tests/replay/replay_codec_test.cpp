@@ -1,5 +1,6 @@
 #include "game/replay/replay_codec.hpp"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -160,6 +161,122 @@ TEST(ReplayCodec, ForeignAndMalformedFilesNameTheirFault) {
             << c.name << ": " << refusal(bytes);
     }
     EXPECT_NE(refusal({}).find("not a replay file"), std::string::npos);
+}
+
+// Writes v little-endian over bytes[at...] and reseals.
+template <class T> void overwrite(std::vector<std::uint8_t>& bytes, std::size_t at, T v) {
+    std::uint64_t raw = 0;
+    std::memcpy(&raw, &v, sizeof(T));
+    for (std::size_t i = 0; i < sizeof(T); ++i) {
+        bytes[at + i] = static_cast<std::uint8_t>(raw >> (8 * i));
+    }
+    reseal(bytes);
+}
+
+TEST(ReplayCodec, HeaderValuesNoRunCouldHaveAreRefusedNamingTheField) {
+    const replay r = sample();
+    // The clock and the time scale stand right before the objective.
+    const std::size_t scale_at = replay_objective_offset(r) - 4;
+    const std::size_t accumulator_at = scale_at - 8;
+    const std::size_t time_at = accumulator_at - 8;
+    struct header_case {
+        const char* name;
+        std::size_t at;
+        double value;
+        bool is_f32;
+        std::string expected;
+    };
+    const header_case cases[] = {
+        {"paused at the load", scale_at, 0.0, true,
+         "start time scale at offset " + std::to_string(scale_at) + ": 0 is not in (0, 1]"},
+        {"twice as fast", scale_at, 2.0, true, "start time scale at offset"},
+        {"a clock of 1e300 s", time_at, 1e300, false,
+         "start time at offset " + std::to_string(time_at) + ": 1e+300 is later than"},
+        {"half a second not yet stepped", accumulator_at, 0.5, false,
+         "start accumulator at offset " + std::to_string(accumulator_at) +
+             ": 0.5 is not less than the fixed step"},
+        {"a whole fixed step not yet stepped", accumulator_at, 0.02, false,
+         "start accumulator at offset"},
+    };
+    for (const auto& c : cases) {
+        auto bytes = encode_replay(r);
+        if (c.is_f32) {
+            overwrite(bytes, c.at, static_cast<float>(c.value));
+        } else {
+            overwrite(bytes, c.at, c.value);
+        }
+        EXPECT_NE(refusal(bytes).find(c.expected), std::string::npos)
+            << c.name << ": " << refusal(bytes);
+    }
+    // The values a level loads with: the result's slow motion, a step all but due.
+    replay slow = r;
+    slow.start_time_scale = 0.2f;
+    slow.start_accumulator = 0.0199;
+    slow.start_time = 3600.0 * 24 * 30;
+    EXPECT_EQ(refusal(encode_replay(slow)), "accepted");
+}
+
+TEST(ReplayCodec, BytesAfterTheRunsAreRefused) {
+    auto bytes = encode_replay(sample());
+    const std::size_t end = bytes.size() - sizeof(std::uint64_t);
+    bytes.insert(bytes.end() - sizeof(std::uint64_t), {0, 0, 0, 0});
+    reseal(bytes);
+    EXPECT_NE(refusal(bytes).find("end at offset " + std::to_string(end)), std::string::npos)
+        << refusal(bytes);
+    auto after_checksum = encode_replay(sample());
+    after_checksum.push_back(0);
+    EXPECT_NE(refusal(after_checksum), "accepted");
+}
+
+// An hour of frames, each frame's input different from the last.
+replay hour_of_changing_input() {
+    replay r = sample();
+    r.runs.clear();
+    r.frames = 0;
+    engine::frame_input in;
+    for (std::uint32_t i = 0; i < most_replay_frames; ++i) {
+        in.axes.steer = static_cast<float>(i % 2);
+        r.record(in);
+    }
+    return r;
+}
+
+TEST(ReplayCodec, FilesHeavierThanAnyRealRunAreRefusedBeforeTheyAreDrivenAgain) {
+    // A real run at its heaviest: input changing every frame for an hour, and taps.
+    replay real = hour_of_changing_input();
+    for (std::size_t i = 0; i < real.runs.size(); i += 3600) {
+        real.runs[i].input.named_presses = {"Tap_ToContinue"};
+    }
+    EXPECT_EQ(refusal(encode_replay(real)), "accepted");
+
+    // Every frame carrying the most presses a frame may hold.
+    replay heavy = sample();
+    heavy.runs.clear();
+    heavy.frames = 0;
+    engine::frame_input stuffed;
+    stuffed.keys_down.assign(16, engine::key::back);
+    stuffed.named_presses.assign(16, std::string(64, 'x'));
+    stuffed.pointer_presses.assign(16, {1, 1});
+    for (int i = 0; i < 600; ++i) {
+        stuffed.axes.steer = static_cast<float>(i % 2);
+        heavy.record(stuffed);
+    }
+    EXPECT_NE(refusal(encode_replay(heavy)).find("is more than 32 a frame"), std::string::npos)
+        << refusal(encode_replay(heavy));
+
+    // Small, but a press every frame for a minute: a run of one input repeats its presses.
+    replay pressing = sample();
+    pressing.runs.clear();
+    pressing.frames = 0;
+    engine::frame_input tap;
+    tap.keys_down = {engine::key::back};
+    for (int i = 0; i < 3600; ++i) {
+        pressing.record(tap);
+    }
+    ASSERT_EQ(pressing.runs.size(), 1u);
+    EXPECT_NE(refusal(encode_replay(pressing)).find("more than 700 presses in 60 s of run"),
+              std::string::npos)
+        << refusal(encode_replay(pressing));
 }
 
 TEST(ReplayCodec, RunsMustAddUpToTheFrames) {

@@ -1,7 +1,11 @@
+#include "content/course_fingerprint.hpp"
 #include "content/game_registry.hpp"
 #include "content/level_run.hpp"
 #include "content/replay_world.hpp"
+#include "content/track.hpp"
 #include "engine/backend/headless/json_line.hpp"
+#include "game/replay/build_identity.hpp"
+#include "game/replay/replay_codec.hpp"
 #include "game/replay/replay_files.hpp"
 
 #include <filesystem>
@@ -79,6 +83,22 @@ TEST_P(ReplayResimulation, Level0DrivenByADriverAIComesBackTheSame) {
     again.step_to_end();
     EXPECT_EQ(again.total(), original.total);
     EXPECT_EQ(events.lines, original.lines);
+}
+
+// A header this build's own run of the level could not have: named before anything is driven.
+TEST(ReplayMismatch, NamesTheObjectiveALevelDoesNotHave) {
+    velmaro::replay run;
+    run.build = std::string(velmaro::build_identity());
+    run.level = "Level0";
+    run.track_fingerprint = course_fingerprint(track_file_path(run.level));
+    run.frame_seconds = 1.0f / 60.0f;
+    run.record({});
+    EXPECT_EQ(replay_mismatch(run), std::nullopt);
+    run.objective = velmaro::replay_objective::time;
+    const std::string expected = "the replay's objective 1 at offset " +
+                                 std::to_string(velmaro::replay_objective_offset(run)) +
+                                 " is not its level's, 0";
+    EXPECT_EQ(replay_mismatch(run), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, ReplayResimulation, ::testing::Values(false, true),
