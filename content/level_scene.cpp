@@ -6,6 +6,7 @@
 #include "content/ghost_car.hpp"
 #include "content/level_ui.hpp"
 #include "content/opponent_livery.hpp"
+#include "content/replay_world.hpp"
 #include "content/scene_sound.hpp"
 #include "content/track_world.hpp"
 #include "content/vehicle_binding.hpp"
@@ -228,7 +229,7 @@ void build_level_scene(engine::world& w, const track& t, game_setup setup) {
     }
     build_level_ui(w, gm, t, ghost_object);
 
-    const velmaro::replay_objective objective = velmaro::objective_of(gm.current_Level_Type);
+    const velmaro::replay_objective objective = objective_of(gm.current_Level_Type);
     w.create("Replay_Recorder")
         .add<velmaro::replay_recorder>(velmaro::replay_recorder::level_facts{
             t.data.scene, course_fingerprint(t.data.source), objective});

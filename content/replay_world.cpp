@@ -24,6 +24,11 @@ bool is_shipped_level(const std::string& level) {
 
 } // namespace
 
+velmaro::replay_objective objective_of(velmaro::LevelType type) {
+    return type == velmaro::LevelType::SimpleDrift ? velmaro::replay_objective::drift_total
+                                                   : velmaro::replay_objective::time;
+}
+
 std::optional<std::string> replay_mismatch(const velmaro::replay& run) {
     if (run.build != velmaro::build_identity()) {
         return "the replay was recorded by build \"" + run.build + "\", this is \"" +
@@ -37,7 +42,7 @@ std::optional<std::string> replay_mismatch(const velmaro::replay& run) {
     }
     velmaro::replay_objective objective{};
     try {
-        objective = velmaro::objective_of(load_track(run.level).data.level.current_Level_Type);
+        objective = objective_of(load_track(run.level).data.level.current_Level_Type);
     } catch (const std::exception& e) {
         return std::string("its level cannot be read: ") + e.what();
     }

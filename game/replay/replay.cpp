@@ -2,10 +2,6 @@
 
 namespace velmaro {
 
-replay_objective objective_of(LevelType type) {
-    return type == LevelType::SimpleDrift ? replay_objective::drift_total : replay_objective::time;
-}
-
 bool same_input(const engine::frame_input& a, const engine::frame_input& b) {
     return a.keys_down == b.keys_down && a.pointer_presses == b.pointer_presses &&
            a.named_presses == b.named_presses && a.axes.throttle == b.axes.throttle &&

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/input.hpp"
-#include "game/level_play/level_enums.hpp"
 
 #include <cstdint>
 #include <string>
@@ -12,9 +11,6 @@ namespace velmaro {
 // What a run is judged by: the level's drift total (more is better) or its time in frames
 // (fewer is better).
 enum class replay_objective : std::uint8_t { drift_total = 0, time = 1 };
-
-// A drift level's runs are judged by their total, the others' by their time.
-replay_objective objective_of(LevelType type);
 
 // Consecutive frames that had the same input.
 struct input_run {
