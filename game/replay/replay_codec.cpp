@@ -292,7 +292,8 @@ replay decode_replay(std::span<const std::uint8_t> bytes) {
     const std::size_t dt_at = r.offset();
     out.frame_seconds = r.f32("frame seconds");
     if (!(out.frame_seconds > 0 && out.frame_seconds <= 1)) {
-        reader::fail("frame seconds", dt_at, number(out.frame_seconds) + " is not in (0, 1]");
+        reader::fail("frame seconds", dt_at,
+                     number(static_cast<double>(out.frame_seconds)) + " is not in (0, 1]");
     }
     const std::size_t time_at = r.offset();
     out.start_time = r.f64("start time");
@@ -310,7 +311,7 @@ replay decode_replay(std::span<const std::uint8_t> bytes) {
     out.start_time_scale = r.f32("start time scale");
     if (!(out.start_time_scale > 0 && out.start_time_scale <= most_start_time_scale)) {
         reader::fail("start time scale", scale_at,
-                     number(out.start_time_scale) + " is not in (0, 1]");
+                     number(static_cast<double>(out.start_time_scale)) + " is not in (0, 1]");
     }
     const std::size_t objective_at = r.offset();
     const std::uint8_t objective = r.u8("objective");
