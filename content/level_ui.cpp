@@ -3,6 +3,7 @@
 #include "content/minimap_marker.hpp"
 #include "content/objective_words.hpp"
 #include "content/race_readout.hpp"
+#include "content/result_sheet.hpp"
 #include "content/ui_kit.hpp"
 #include "content/unsaved_notice.hpp"
 #include "engine/world.hpp"
@@ -19,20 +20,17 @@ namespace {
 using engine::rect;
 using velmaro::Game_Manager;
 
+// Centred, within the middle column the ads shown with a dialogue keep clear of.
 constexpr float dialogue_width = 900;
-constexpr float dialogue_height = 640;
-// Right of the native ad (700 layout units wide at the bottom left) that the pause and the
-// result dialogues show beside them, so the ad never covers a dialogue's buttons.
-constexpr float native_ad_width = 700;
-constexpr float dialogue_x = native_ad_width + 80;
+constexpr float dialogue_height = 720;
+constexpr float dialogue_x = (engine::layout_width - dialogue_width) / 2;
 constexpr float dialogue_y = (engine::layout_height - dialogue_height) / 2;
 constexpr float button_width = 260;
 constexpr float button_height = 96;
 constexpr float small_button = 110;
 constexpr float title_size = 64;
-constexpr float figure_size = 52;
 constexpr float drift_size = 96;
-constexpr float mark_size = 56;
+constexpr float mark_size = 46;
 constexpr float notice_size = 34;
 // Under a dialogue's title: a failed save is told in the result dialogues.
 constexpr rect unsaved_notice_area{0, 105, dialogue_width, 45};
@@ -116,20 +114,60 @@ void button_row(engine::world& w, engine::game_object& box, Game_Manager& gm,
     }
 }
 
-// A line of the result: its caption and a tick and a cross, one of which a check shows.
-void result_mark(engine::world& w, engine::game_object& box, const std::string& caption, float y,
-                 Game_Manager::object_ref& tick, Game_Manager::object_ref& cross,
-                 bool cross_first) {
-    ui_label(w, box, caption, {120, y, 520, 70}, caption, 44, engine::text_align::left);
-    auto& t = ui_panel(w, box, caption + " tick", {680, y, 70, 70}, palette::good);
-    ui_label(w, t, "tick mark", {0, 0, 70, 70}, "\xE2\x9C\x93", mark_size);
-    auto& c = ui_panel(w, box, caption + " cross", {680, y, 70, 70}, palette::bad);
-    ui_label(w, c, "cross mark", {0, 0, 70, 70}, "\xE2\x9C\x97", mark_size);
-    t.set_active(false);
-    c.set_active(cross_first);
-    tick = &t;
-    cross = &c;
-}
+// The lines of a result, top to bottom: a caption on the left, the figure on the right and,
+// on the failed dialogue, a tick or a cross at the end.
+constexpr float first_result_line = 160;
+constexpr float result_line_step = 62;
+constexpr float result_line_height = 56;
+constexpr float result_caption_size = 38;
+constexpr float result_figure_size = 42;
+constexpr float result_caption_x = 70;
+constexpr float result_caption_width = 330;
+constexpr float result_figure_x = 400;
+constexpr float result_figure_width = 340;
+constexpr float result_mark_x = 770;
+constexpr float restart_words_y = 532;
+
+class result_lines {
+public:
+    result_lines(engine::world& w, engine::game_object& box) : w_(w), box_(box) {}
+
+    engine::handle<engine::text> line(const std::string& name, const std::string& caption) {
+        const float y = first_result_line + result_line_step * static_cast<float>(count_++);
+        auto& row =
+            ui_panel(w_, box_, name, {0, y, dialogue_width, result_line_height}, {0, 0, 0, 0});
+        row_ = &row;
+        ui_label(w_, row, name + " caption",
+                 {result_caption_x, 0, result_caption_width, result_line_height}, caption,
+                 result_caption_size, engine::text_align::left, palette::muted);
+        auto& figure = ui_label(w_, row, name + " figure",
+                                {result_figure_x, 0, result_figure_width, result_line_height}, "",
+                                result_figure_size, engine::text_align::right);
+        figure.bold = true;
+        return &figure;
+    }
+
+    // A tick and a cross at the end of the last line; a check shows one of them.
+    void marks(Game_Manager::object_ref& tick, Game_Manager::object_ref& cross, bool cross_first) {
+        const rect mark{result_mark_x, 0, result_line_height, result_line_height};
+        auto& t = ui_panel(w_, *row_, row_->name() + " tick", mark, palette::good);
+        ui_label(w_, t, "tick mark", inside(mark), "\xE2\x9C\x93", mark_size);
+        auto& c = ui_panel(w_, *row_, row_->name() + " cross", mark, palette::bad);
+        ui_label(w_, c, "cross mark", inside(mark), "\xE2\x9C\x97", mark_size);
+        t.set_active(false);
+        c.set_active(cross_first);
+        tick = &t;
+        cross = &c;
+    }
+
+private:
+    static rect inside(rect r) { return {0, 0, r.width, r.height}; }
+
+    engine::world& w_;
+    engine::game_object& box_;
+    engine::game_object* row_ = nullptr;
+    int count_ = 0;
+};
 
 // Where the driving HUD's pieces sit. The top-left banner (800x125) and the native ad (700x550
 // at the bottom left) the ads place during a level stay clear, and the middle of the screen,
@@ -151,7 +189,9 @@ constexpr rect speed{810, 950, 300, 100};
 constexpr rect minimap{1630, 443, minimap_size, minimap_size};
 // The objective panel shows over the HUD before the start, between the native ad, the total,
 // the readouts on the right and the mini-map.
-constexpr rect objective{720, 280, 690, 520};
+constexpr rect objective{(engine::layout_width - 690) / 2, 280, 690, 520};
+// Under the drift total: the lap under way and the best so far.
+constexpr rect lap_time{40, 370, 420, 130};
 } // namespace hud
 
 constexpr engine::color hud_box{0.05f, 0.06f, 0.09f, 0.8f};
@@ -225,15 +265,25 @@ void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, 
         notice.set_active(false);
         readout.opponent_notice = &notice;
     }
+    auto& time_box = ui_panel(w, hud, "lap time box", hud::lap_time, hud_box);
+    readout.lap_time = &ui_label(w, time_box, "lap time text", {0, 5, hud::lap_time.width, 70},
+                                 "0:00.00", readout_size);
+    readout.lap_time->bold = true;
+    readout.best_lap = &ui_label(w, time_box, "best lap text", {0, 78, hud::lap_time.width, 45},
+                                 "BEST -", 32, engine::text_align::center, palette::muted);
     auto& speed_box = ui_panel(w, hud, "speed box", hud::speed, hud_box);
     readout.speed = &ui_label(w, speed_box, "speed text", inside(hud::speed), "", readout_size);
 
     if (t.data.level.current_Level_Type == velmaro::LevelType::flagCollection) {
         auto& flags = ui_panel(w, hud, "flag box", hud::flags, hud_box);
-        ui_label(w, flags, "flag caption", {20, 0, 150, hud::flags.height}, "FLAGS", 34,
-                 engine::text_align::left, palette::muted);
-        ui_label(w, flags, "Totalflagtext", {170, 0, 140, hud::flags.height}, "0", 64,
-                 engine::text_align::right, palette::accent);
+        ui_label(w, flags, "flag caption", {0, 2, hud::flags.width, 34},
+                 "FLAGS  \xC2\xB7  " + std::to_string(velmaro::flags_needed) + " NEEDED", 26,
+                 engine::text_align::center, palette::muted);
+        ui_label(w, flags, "Totalflagtext", {20, 34, 140, 64}, "0", 56, engine::text_align::right,
+                 palette::accent);
+        ui_label(w, flags, "flag total", {170, 34, 140, 64},
+                 "/ " + std::to_string(t.data.flags.size()), 44, engine::text_align::left,
+                 palette::muted);
     }
     ui_button(w, hud, "pause", hud::pause, "II", "onPauseClick",
               velmaro::level_operation(gm, "onPauseClick"), "", palette::button_alt);
@@ -301,48 +351,63 @@ void build_pause(engine::world& w, engine::game_object& canvas, Game_Manager& gm
     box.parent()->set_active(false);
 }
 
-void build_complete(engine::world& w, engine::game_object& canvas, Game_Manager& gm,
-                    const track& t) {
+// What the level asked and what the run reached: the drift total against the target, the
+// place and the gap at the line where there is an opponent, the flags where there are flags,
+// each lap's time and the best, and the cash the run earned. The failed dialogue marks each
+// part of the objective; its marks start out as what fails a level of this kind.
+result_sheet& build_result_lines(engine::world& w, engine::game_object& box, Game_Manager& gm,
+                                 const track& t, run_watch& watch, bool with_marks) {
+    const velmaro::LevelType type = t.data.level.current_Level_Type;
+    const bool race = gm.oppo_vehicles1.get() != nullptr;
+    auto& sheet = box.add<result_sheet>();
+    sheet.watch = &watch;
+    sheet.flag_count = t.data.flags.size();
+    result_lines lines(w, box);
+    sheet.drift = lines.line("result drift", "DRIFT TOTAL");
+    if (with_marks) {
+        lines.marks(gm.drift_points_tick, gm.drift_points_cross, true);
+    }
+    if (race) {
+        sheet.place = lines.line("result place", "POSITION");
+        if (with_marks) {
+            lines.marks(gm.position_tick, gm.position_cross, true);
+        }
+    }
+    if (type == velmaro::LevelType::flagCollection) {
+        sheet.flags = lines.line("result flags", "FLAGS");
+        if (with_marks) {
+            lines.marks(gm.flag_tick, gm.flag_cross, true);
+        }
+    }
+    sheet.laps = lines.line("result laps", "LAP TIMES");
+    sheet.best_lap = lines.line("result best lap", "BEST LAP");
+    sheet.cash = lines.line("result cash", "CASH EARNED");
+    return sheet;
+}
+
+void build_complete(engine::world& w, engine::game_object& canvas, Game_Manager& gm, const track& t,
+                    run_watch& watch) {
     auto& box = dialogue(w, canvas, "completeDialogue", "LEVEL COMPLETE", palette::good);
     gm.completeDialogue = box.parent();
     ui_unsaved_notice(w, box, "completeDialogue unsaved", unsaved_notice_area, notice_size);
-    ui_label(w, box, "drift caption", {120, 150, 400, 70}, "Drift points", 44,
-             engine::text_align::left, palette::muted);
-    gm.Current_Skid_Points = &ui_label(w, box, "Current_Skid_Points", {480, 150, 300, 70}, "",
-                                       figure_size, engine::text_align::right);
-    ui_label(w, box, "cash caption", {120, 240, 400, 70}, "Cash", 44, engine::text_align::left,
-             palette::muted);
-    gm.Total_Skid_Points = &ui_label(w, box, "Total_Skid_Points", {480, 240, 300, 70}, "",
-                                     figure_size, engine::text_align::right, palette::accent);
-    if (t.data.level.current_Level_Type == velmaro::LevelType::flagCollection) {
-        ui_label(w, box, "flags caption", {120, 330, 400, 70}, "Flags", 44,
-                 engine::text_align::left, palette::muted);
-        gm.flagCollected_text_Completed =
-            &ui_label(w, box, "flagCollected_text_Completed", {480, 330, 300, 70}, "", figure_size,
-                      engine::text_align::right);
-    }
+    build_result_lines(w, box, gm, t, watch, false);
+    // Both restarts of this dialogue load the level afresh.
     button_row(w, box, gm,
                {{"NEXT", "onNextClick", button_keys::confirm},
-                {"REPLAY", "onRestartLevel", {}},
+                {"PLAY AGAIN", "onRestartLevel", {}},
                 {"MENU", "onMenuClick", button_keys::back}});
     box.parent()->set_active(false);
 }
 
-void build_failed(engine::world& w, engine::game_object& canvas, Game_Manager& gm, const track& t) {
+void build_failed(engine::world& w, engine::game_object& canvas, Game_Manager& gm, const track& t,
+                  run_watch& watch) {
     auto& box = dialogue(w, canvas, "failedDialogue", "LEVEL FAILED", palette::bad);
     gm.failedDialogue = box.parent();
     ui_unsaved_notice(w, box, "failedDialogue unsaved", unsaved_notice_area, notice_size);
-    const velmaro::LevelType type = t.data.level.current_Level_Type;
-    // Before a check sets them, the marks say what fails a level of this kind.
-    result_mark(w, box, "Drift target", 160, gm.drift_points_tick, gm.drift_points_cross, true);
-    result_mark(w, box, "Race position", 250, gm.position_tick, gm.position_cross,
-                type != velmaro::LevelType::SimpleDrift);
-    result_mark(w, box, "Flags", 340, gm.flag_tick, gm.flag_cross,
-                type == velmaro::LevelType::flagCollection);
-    if (type == velmaro::LevelType::flagCollection) {
-        gm.flagCollected_text = &ui_label(w, box, "flagCollected_text", {480, 420, 300, 60}, "", 44,
-                                          engine::text_align::right);
-    }
+    build_result_lines(w, box, gm, t, watch, true);
+    ui_label(w, box, "restart words", {0, restart_words_y, dialogue_width, 44},
+             "RETRY: back to the start at once     RELOAD: load the level afresh", 30,
+             engine::text_align::center, palette::muted);
     button_row(w, box, gm,
                {{"RETRY", "onRestartClick", button_keys::confirm},
                 {"RELOAD", "onRestartLevel", {}},
@@ -398,11 +463,12 @@ void build_loading(engine::world& w, engine::game_object& canvas, Game_Manager& 
 void build_level_ui(engine::world& w, Game_Manager& gm, const track& t,
                     const engine::handle<engine::game_object>& ghost) {
     auto& canvas = ui_canvas(w, "Canvas");
+    auto& watch = canvas.add<run_watch>();
     build_hud(w, canvas, gm, t, ghost);
     build_objective(w, canvas, gm, t);
     build_pause(w, canvas, gm);
-    build_complete(w, canvas, gm, t);
-    build_failed(w, canvas, gm, t);
+    build_complete(w, canvas, gm, t, watch);
+    build_failed(w, canvas, gm, t, watch);
     build_respawn(w, canvas, gm);
     build_loading(w, canvas, gm);
 }

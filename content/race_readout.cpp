@@ -1,5 +1,7 @@
 #include "content/race_readout.hpp"
 
+#include "content/result_sheet.hpp"
+#include "engine/world_services.hpp"
 #include "game/laps/lap_system.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "vehicle/vehicle_controller.hpp"
@@ -43,6 +45,13 @@ void race_readout::late_update() {
     const int player_laps = laps != nullptr ? laps->laps_completed() : 0;
     if (lap) {
         lap->value = lap_caption(player_laps, gm->total_Laps);
+    }
+    const velmaro::lap_clock& clock = gm->lap_times();
+    if (lap_time) {
+        lap_time->value = time_caption(clock.current(services().time()));
+    }
+    if (best_lap) {
+        best_lap->value = "BEST " + (clock.best() ? time_caption(*clock.best()) : std::string("-"));
     }
     if (const auto* controller = car.get<vehicle::vehicle_controller>(); speed && controller) {
         speed->value = speed_caption(controller->speed());

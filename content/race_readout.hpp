@@ -26,13 +26,15 @@ bool opponent_finished(int player_laps, int opponent_laps, int total_laps);
 // "123 km/h".
 std::string speed_caption(float kmh);
 
-// Keeps the driving HUD's lap, speed and race readouts up with the level's cars; readouts it
-// has no label for stay unwritten.
+// Keeps the driving HUD's lap, lap time, speed and race readouts up with the level's cars; readouts
+// it has no label for stay unwritten.
 class race_readout : public engine::component {
 public:
     engine::handle<engine::text> lap;
     engine::handle<engine::text> speed;
     engine::handle<engine::text> place;
+    engine::handle<engine::text> lap_time;
+    engine::handle<engine::text> best_lap;
     engine::handle<engine::game_object> opponent_notice;
 
     void late_update() override;

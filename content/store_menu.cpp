@@ -39,9 +39,9 @@ constexpr float second_row = 180;
 constexpr float third_row = 300;
 constexpr float left = 40;
 
-// The settings and quit dialogues stand right of the middle: the native ad that opens with
-// them takes the left of the screen.
-constexpr engine::rect settings_area{800, 170, 900, 740};
+// The settings and quit dialogues stand in the middle; the native ad that opens with them keeps
+// to the room at the side.
+constexpr engine::rect settings_area{(engine::layout_width - 900) / 2, 170, 900, 740};
 constexpr float settings_caption_x = 80;
 constexpr float settings_control_x = 440;
 constexpr float settings_control_width = 380;
@@ -52,7 +52,7 @@ constexpr float music_row = 370;
 constexpr float ghost_row = 490;
 constexpr engine::rect close_settings{300, 620, 300, 100};
 
-constexpr engine::rect quit_area{900, 330, 700, 420};
+constexpr engine::rect quit_area{(engine::layout_width - 700) / 2, 330, 700, 420};
 constexpr engine::rect quit_yes{60, 270, 270, 110};
 constexpr engine::rect quit_no{370, 270, 270, 110};
 

@@ -20,6 +20,10 @@ struct picture;
 // Size of the reference canvas every screen is laid out on (16:9); the window scales it.
 constexpr float layout_width = 1920;
 constexpr float layout_height = 1080;
+// Dialogues are centred and stay within this middle column; ads shown with them keep to the
+// room on either side.
+constexpr float dialogue_column_width = 1000;
+constexpr float side_room_width = (layout_width - dialogue_column_width) / 2;
 
 struct rect {
     float x = 0;

@@ -41,7 +41,7 @@ void tag(engine::render::brush& b, float x, float y) {
 }
 
 void banner(engine::render::brush& b, const velmaro::banner_request& r, bool native) {
-    const engine::rect a = banner_area(r);
+    const engine::rect a = native ? native_area(r) : banner_area(r);
     b.fill_rect(a, native ? native_face : banner_face);
     b.stroke_rect(a, 3, ink);
     tag(b, a.x, a.y);
@@ -138,9 +138,9 @@ void full_screen(engine::render::brush& b, const full_screen_view& v, const ad_s
 
 } // namespace
 
-engine::rect banner_area(const velmaro::banner_request& r) {
-    const float w = static_cast<float>(r.size.width) * layout_per_dp;
-    const float h = static_cast<float>(r.size.height) * layout_per_dp;
+namespace {
+
+engine::rect placed(const velmaro::banner_request& r, float w, float h) {
     const float dy = static_cast<float>(r.vertical_margin) * layout_per_dp;
     float x = 0;
     float y = 0;
@@ -182,6 +182,20 @@ engine::rect banner_area(const velmaro::banner_request& r) {
     return {x, y, w, h};
 }
 
+} // namespace
+
+engine::rect banner_area(const velmaro::banner_request& r) {
+    return placed(r, static_cast<float>(r.size.width) * layout_per_dp,
+                  static_cast<float>(r.size.height) * layout_per_dp);
+}
+
+engine::rect native_area(const velmaro::banner_request& r) {
+    const float w = static_cast<float>(r.size.width) * layout_per_dp;
+    const float h = static_cast<float>(r.size.height) * layout_per_dp;
+    const float scale = w > 0 ? std::min(1.0f, engine::side_room_width / w) : 1.0f;
+    return placed(r, w * scale, h * scale);
+}
+
 void draw_ads(const ad_display& shown, const ad_settings& settings, engine::render::brush& b) {
     for (const auto& [name, r] : shown.banners) {
         banner(b, r, false);
@@ -215,12 +229,11 @@ bool ad_takes_press(const ad_display& shown, engine::vec2 point) {
     if (!shown.full_screen.empty()) {
         return true;
     }
-    const auto on = [&](const auto& banners) {
-        return std::any_of(banners.begin(), banners.end(), [&](const auto& entry) {
-            return banner_area(entry.second).contains(point);
-        });
+    const auto on = [&](const auto& banners, auto area) {
+        return std::any_of(banners.begin(), banners.end(),
+                           [&](const auto& entry) { return area(entry.second).contains(point); });
     };
-    return on(shown.banners) || on(shown.native_banners);
+    return on(shown.banners, banner_area) || on(shown.native_banners, native_area);
 }
 
 void draw_world_ads(engine::world& w, engine::render::brush& b) {

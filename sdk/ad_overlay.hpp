@@ -36,5 +36,8 @@ bool world_ads_take_press(engine::world& w, engine::vec2 point);
 
 // Where a banner of the request sits on the 1920x1080 canvas.
 engine::rect banner_area(const velmaro::banner_request& r);
+// Where a native ad sits: as a banner, made smaller where its size would not fit the room
+// beside the dialogue it goes with (keeping its shape), so it never covers the dialogue.
+engine::rect native_area(const velmaro::banner_request& r);
 
 } // namespace sdk

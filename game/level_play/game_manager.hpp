@@ -6,6 +6,7 @@
 #include "engine/math.hpp"
 #include "engine/prefab.hpp"
 #include "engine/ui.hpp"
+#include "game/laps/lap_clock.hpp"
 #include "game/laps/lap_referee.hpp"
 #include "game/level_play/level_enums.hpp"
 #include "game/platform/vehicle_surface.hpp"
@@ -164,6 +165,8 @@ public:
     bool driving_started() const { return driving_started_; }
     // How often the level was restarted in place.
     int restarts() const { return restarts_; }
+    // The player's lap times since the tap to continue or the last restart in place.
+    const lap_clock& lap_times() const { return lap_clock_; }
 
     // The lap referee (lap_ends.cpp).
     std::int32_t checkpoints_per_lap() const override;
@@ -227,6 +230,7 @@ private:
     start_pose oppo3_start_;
     // The player has tapped to continue: the race is on.
     bool driving_started_ = false;
+    lap_clock lap_clock_;
     bool result_shown_ = false;
     int restarts_ = 0;
     engine::handle<revive_reward> revive_reward_;

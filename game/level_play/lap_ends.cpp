@@ -1,3 +1,4 @@
+#include "engine/world_services.hpp"
 #include "game/laps/lap_system.hpp"
 #include "game/level_play/car_parts.hpp"
 #include "game/level_play/game_manager.hpp"
@@ -24,6 +25,7 @@ std::int32_t Game_Manager::pick_flag() {
 }
 
 void Game_Manager::player_lap_ended(std::int32_t lap) {
+    lap_clock_.lap_ended(services().time());
     const std::int32_t player = Lap_System::player_Position;
     const std::int32_t opponent = Lap_System::opponent_Position;
     if (current_Level_Type == LevelType::flagCollection) {

@@ -118,6 +118,7 @@ void Game_Manager::Tap_ToContinue() {
     car_body().set_constraints(engine::constraints::none);
     set_status(GameStatus::Game_Play);
     driving_started_ = true;
+    lap_clock_.start(services().time());
     Start_engine();
 }
 

@@ -88,8 +88,12 @@ void Game_Manager::reset_all() {
     if (Current_Skid_Points) {
         Current_Skid_Points->value.clear();
     }
+    // The HUD's total starts again from nothing scored, as at the level's start.
     if (Totalskid_text) {
-        Totalskid_text->value.clear();
+        Totalskid_text->value = "0";
+    }
+    if (driving_started_) {
+        lap_clock_.start(services().time());
     }
 
     // No respawn while the cars are held at the start.

@@ -147,7 +147,7 @@ std::vector<ct::named_area> ad_areas() {
     return {{"banner", sdk::banner_area({"banner", velmaro::admob_ads::banner_size,
                                          velmaro::ad_position::top_left,
                                          velmaro::admob_ads::vertical_margin, "banner"})},
-            {"native ad", sdk::banner_area({"native", velmaro::admob_ads::native_size,
+            {"native ad", sdk::native_area({"native", velmaro::admob_ads::native_size,
                                             velmaro::ad_position::bottom_left,
                                             velmaro::admob_ads::vertical_margin, "native"})}};
 }

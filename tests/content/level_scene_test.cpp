@@ -1,5 +1,6 @@
 #include "content/level_run.hpp"
 #include "content/level_scene.hpp"
+#include "content/result_sheet.hpp"
 #include "engine/audio.hpp"
 #include "engine/files.hpp"
 #include "game/laps/lap_system.hpp"
@@ -26,8 +27,22 @@ velmaro::player_data saved(const level_run& run) {
         engine::read_file(run.data_dir() / "Velmaro.dat", velmaro::max_save_file_bytes));
 }
 
-std::string text_of(const velmaro::Game_Manager::text_ref& t) {
-    return t ? t->value : "<none>";
+const engine::game_object* named_below(const engine::game_object& o, const std::string& name) {
+    for (const engine::game_object* c : o.children()) {
+        if (c->name() == name) {
+            return c;
+        }
+        if (const engine::game_object* deeper = named_below(*c, name)) {
+            return deeper;
+        }
+    }
+    return nullptr;
+}
+
+// A figure of a result dialogue's line, by the line's name.
+std::string figure_of(const velmaro::Game_Manager::object_ref& dialogue, const std::string& line) {
+    const engine::game_object* o = named_below(*dialogue, line + " figure");
+    return o != nullptr ? o->get<engine::text>()->value : "<no " + line + ">";
 }
 
 TEST(LevelScenes, AutopilotCompletesLevel0AndIsPaid) {
@@ -35,11 +50,13 @@ TEST(LevelScenes, AutopilotCompletesLevel0AndIsPaid) {
     run.start_level("Level0");
     ASSERT_TRUE(run.run_until([&] { return run.level().completeDialogue->active_self(); },
                               level_frame_limit));
+    run.frame(); // the dialogue's lines fill from its first frame up
     auto& gm = run.level();
     const int total = gm.drift_total();
     EXPECT_GE(total, gm.target_Skid_Points);
-    EXPECT_EQ(text_of(gm.Current_Skid_Points), std::to_string(total));
-    EXPECT_EQ(text_of(gm.Total_Skid_Points), std::to_string(total));
+    EXPECT_EQ(figure_of(gm.completeDialogue, "result drift"),
+              against_target(total, gm.target_Skid_Points));
+    EXPECT_EQ(figure_of(gm.completeDialogue, "result cash"), cash_caption(total));
     const auto progress = saved(run);
     EXPECT_EQ(progress.lev[1], 1) << "level 1 unlocked";
     EXPECT_EQ(progress.t_C, total) << "the level's drift total is paid as cash";
@@ -63,7 +80,8 @@ TEST(LevelScenes, Level7PaysNothingButSavesTheUnlock) {
     const auto progress = saved(run);
     EXPECT_EQ(progress.t_C, 0);
     EXPECT_EQ(progress.lev[8], 1);
-    EXPECT_EQ(text_of(run.level().Total_Skid_Points), "0");
+    run.frame();
+    EXPECT_EQ(figure_of(run.level().completeDialogue, "result cash"), "+0");
 }
 
 TEST(LevelScenes, OpponentWithABigHeadStartWins) {

@@ -152,7 +152,7 @@ TEST(Restart, StartsTheLevelAfreshLapsFlagsAndDriftIncluded) {
     EXPECT_EQ(Game_Manager::skid_points, 0);
     EXPECT_EQ(s.skid_text->value, "");
     EXPECT_EQ(s.skid_text->color, engine::color::white());
-    EXPECT_EQ(s.total_text->value, "");
+    EXPECT_EQ(s.total_text->value, "0") << "the HUD's total reads 0 again, not nothing";
     EXPECT_FALSE(s.drift_bg->active_self());
     EXPECT_FALSE(s.gm->is_routine_running("redDelay"));
 
