@@ -19,8 +19,7 @@ constexpr int hundredths_per_second = 100;
 constexpr int seconds_per_minute = 60;
 
 // Checkpoints passed since the start: whole laps and the lap under way.
-std::size_t steps_of(const engine::game_object& car, std::int32_t position,
-                     std::int32_t per_lap) {
+std::size_t steps_of(const engine::game_object& car, std::int32_t position, std::int32_t per_lap) {
     const auto* laps = car.get<velmaro::Lap_System>();
     const int done = laps != nullptr ? laps->laps_completed() : 0;
     return static_cast<std::size_t>(std::max(0, done * per_lap + position));
@@ -67,8 +66,8 @@ std::string against_target(std::int32_t total, std::int32_t target) {
 }
 
 std::string flags_caption(std::int32_t picked, std::size_t flags, std::int32_t needed) {
-    return std::to_string(picked) + " / " + std::to_string(flags) + " (" +
-           std::to_string(needed) + " needed)";
+    return std::to_string(picked) + " / " + std::to_string(flags) + " (" + std::to_string(needed) +
+           " needed)";
 }
 
 std::string place_and_gap(int place, std::optional<double> gap) {

@@ -111,8 +111,7 @@ TEST(ResultLines, ARaceWonTellsThePlaceTheGapAndTheLaps) {
     EXPECT_NE(place.find(" s ahead"), std::string::npos) << place;
     ASSERT_EQ(gm.lap_times().laps().size(), 2u);
     EXPECT_EQ(figure(gm.completeDialogue, "result laps"), laps_caption(gm.lap_times().laps()));
-    EXPECT_EQ(figure(gm.completeDialogue, "result best lap"),
-              time_caption(*gm.lap_times().best()));
+    EXPECT_EQ(figure(gm.completeDialogue, "result best lap"), time_caption(*gm.lap_times().best()));
     EXPECT_EQ(figure(gm.completeDialogue, "result drift"),
               against_target(gm.drift_total(), gm.target_Skid_Points));
 }
