@@ -143,7 +143,8 @@ TEST(LapClock, CountsGameTimeFromTheTapAndAReplayGivesTheSameTimes) {
     EXPECT_GT(laps[0], paused_at) << "the first lap went on after the pause";
 
     const velmaro::replay recorded = velmaro::read_replay_file(best);
-    replay_world again(recorded, test_support::scratch_dir() / "lap_clock_replay");
+    replay_world again(recorded, test_support::scratch_dir() / "lap_clock_replay",
+                       content::register_game);
     ASSERT_TRUE(again.begin());
     again.step_to_end();
     const auto* replayed = velmaro::Game_Manager::instance.get();
