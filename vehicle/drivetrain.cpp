@@ -11,6 +11,8 @@ constexpr float idle_torque_share = 0.6f;
 constexpr float redline_torque_share = 0.75f;
 // A gear change needs the wheels to agree: no shifting below this ground speed.
 constexpr float min_shift_speed = 1.0f; // m/s
+// Share of peak torque the engine's friction and pumping take with the throttle closed.
+constexpr float closed_throttle_torque_share = 0.12f;
 
 } // namespace
 
@@ -61,6 +63,11 @@ void drivetrain::update(float wheel_ground_speed, float throttle, bool running) 
     } else if (rpm_ < p_->shift_down_rpm && gear_ > 1) {
         --gear_;
     }
+}
+
+float drivetrain::engine_brake_force() const {
+    const float torque = p_->peak_torque * closed_throttle_torque_share;
+    return torque * std::abs(ratio()) * p_->final_drive / p_->wheel_radius;
 }
 
 float drivetrain::drive_force(float throttle) const {

@@ -20,6 +20,9 @@ public:
     void update(float wheel_ground_speed, float throttle, bool running);
     // Force at the driven wheels (both together) for a throttle from 0 to 1.
     float drive_force(float throttle) const;
+    // Force at the driven wheels (both together) that the engine holds the car back with in
+    // gear while the throttle is closed: what slows a car left alone to a stop.
+    float engine_brake_force() const;
     // Share of peak torque the engine gives at rpm.
     static float torque_share(const drivetrain_params& p, float rpm);
 

@@ -32,6 +32,10 @@ constexpr float cap_relaxation = 0.5f;
 // Drive fades out over this share of the top speed below it.
 constexpr float cap_fade_share = 0.005f;
 constexpr float min_assist_speed = 3.0f; // m/s
+// The engine's hold on a car off the throttle: all of it up to the first speed, none from the
+// second on.
+constexpr float engine_brake_full_speed = 30 / kmh_per_mps;
+constexpr float engine_brake_fade_speed = 50 / kmh_per_mps;
 constexpr float min_effect_speed = 2.0f; // m/s: slower than this leaves no marks
 // The screech is heard from the drift's first step and grows with the slip.
 constexpr float skid_sound_floor = 0.3f; // volume at the drift threshold
@@ -324,6 +328,15 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
                              {speed, v_long, body_->touching_solid()});
 
     force = force - v * (p.drag * speed) - v * p.rolling_resistance;
+    // Off the throttle the engine holds the car back in gear, fading out as the pedal is
+    // touched, so a car left alone slows to a stop instead of rolling on. It acts along the
+    // car's axis, and only at town speeds: a lift at speed, in a slide, feels as it did.
+    const float lift = clamp01(1 - throttle / pedal_touched);
+    const float low_speed = clamp01((engine_brake_fade_speed - speed) /
+                                    (engine_brake_fade_speed - engine_brake_full_speed));
+    const float hold = std::min(gearbox_.engine_brake_force() * lift * clutch * low_speed,
+                                std::abs(v_long) * p.mass * stop_relaxation / dt);
+    force = force - fwd * (v_long > 0 ? hold : -hold);
     if (speed > top && speed > 0) {
         force = force - v * (p.mass * (speed - top) / speed / dt * cap_relaxation);
     }
