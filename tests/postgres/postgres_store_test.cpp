@@ -4,6 +4,7 @@
 #include "fresh_database.hpp"
 #include "game/replay/replay_codec.hpp"
 #include "server/postgres_store.hpp"
+#include "server/support/fault_run.hpp"
 #include "server/support/recorded_runs.hpp"
 #include "server/support/scores_process.hpp"
 #include "server/support/store_rules.hpp"
@@ -13,6 +14,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -76,6 +78,23 @@ TEST(PostgresScores, AFrontAndTwoWorkersRankAPlayedRunAndRefuseAForgedOne) {
     const auto ghost = client.Get(played + "/replay");
     EXPECT_EQ(ghost->body,
               std::string(server_test::player_run().begin(), server_test::player_run().end()));
+}
+
+TEST(PostgresScores, KilledFrontsAndWorkersLoseNoAcceptedRun) {
+    const auto t = server_test::run_with_faults(
+        test_support::scratch_dir(), {"--postgres", postgres_test::fresh_database()}, 11);
+    std::cout << "accepted " << t.accepted << ", ranked " << t.ranked << ", refused " << t.refused
+              << ", pending " << t.pending << "; front killed " << t.front_kills
+              << " times, a worker " << t.worker_kills << '\n';
+    EXPECT_GT(t.accepted, 20);
+    EXPECT_GE(t.front_kills, 2);
+    EXPECT_GE(t.worker_kills, 2);
+    EXPECT_EQ(t.pending, 0) << "lost";
+    EXPECT_EQ(t.repeated, 0);
+    EXPECT_EQ(t.ranked + t.refused, t.accepted);
+    EXPECT_EQ(t.players_ranked_twice, 0);
+    EXPECT_EQ(t.forged_ranked, 0);
+    EXPECT_GT(t.ranked, 0);
 }
 
 } // namespace
