@@ -1,6 +1,7 @@
 #include "level_play/level_scene.hpp"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -95,6 +96,42 @@ TEST(LapSystem, EachStepBackKeepsTheWarningUpForThreeSecondsMore) {
     EXPECT_TRUE(warning_shown(s));
     s.frames(10);
     EXPECT_FALSE(warning_shown(s));
+}
+
+// A hide scheduled before a forward step, or at the other value across the start line, must not
+// cut the latest warning short.
+TEST(LapSystem, AnEarlierWarningsHideNeverCutsTheLatestShort) {
+    struct gate {
+        int frames_before;
+        int checkpoint;
+    };
+    struct warning_case {
+        const char* what;
+        std::vector<gate> gates; // after 1, 2, 3 in order; the last one a backward step
+    };
+    const warning_case cases[] = {
+        {"back, forward, back", {{0, 2}, {50, 3}, {120, 2}}},
+        {"back across the start line twice", {{0, 2}, {0, 1}, {30, 5}, {90, 4}}},
+    };
+    for (const warning_case& c : cases) {
+        level_scene s({.positions = 5});
+        s.start_driving();
+        Lap_System& laps = s.car_laps();
+        for (int b : {1, 2, 3}) {
+            s.enter_checkpoint(laps, b);
+        }
+        for (const gate& g : c.gates) {
+            s.frames(g.frames_before);
+            s.enter_checkpoint(laps, g.checkpoint);
+        }
+        int shown_frames = 0;
+        while (warning_shown(s) && shown_frames < 400) {
+            s.frames(1);
+            ++shown_frames;
+        }
+        // Three seconds of scaled time: 180 frames, give or take the frame the hide falls in.
+        EXPECT_NEAR(shown_frames, 180, 1) << c.what;
+    }
 }
 
 TEST(LapSystem, BackwardsAcrossTheStartLineWarnsAtTheSecondCheckpoint) {
