@@ -17,6 +17,9 @@ void Game_Manager::set_status(GameStatus status) {
     }
     current_Status = status;
     services().events().emit("state", {{"status", to_string(status)}});
+    if (status == GameStatus::Game_Complete || status == GameStatus::Game_Failed) {
+        close_respawn_for_result();
+    }
 }
 
 void Game_Manager::update() {
@@ -38,10 +41,17 @@ bool Game_Manager::result_decided() const {
            current_Status == GameStatus::Game_Failed;
 }
 
+bool Game_Manager::awaiting_result_dialogue() const {
+    return result_decided() && !completeDialogue->active_self() && !failedDialogue->active_self();
+}
+
 void Game_Manager::handle_back_key() {
     // Under the loading screen the level is being left: the key has nothing to pause.
     if (!services().input().back_key_down() ||
         (loading_panel && loading_panel->active_in_hierarchy())) {
+        return;
+    }
+    if (awaiting_result_dialogue()) {
         return;
     }
     if (current_Status == GameStatus::Game_Revive) {

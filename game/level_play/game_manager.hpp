@@ -204,6 +204,11 @@ private:
     // A result, once decided (set and not yet shown, or shown), is the level's last: no later
     // check or completion replaces it until the restart.
     bool result_decided() const;
+    // Decided, and its dialogue not up yet (the completion's run-out): the respawn, the video,
+    // the pause and the restarts are out of reach until the dialogue shows.
+    bool awaiting_result_dialogue() const;
+    // A result decided while the respawn dialogue is open closes it: the car's run is over.
+    void close_respawn_for_result();
     // The routines a respawn dialogue halts: the pending drift commit (it goes on with the next
     // drift) and a video request. The restart's holds and the result routines run on.
     void stop_respawn_routines();

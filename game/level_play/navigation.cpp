@@ -15,6 +15,9 @@ constexpr float next_loading_delay = 4.0f;
 } // namespace
 
 void Game_Manager::onPauseClick() {
+    if (awaiting_result_dialogue()) {
+        return;
+    }
     set_status(GameStatus::Game_Pause);
     isPause = !isPause;
     if (isPause) {
@@ -28,6 +31,9 @@ void Game_Manager::onPauseClick() {
 }
 
 void Game_Manager::onResumeClick() {
+    if (awaiting_result_dialogue()) {
+        return;
+    }
     set_status(GameStatus::Game_Play);
     world().set_time_scale(1.0f);
     start_routine("time_Scale1", time_Scale1());
@@ -38,6 +44,9 @@ void Game_Manager::onResumeClick() {
 }
 
 void Game_Manager::onMenuClick() {
+    if (awaiting_result_dialogue()) {
+        return;
+    }
     world().set_time_scale(1.0f);
     start_routine("time_Scale1", time_Scale1());
     object_status(loading_panel, true);
@@ -46,6 +55,9 @@ void Game_Manager::onMenuClick() {
 }
 
 void Game_Manager::onNextClick() {
+    if (awaiting_result_dialogue()) {
+        return;
+    }
     world().set_time_scale(1.0f);
     start_routine("time_Scale1", time_Scale1());
     Camera_Manager::camera_NO = 1;
@@ -63,6 +75,9 @@ void Game_Manager::start_loading() {
 }
 
 void Game_Manager::onRestartClick() {
+    if (awaiting_result_dialogue()) {
+        return;
+    }
     world().set_time_scale(1.0f);
     stop_routine("time_Scale0");
     start_routine("time_Scale1", time_Scale1());
@@ -76,6 +91,9 @@ void Game_Manager::onRestartClick() {
 }
 
 void Game_Manager::onRestartLevel() {
+    if (awaiting_result_dialogue()) {
+        return;
+    }
     world().set_time_scale(1.0f);
     start_routine("time_Scale1", time_Scale1());
     world().load_scene(world().active_scene_index());

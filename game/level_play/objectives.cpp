@@ -6,7 +6,10 @@ void Game_Manager::Check_Target_Skid_Points() {
     if (result_decided()) {
         return;
     }
-    if (Totalskid_points >= target_Skid_Points && current_Status == GameStatus::Game_Play) {
+    // The respawn dialogue open at the line does not take the lap from a car that drove it.
+    const bool driving =
+        current_Status == GameStatus::Game_Play || current_Status == GameStatus::Game_Revive;
+    if (Totalskid_points >= target_Skid_Points && driving) {
         set_status(GameStatus::Game_Complete);
         return;
     }

@@ -38,7 +38,8 @@ constexpr float video_request_steps = 50.0f;
 void Game_Manager::respawn_vehicle() {
     // Only while driving: before the tap the car is still being placed, and an ended level,
     // a pause or an open dialogue has no car to respawn.
-    if (!isRespawn || !driving_started_ || current_Status != GameStatus::Game_Play) {
+    if (!isRespawn || !driving_started_ || current_Status != GameStatus::Game_Play ||
+        awaiting_result_dialogue()) {
         return;
     }
     set_status(GameStatus::Halt);
@@ -74,6 +75,15 @@ void Game_Manager::Respawn_dialogue(bool status) {
     respawnDialogue->set_active(status);
 }
 
+void Game_Manager::close_respawn_for_result() {
+    if (!respawnDialogue->active_self()) {
+        return;
+    }
+    stop_routine("loadingVideo_text");
+    set_loading_text(loading_text, "");
+    respawnDialogue->set_active(false);
+}
+
 void Game_Manager::stop_respawn_routines() {
     stop_routine("skid_CountDelay");
     stop_routine("loadingVideo_text");
@@ -93,19 +103,25 @@ void Game_Manager::return_to_driving() {
 }
 
 void Game_Manager::Revive_chance() {
+    if (awaiting_result_dialogue()) {
+        return;
+    }
     start_respawn_delay();
     controller_of(*current_car).request_routine("rest_position");
     return_to_driving();
 }
 
 void Game_Manager::grant_revive_reward() {
+    if (awaiting_result_dialogue()) {
+        return;
+    }
     // The video's request started the respawn's delay.
     controller_of(*current_car).request_routine("rest_position");
     return_to_driving();
 }
 
 void Game_Manager::close_respawn_dialogue() {
-    if (current_Status != GameStatus::Game_Revive) {
+    if (current_Status != GameStatus::Game_Revive || awaiting_result_dialogue()) {
         return;
     }
     start_respawn_delay();
@@ -113,6 +129,9 @@ void Game_Manager::close_respawn_dialogue() {
 }
 
 void Game_Manager::watch_videoTo_Revice() {
+    if (awaiting_result_dialogue()) {
+        return;
+    }
     stop_routine("loadingVideo_text");
     set_loading_text(loading_text, "");
     start_routine("loadingVideo_text", loadingVideo_text());

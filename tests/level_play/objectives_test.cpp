@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         objective_case{"drift target met while driving", check::target, SimpleDrift, true, 0, 0,
                        false, Game_Play, Game_Complete, "------"},
-        objective_case{"met, but in the respawn dialogue", check::target, SimpleDrift, true, 0, 0,
-                       false, Game_Revive, Game_Failed, "------"},
+        objective_case{"met, with the respawn dialogue open", check::target, SimpleDrift, true, 0,
+                       0, false, Game_Revive, Game_Complete, "------"},
         objective_case{"met, but the level is over", check::target, SimpleDrift, true, 0, 0, false,
                        Halt, Game_Failed, "------"},
         objective_case{"drift target missed", check::target, SimpleDrift, false, 0, 0, false,

@@ -224,7 +224,8 @@ TEST(Restart, BeforeThePlayersCarExistsTheRestartLeavesTheStartToFinish) {
     EXPECT_EQ(s.car_body().frozen(), engine::constraints::none);
 }
 
-TEST(Restart, DuringTheCompletionsRunOutCallsOffThatResult) {
+// Decided is decided: the restart waits for the result's dialogue, and the result is paid.
+TEST(Restart, IsOutOfReachDuringTheCompletionsRunOutWhichIsPaid) {
     level_scene s({.progress_store = true});
     velmaro::Data_Utility::Total_Cash = 0;
     s.start_driving();
@@ -233,12 +234,12 @@ TEST(Restart, DuringTheCompletionsRunOutCallsOffThatResult) {
     s.frames(16);
     s.frames(30); // the run-out of a completed level
     s.gm->onRestartClick();
+    EXPECT_EQ(s.gm->restarts(), 0);
+    EXPECT_EQ(s.gm->current_Status, GameStatus::Halt);
     s.frames(120);
-    EXPECT_FALSE(s.complete->active_self());
-    EXPECT_FALSE(Game_Manager::isLoadingADShow);
-    EXPECT_EQ(s.w.time_scale(), 1.0f);
-    EXPECT_EQ(s.gm->current_Status, GameStatus::Game_Play);
-    EXPECT_EQ(velmaro::Data_Utility::Total_Cash, 0) << "the called-off result pays nothing";
+    EXPECT_TRUE(s.complete->active_self());
+    EXPECT_TRUE(Game_Manager::isLoadingADShow);
+    EXPECT_EQ(velmaro::Data_Utility::Total_Cash, 2000) << "a 400-point drift, paid";
 }
 
 } // namespace
