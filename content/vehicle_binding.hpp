@@ -26,6 +26,8 @@ public:
     void set_steer_rates(float min_rate, float max_rate) override {
         car().set_steer_rates(min_rate, max_rate);
     }
+    const vehicle::slide_setup& slide() const override { return car().slide(); }
+    void set_slide(const vehicle::slide_setup& s) override { car().set_slide(s); }
     float speed() const override { return car().speed(); }
     void set_speed(float kmh) override { car().set_speed(kmh); }
     int current_gear() const override { return car().current_gear(); }

@@ -58,7 +58,8 @@ tyre_output tyre_force(const tyre_params& tyre, const tyre_input& in) {
         out.slip.slip_ratio = peak_slip_ratio * (v_long >= 0 ? demand : -demand);
     }
 
-    const float side_room = std::sqrt(std::max(0.0f, limit * limit - f_long * f_long));
+    const float side_limit = limit * in.side_share;
+    const float side_room = std::sqrt(std::max(0.0f, side_limit * side_limit - f_long * f_long));
     const float stop_lat = std::abs(v_lat) * in.carried_mass / in.step_seconds;
     const float f_side = std::min(side_room * side_curve(tyre, out.slip.slip_angle), stop_lat);
     const float f_lat = v_lat > 0 ? -f_side : f_side;

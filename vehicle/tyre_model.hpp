@@ -15,6 +15,7 @@ struct tyre_input {
     float drive_force = 0;         // N along the heading asked by the engine (negative: reverse)
     float brake_force = 0;         // N against the rolling direction asked by the brakes
     float grip_scale = 1;          // below 1 while the handbrake breaks the rear grip
+    float side_share = 1;          // of the grip the tyre has sideways
     // Mass the wheel carries for the step: the forces never more than cancel the contact
     // point's velocity within one step, which keeps slow cars from jittering.
     float carried_mass = 0;

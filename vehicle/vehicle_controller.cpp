@@ -299,7 +299,7 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
     const float front_brake = brake_total * p.front_brake_share * 0.5f;
     const float rear_brake = brake_total * (1 - p.front_brake_share) * 0.5f +
                              handbrake * p.handbrake_force_share * rear_load;
-    const float rear_grip = p.rear_grip_share * (1 + (p.handbrake_grip - 1) * handbrake);
+    const float rear_grip = p.rear_grip_share * (1 + (p.slide.handbrake_grip - 1) * handbrake);
     const vec2 steer_fwd = engine::rotate(fwd, -steer_angle_);
     const vec2 steer_right = engine::rotate(right, -steer_angle_);
 
@@ -316,6 +316,7 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
         in.drive_force = front ? 0.0f : drive * 0.5f;
         in.brake_force = front ? front_brake : rear_brake;
         in.grip_scale = front ? 1.0f : rear_grip;
+        in.side_share = front ? 1.0f : p.slide.rear_side_share;
         in.carried_mass = p.mass / wheel_count * stop_relaxation;
         in.step_seconds = dt;
         const tyre_output out = tyre_force(p.tyres, in);
@@ -349,6 +350,7 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
     if (speed > min_assist_speed && last_speed_ > min_assist_speed) {
         const float path_rate = std::remainder(travel - last_travel_, engine::two_pi) / dt;
         torque -= inertia * (w - path_rate) * slide_damping(fwd, v);
+        torque -= self_catch(fwd, travel) * inertia;
     }
     last_travel_ = travel;
     last_speed_ = speed;
@@ -364,13 +366,20 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
     body_->add_torque(torque);
 }
 
+float vehicle_controller::self_catch(vec2 fwd, float travel) const {
+    const slide_setup& s = params_.slide;
+    const float slide = std::remainder(std::atan2(fwd.y, fwd.x) - travel, engine::two_pi);
+    const float past = std::abs(slide) - s.catch_angle * engine::degrees_to_radians;
+    return past > 0 ? s.catch_gain * past * (slide > 0 ? 1.0f : -1.0f) : 0.0f;
+}
+
 float vehicle_controller::slide_damping(vec2 fwd, vec2 v) const {
     const vehicle_params& p = params_;
     // Forwards or backwards, the angle between the body's axis and the travel.
     const float slide =
         std::atan2(std::abs(cross(fwd, v)), std::abs(dot(fwd, v))) / engine::degrees_to_radians;
     const float wide = clamp01((slide - p.wide_slide_angle) / p.wide_slide_angle);
-    return p.slide_damping + p.wide_slide_damping * wide;
+    return p.slide.slide_damping + p.wide_slide_damping * wide;
 }
 
 void vehicle_controller::report() {

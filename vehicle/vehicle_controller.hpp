@@ -51,6 +51,8 @@ public:
     explicit vehicle_controller(const vehicle_params& p) : params_(p) {}
 
     const vehicle_params& params() const { return params_; }
+    const slide_setup& slide() const { return params_.slide; }
+    void set_slide(const slide_setup& s) { params_.slide = s; }
 
     // A stopped engine starts (running after the start time of scaled time), a running one
     // stops; a toggle while the engine is starting is ignored.
@@ -139,6 +141,8 @@ private:
     void find_parts();
     void update_engine(float dt);
     void apply_forces(float dt, float throttle, float brake, float handbrake);
+    // Radians per second squared the car turns itself back by, past the catch angle.
+    float self_catch(engine::vec2 fwd, float travel) const;
     // Per second, of the slide angle's rate: more past the wide slide angle.
     float slide_damping(engine::vec2 fwd, engine::vec2 v) const;
     void report();

@@ -26,6 +26,20 @@ struct drivetrain_params {
     float efficiency = 0.85f;
 };
 
+// How a car's tail behaves once it steps out: what the drift upgrades change.
+struct slide_setup {
+    // Share of the rear tyres' grip they have sideways (the drive keeps all of it): below 1,
+    // the throttle holds a slide the front wheels steer.
+    float rear_side_share = 1.0f;
+    float handbrake_grip = 0.55f; // rear side grip left with the handbrake on
+    float slide_damping = 1.25f;  // share of the slide angle's rate taken out per second
+    // Past this angle between the heading and the travel the car turns itself back towards
+    // the travel, by catch_gain degrees per second squared for each degree past it: a car
+    // with little lock whose keys cannot catch a wide slide catches it itself.
+    float catch_angle = 180.0f;
+    float catch_gain = 0.0f;
+};
+
 // Everything the controller needs to know about one car's body and running gear.
 struct vehicle_params {
     float mass = 1200;         // kg
@@ -40,7 +54,6 @@ struct vehicle_params {
     float brake_deceleration = 9.0f; // m/s² at full brake, before the tyres give way
     float front_brake_share = 0.6f;
     float handbrake_force_share = 1.2f; // of the rear axle's load: enough to lock the wheels
-    float handbrake_grip = 0.55f;       // rear side grip left with the handbrake on
     // The rear tyres grip more than the front ones: a car pushed past its limit runs wide
     // instead of spinning unless the driver provokes the rear, and a slide the front wheels
     // counter-steer (with no more than 10 degrees of lock) comes back.
@@ -58,7 +71,7 @@ struct vehicle_params {
     float min_steer_speed = 120.0f; // km/h from which the minimum angle applies
     float engine_start_seconds = 0.5f;
     float stability_gain = 3.0f; // share of excess yaw rate taken out per second
-    float slide_damping = 1.25f; // share of the slide angle's rate taken out per second
+    slide_setup slide;
     // A wide slide is damped harder, up to wide_slide_damping more at twice the angle, so the
     // tail a handbrake tap throws out slows down soon enough for 10 degrees of counter-lock to
     // catch it; held drifts stay below the angle and feel the same.

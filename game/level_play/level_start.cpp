@@ -93,6 +93,7 @@ void Game_Manager::find_player_car() {
         car_ctrl_S->set_stability_assist(e.stability_assist);
         car_ctrl_S->set_steer_angles(e.min_angle, e.max_angle);
         car_ctrl_S->set_steer_rates(e.min_rate, e.max_rate);
+        car_ctrl_S->set_slide(e.slide);
     }
 }
 

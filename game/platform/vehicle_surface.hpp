@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.hpp"
+#include "vehicle/vehicle_params.hpp"
 
 #include <string_view>
 
@@ -24,6 +25,9 @@ public:
     virtual float min_steer_rate() const = 0; // shares of the lock per second
     virtual float max_steer_rate() const = 0;
     virtual void set_steer_rates(float min_rate, float max_rate) = 0;
+    // How the tail steps out and comes back (the drift upgrades change it).
+    virtual const vehicle::slide_setup& slide() const = 0;
+    virtual void set_slide(const vehicle::slide_setup& s) = 0;
 
     virtual float speed() const = 0; // km/h
     virtual void set_speed(float kmh) = 0;

@@ -1,42 +1,38 @@
 #include "engine/game_object.hpp"
+#include "game/level_play/drift_steering.hpp"
+#include "game/progress/data_utility.hpp"
 #include "level_run.hpp"
+#include "vehicle/delayed_view.hpp"
 #include "vehicle/driver.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <string>
 
-// Level0's first corner, a left-hander of about 50 m radius after a 70 m straight, taken on
-// the stock car with the base steering by a fixed sequence of key presses, as a player would:
-// full throttle down the straight, the left key at the turn-in mark, a handbrake tap, then
-// the left and right keys to keep the tail's angle in a band and the throttle lifted when the
-// tail swings too wide.
+// Level0's first corner, a left-hander of about 50 m radius after a 70 m straight, thrown in
+// with the handbrake and held by a keyboard rule that sees the car 0.2 s late, as a player
+// would: full throttle down the straight, the left key at the turn-in mark, a handbrake tap,
+// then the left key into the bend unless the slide is past 30 degrees (then the right key) and
+// the throttle while it is under 35. Out of the bend the rule only catches what is left.
 namespace {
 
-constexpr float radians_to_degrees = 57.2957795f;
-constexpr float min_slide_speed = 15; // km/h: slower, the direction of travel means little
-constexpr float spun = 90;            // degrees between the heading and the direction of travel
+constexpr float spun = 90;          // degrees between the heading and the travel
+constexpr float reaction = 0.2f;    // seconds
+constexpr float exit_heading = 80;  // degrees of travel from the straight's +x: out of the bend
+constexpr float min_slide_kmh = 15; // slower, the direction of travel means little
 
 struct touch_log : engine::component {
     int touches = 0;
     void on_collision_enter(const engine::collision&) override { ++touches; }
 };
 
-float angle_of(engine::vec2 v) {
-    return std::atan2(v.y, v.x) * radians_to_degrees;
-}
-
-// Degrees the nose points inside the direction of travel (left positive).
-float tail_angle(const vehicle::vehicle_controller& car) {
-    return std::remainder(angle_of(car.heading()) - angle_of(car.velocity()), 360.0f);
-}
-
-// The keys, one physics step at a time. Every input is on or off.
-class corner_keys : public vehicle::driver {
+// Every input is a key, on or off.
+class hold_rule : public vehicle::driver {
 public:
-    bool counter_steer = true;
-
     vehicle::driver_inputs drive(const vehicle::vehicle_controller& car) override {
+        const vehicle::car_sight& s = view_.see(car);
         vehicle::driver_inputs keys;
         keys.throttle = 1;
         if (stage_ == stage::straight) {
@@ -47,6 +43,7 @@ public:
         }
         held_ += engine::fixed_step_seconds;
         keys.steer = left;
+        const float slide = s.slide_angle(); // nose left of the travel: positive
         if (stage_ == stage::turn_in) {
             if (held_ >= turn_in_seconds) {
                 stage_ = stage::tap;
@@ -57,10 +54,20 @@ public:
             if (held_ >= tap_seconds) {
                 stage_ = stage::hold;
             }
-        } else if (counter_steer) {
-            const float tail = tail_angle(car);
-            keys.steer = tail > widest_tail ? right : tail < narrowest_tail ? left : 0.0f;
-            keys.throttle = tail > lift_tail ? 0.0f : 1.0f;
+        } else if (stage_ == stage::hold) {
+            keys.steer = slide > counter_past ? right : left;
+            keys.throttle = slide < throttle_under ? 1.0f : 0.0f;
+            if (geometry::heading_deg(s.velocity) >= exit_heading) {
+                stage_ = stage::out;
+            }
+        } else {
+            if (std::abs(slide) > 10) {
+                catching_ = true;
+            } else if (std::abs(slide) < 5) {
+                catching_ = false;
+            }
+            keys.steer = catching_ ? (slide > 0 ? right : left) : 0.0f;
+            keys.throttle = catching_ ? 0.0f : 1.0f;
         }
         return keys;
     }
@@ -70,11 +77,13 @@ private:
     static constexpr float turn_in_x = 58;         // metres along the straight
     static constexpr float turn_in_seconds = 0.2f; // the left key alone before the tap
     static constexpr float tap_seconds = 0.2f;
-    static constexpr float narrowest_tail = 3, widest_tail = 9, lift_tail = 30; // degrees
+    static constexpr float counter_past = 30, throttle_under = 35; // degrees
 
-    enum class stage { straight, turn_in, tap, hold };
+    enum class stage { straight, turn_in, tap, hold, out };
     stage stage_ = stage::straight;
     float held_ = 0;
+    bool catching_ = false;
+    vehicle::delayed_view view_{reaction};
 };
 
 struct corner_run {
@@ -83,14 +92,22 @@ struct corner_run {
     int wall_touches = 0;
 };
 
-corner_run first_corner(bool counter_steer) {
-    content::test::level_run run(counter_steer ? "catch" : "no_catch");
+corner_run first_corner(int drift_level) {
+    content::test::level_run run("hold_" + std::to_string(drift_level));
     run.autopilot = false;
-    run.start_level("Level0");
+    run.world().load_scene_now("Level0");
+    // The scene's progress store has loaded the empty save: the upgrade is fitted as bought.
+    velmaro::Data_Utility::PlayerCurrentDrift = drift_level;
+    EXPECT_TRUE(run.run_until([&] { return run.button_active("Tap_ToContinue"); }, 120));
+    run.press("Tap_ToContinue");
+    run.frame();
+    velmaro::Data_Utility::PlayerCurrentDrift = 0;
     engine::game_object& car = *run.level().current_car.get();
     auto& controller = *car.get<vehicle::vehicle_controller>();
-    auto& keys = car.add<corner_keys>();
-    keys.counter_steer = counter_steer;
+    EXPECT_FLOAT_EQ(
+        controller.max_steer_angle(),
+        velmaro::drift_steering_table.at(static_cast<std::size_t>(drift_level)).max_angle);
+    auto& keys = car.add<hold_rule>();
     controller.set_driver(&keys);
     auto& touched = car.add<touch_log>();
     corner_run r;
@@ -100,24 +117,31 @@ corner_run first_corner(bool counter_steer) {
         run.frame();
         slide = controller.drifting() ? slide + run.world().unscaled_delta_time() : 0.0f;
         r.longest_slide = std::max(r.longest_slide, slide);
-        if (controller.speed() > min_slide_speed) {
-            r.widest_angle = std::max(r.widest_angle, std::abs(tail_angle(controller)));
+        if (controller.speed() > min_slide_kmh) {
+            r.widest_angle = std::max(r.widest_angle,
+                                      std::abs(vehicle::car_sight::of(controller).slide_angle()));
         }
     }
     r.wall_touches = touched.touches;
+    std::cout << "drift level " << drift_level << ": held " << r.longest_slide << " s, widest "
+              << r.widest_angle << " deg, " << r.wall_touches << " wall touches\n";
     return r;
 }
 
-TEST(KeyboardSlide, CounterSteerAndThrottleHoldTheFirstCornersSlide) {
-    const corner_run r = first_corner(true);
-    EXPECT_GE(r.longest_slide, 3.0f);
-    EXPECT_LT(r.widest_angle, spun);
-    EXPECT_EQ(r.wall_touches, 0);
-}
-
-TEST(KeyboardSlide, TheSameSlideWithoutCounterSteerSpins) {
-    const corner_run r = first_corner(false);
-    EXPECT_GT(r.widest_angle, spun);
+TEST(KeyboardSlide, TheRuleHoldsTheFirstCornersSlideLongerWithEachUpgrade) {
+    float stock_or_last = 0;
+    for (const int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        const corner_run r = first_corner(level);
+        EXPECT_LT(r.widest_angle, spun);
+        EXPECT_EQ(r.wall_touches, 0);
+        if (level == 0) {
+            EXPECT_GE(r.longest_slide, 3.0f);
+        } else {
+            EXPECT_GT(r.longest_slide, stock_or_last);
+        }
+        stock_or_last = r.longest_slide;
+    }
 }
 
 } // namespace

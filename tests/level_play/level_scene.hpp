@@ -54,6 +54,8 @@ public:
         min_rate_ = min_rate;
         max_rate_ = max_rate;
     }
+    const vehicle::slide_setup& slide() const override { return slide_; }
+    void set_slide(const vehicle::slide_setup& s) override { slide_ = s; }
     float speed() const override { return speed_; }
     void set_speed(float kmh) override { speed_ = kmh; }
     int current_gear() const override { return gear_; }
@@ -67,6 +69,7 @@ public:
 
     int toggles = 0;
     std::vector<std::string> requested;
+    vehicle::slide_setup slide_;
 
 private:
     bool player_;

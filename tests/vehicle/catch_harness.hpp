@@ -57,6 +57,7 @@ struct catch_case {
     float kmh;
     float tap_seconds;
     std::optional<float> delay; // none: hands off
+    bool steer_held = false;    // hands off but for the steer, held into the bend
 };
 
 struct catch_result {
@@ -108,6 +109,9 @@ inline catch_result run_catch(const vehicle::car_spec& spec, const car_setup& se
     bool out = true; // past the catching angle since the last catch
     for (int i = 0; i < steps_of(catch_window_seconds); ++i) {
         t.driver->next = rule ? rule->drive(*t.controller) : vehicle::driver_inputs{};
+        if (c.steer_held) {
+            t.driver->next.steer = -1;
+        }
         const float slide = watch(true);
         drift = t.controller->drifting() ? drift + engine::fixed_step_seconds : 0.0f;
         r.longest_drift = std::max(r.longest_drift, drift);
