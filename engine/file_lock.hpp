@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -15,13 +16,17 @@ public:
     file_lock& operator=(const file_lock&) = delete;
 
     bool held() const { return fd_ >= 0; }
-    // True when another holder has the lock; a lock file that cannot be opened at all (a
-    // read-only directory) is not busy, only not held.
+    // True when another holder has the lock. A lock file that cannot be opened or locked (a
+    // directory, a dangling link, a read-only folder) is not busy, only not held: whether
+    // another holds it cannot be told.
     bool busy() const { return busy_; }
+    // Why the lock is not held; no error while it is.
+    std::error_code error() const { return error_; }
 
 private:
     int fd_ = -1;
     bool busy_ = false;
+    std::error_code error_;
 };
 
 } // namespace engine

@@ -3,8 +3,10 @@
 #include "engine/file_descriptor.hpp"
 #include "engine/host.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <limits>
 #include <string>
@@ -37,6 +39,35 @@ void write_all(int fd, std::span<const std::uint8_t> bytes, const std::filesyste
     }
 }
 
+constexpr std::string_view temporary_suffix = ".tmp";
+
+// The process id in a temporary's name "<target>.<pid>-<n>.tmp", or 0 when it is not one.
+pid_t writer_of_temporary(const std::string& name) {
+    if (!name.ends_with(temporary_suffix)) {
+        return 0;
+    }
+    const std::string_view stem(name.data(), name.size() - temporary_suffix.size());
+    const std::size_t dash = stem.rfind('-');
+    const std::size_t dot = stem.rfind('.', dash);
+    if (dash == std::string_view::npos || dot == std::string_view::npos || dot == 0 ||
+        dash == dot + 1 || dash + 1 == stem.size()) {
+        return 0;
+    }
+    const auto digits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view pid = stem.substr(dot + 1, dash - dot - 1);
+    constexpr std::size_t most_pid_digits = 9;
+    if (!digits(pid) || !digits(stem.substr(dash + 1)) || pid.size() > most_pid_digits) {
+        return 0;
+    }
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+bool process_gone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 // Creates a file of this process's own: a name no other process uses, made new (a stale one
 // left by a killed process that had the same id is removed first), and never a link.
 std::filesystem::path create_temporary(const std::filesystem::path& target, file_descriptor& file) {
@@ -46,7 +77,7 @@ std::filesystem::path create_temporary(const std::filesystem::path& target, file
     temporary += std::to_string(::getpid());
     temporary += "-";
     temporary += std::to_string(counter++);
-    temporary += ".tmp";
+    temporary += temporary_suffix;
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int fd = ::open(temporary.c_str(), flags, save_file_mode);
     if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) {
@@ -110,6 +141,23 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
     write_file_atomically(
         target, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                               bytes.size()));
+}
+
+std::vector<std::filesystem::path> remove_dead_temporaries(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> removed;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(dir, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || it->is_symlink(kind)) {
+            continue;
+        }
+        const pid_t writer = writer_of_temporary(it->path().filename().string());
+        if (writer > 0 && process_gone(writer) && ::unlink(it->path().c_str()) == 0) {
+            removed.push_back(it->path());
+        }
+    }
+    return removed;
 }
 
 std::vector<std::uint8_t> read_file(const std::filesystem::path& path, std::size_t max_bytes) {

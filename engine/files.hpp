@@ -20,6 +20,11 @@ void write_file_atomically(const std::filesystem::path& target,
                            std::span<const std::uint8_t> bytes);
 void write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Removes the temporary files write_file_atomically left in dir and the folders below it when
+// its process was killed: those whose process is gone (a live one's may be in use). Returns
+// the files removed. Links are not followed.
+std::vector<std::filesystem::path> remove_dead_temporaries(const std::filesystem::path& dir);
+
 // Reads the whole of a regular file; throws std::system_error naming the path when it cannot
 // be read, is not a regular file (a FIFO or a device is never waited on) or is larger than
 // max_bytes (std::errc::file_too_large).

@@ -205,6 +205,9 @@ std::string preferences::get_string(const std::string& key, const std::string& f
 }
 
 void preferences::flush() {
+    if (in_memory_only_) {
+        return;
+    }
     const std::string text = format_preferences(values_, [this](const std::string& key) {
         log_->error("Preference key \"" + key + "\" holds a tab or newline; not saved");
     });

@@ -39,8 +39,11 @@ public:
     void set_float(const std::string& key, float value) { values_[key] = value; }
     void set_string(const std::string& key, std::string value) { values_[key] = std::move(value); }
     void delete_key(const std::string& key) { values_.erase(key); }
+    // Writes the file; once keep_in_memory() was called, does nothing.
     void flush();
     void reload();
+    // The file belongs to another game from now on: changes stay in memory.
+    void keep_in_memory() { in_memory_only_ = true; }
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -49,6 +52,7 @@ private:
     engine::log* log_;
     std::map<std::string, preferences_value> values_;
     bool keep_before_flush_ = false;
+    bool in_memory_only_ = false;
 };
 
 } // namespace engine

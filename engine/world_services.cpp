@@ -12,4 +12,9 @@ world_services::world_services(world_config config)
     platform_.seed(config_.seed);
 }
 
+void world_services::leave_data_dir_unwritten(std::string why) {
+    data_dir_unwritten_why_ = std::move(why);
+    preferences_->keep_in_memory();
+}
+
 } // namespace engine

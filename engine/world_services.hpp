@@ -31,6 +31,11 @@ public:
     engine::platform& platform() { return platform_; }
     event_stream& events() { return events_; }
     const std::filesystem::path& data_dir() const { return config_.data_dir; }
+    // False once this world may not write its data directory (another game owns it, or whether
+    // one does cannot be told): nothing is written there from then on, changes live in memory.
+    bool data_dir_writable() const { return data_dir_unwritten_why_.empty(); }
+    const std::string& why_data_dir_unwritten() const { return data_dir_unwritten_why_; }
+    void leave_data_dir_unwritten(std::string why);
     const std::string& title() const { return config_.title; }
 
     unsigned long long frame_count() const { return frame_; }
@@ -66,6 +71,7 @@ protected:
 
     std::string active_scene_name_;
     int active_scene_index_ = -1;
+    std::string data_dir_unwritten_why_;
 };
 
 } // namespace engine

@@ -88,6 +88,9 @@ velmaro::service_reply game_services_stand_in::submit_leaderboard_score(
             return velmaro::service_reply::refused;
         }
     }
+    if (!world().data_dir_writable()) {
+        file_->keep_in_memory();
+    }
     const bool best = file_->submit(leaderboard_id, settings_.player_name, score);
     note("leaderboard " + leaderboard_id + ": " + settings_.player_name + " scored " +
          std::to_string(score) + (best ? " (best)" : ""));

@@ -110,6 +110,9 @@ void leaderboard_file::load() {
 }
 
 void leaderboard_file::save() {
+    if (in_memory_only_) {
+        return;
+    }
     try {
         // A file that did not read whole is kept beside the new one rather than lost to it.
         if (keep_before_save_) {

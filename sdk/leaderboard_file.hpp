@@ -49,6 +49,8 @@ public:
     bool submit(const std::string& leaderboard_id, const std::string& player, std::int64_t score);
 
     const std::filesystem::path& path() const { return path_; }
+    // The file belongs to another game from now on: scores stay in memory.
+    void keep_in_memory() { in_memory_only_ = true; }
 
 private:
     void load();
@@ -58,6 +60,7 @@ private:
     engine::log* log_;
     leaderboard_boards boards_;
     bool keep_before_save_ = false;
+    bool in_memory_only_ = false;
 };
 
 } // namespace sdk

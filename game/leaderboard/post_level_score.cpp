@@ -14,7 +14,7 @@ void post_level_score(engine::world& world, int total) {
     if (!best && prefs.get_int(score_pending_key, 0) == 0) {
         return;
     }
-    if (best) {
+    if (best && world.data_dir_writable()) {
         keep_score_replay(world.data_dir(), world.active_scene_name(), world.log());
         prefs.set_int(score_to_post_key, total);
         prefs.set_int(score_pending_key, 1);

@@ -85,10 +85,20 @@ void Data_Utility::awake() {
     if (!instance) {
         instance = this;
         object().keep_across_scene_loads();
-        lock_ = std::make_unique<engine::file_lock>(services().data_dir() / lock_file_name);
-        if (lock_->busy()) {
-            stop_saving("Another Velmaro Drift is using " + services().data_dir().string() +
-                        ": this one plays without saving");
+        const std::filesystem::path& dir = services().data_dir();
+        lock_ = std::make_unique<engine::file_lock>(dir / lock_file_name);
+        if (!lock_->held()) {
+            // Whoever cannot be sure it is alone writes nothing: two writers lose progress.
+            const std::string why =
+                lock_->busy() ? "Another Velmaro Drift is using " + dir.string() +
+                                    ": this one plays without saving"
+                              : "Cannot tell whether another Velmaro Drift is using " +
+                                    dir.string() + " (" + std::string(lock_file_name) + ": " +
+                                    lock_->error().message() + "): this one plays without saving";
+            services().leave_data_dir_unwritten(why);
+            stop_saving(why);
+        } else {
+            remove_stale_temporaries(dir);
         }
     } else {
         object().destroy();
@@ -108,6 +118,14 @@ void Data_Utility::awake() {
     AdsIntegration::RemoveAdmobNative();
     AdsIntegration::ShowAdmobBannerTopLeft();
     AdsIntegration::ShowInterCBADMOB();
+}
+
+// Temporary files of saves that a killed game never finished; only the lock holder may judge
+// that their writers are gone.
+void Data_Utility::remove_stale_temporaries(const std::filesystem::path& dir) {
+    for (const std::filesystem::path& file : engine::remove_dead_temporaries(dir)) {
+        services().log().message("Removed " + file.string() + ", left by a game that was killed");
+    }
 }
 
 void Data_Utility::Load_Data() {

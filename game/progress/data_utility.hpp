@@ -71,6 +71,7 @@ private:
     const Data_Utility& keeper() const;
     void stop_saving(const std::string& why);
     bool keep_damaged_file();
+    void remove_stale_temporaries(const std::filesystem::path& dir);
 
     std::unique_ptr<engine::file_lock> lock_;
     std::string not_saving_;

@@ -45,6 +45,11 @@ void replay_recorder::level_completed(std::int32_t total) {
     }
     recording_ = false;
     run_.total = total;
+    if (!world().data_dir_writable()) {
+        world().log().warning("The run is not kept as a replay: " +
+                              world().why_data_dir_unwritten());
+        return;
+    }
     keep_completed_run(world().data_dir(), run_, world().log());
 }
 

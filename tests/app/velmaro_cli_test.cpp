@@ -1,3 +1,4 @@
+#include "engine/file_lock.hpp"
 #include "engine/files.hpp"
 #include "engine/preferences.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
@@ -11,8 +12,10 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -229,6 +232,49 @@ TEST_F(VelmaroCli, AutopilotCompletesLevel0AndTheSaveShowsIt) {
     const std::string json = read_text(shown);
     EXPECT_NE(json.find("\"lev\":[1,1,0,0,0,0,0,0,0,0]"), std::string::npos) << json;
     EXPECT_EQ(json.find("\"t_C\":0,"), std::string::npos) << "the drift total is paid: " << json;
+}
+
+// Every file below dir with its inode and content: a file replaced by the same bytes is
+// written too.
+std::map<fs::path, std::string> files_below(const fs::path& dir) {
+    std::map<fs::path, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        struct stat status {};
+        ::lstat(entry.path().c_str(), &status);
+        files[entry.path()] = std::to_string(status.st_ino) + ":" +
+                              (entry.is_regular_file() ? read_text(entry.path()) : "(folder)");
+    }
+    return files;
+}
+
+// A game that finds another holding the data directory writes nothing there: not the save,
+// not the preferences, the leaderboards or the replays, which the other would then overwrite
+// from its own copy or no longer match.
+TEST_F(VelmaroCli, ASecondGameOnTheDataDirectoryWritesNothingThere) {
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    {
+        engine::log log;
+        log.set_echo(false);
+        engine::preferences prefs(data / "preferences.txt", log);
+        prefs.set_int("sdk.games.sign_in_succeeds", 1);
+        prefs.flush();
+    }
+    const fs::path script = write_script(
+        "wait 300\nwait-for Tap_ToContinue 300\npress Tap_ToContinue\nwait 6000\nquit\n");
+    const std::string level0 = "--headless --scene Level0 --autopilot --script " + script.string();
+    ASSERT_EQ(run(level0).exit_code, 0);
+    ASSERT_TRUE(fs::exists(data / "replays" / "Level0-last.vrp"));
+    ASSERT_TRUE(fs::exists(data / sdk::leaderboard_file_name));
+    const auto before = files_below(data);
+
+    const engine::file_lock first_game(data / "Velmaro.lock");
+    ASSERT_TRUE(first_game.held());
+    const run_result second = run(level0 + " --events");
+    EXPECT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_NE(second.out.find("\"status\":\"Game_Complete\""), std::string::npos);
+    EXPECT_NE(second.err.find("this one plays without saving"), std::string::npos) << second.err;
+    EXPECT_EQ(files_below(data), before);
 }
 
 TEST_F(VelmaroCli, TraceWritesAPictureOfTheDrivenPath) {

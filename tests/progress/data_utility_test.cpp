@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace velmaro {
@@ -369,6 +370,88 @@ TEST_F(DataUtilityTest, ASecondGameOnTheDataDirectoryPlaysWithoutSaving) {
     EXPECT_TRUE(store.notice().empty());
     const engine::file_lock later_game(dir_ / "Velmaro.lock");
     EXPECT_TRUE(later_game.busy()) << "the game holds its lock for the run";
+}
+
+// A lock that cannot be taken for another reason than its holder says nothing about other
+// games: this one cannot tell it is alone, so it writes nothing in the data directory.
+TEST_F(DataUtilityTest, ALockFileThatCannotBeLockedMeansPlayingWithoutSaving) {
+    struct lock_case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+    };
+    const lock_case cases[] = {
+        {"a directory", [](const fs::path& lock) { fs::create_directory(lock); }},
+        {"a dangling link", [](const fs::path& lock) { fs::create_symlink("nowhere", lock); }},
+    };
+    for (const auto& c : cases) {
+        dir_ = test_support::scratch_dir() / c.name;
+        fs::create_directories(dir_);
+        c.plant(dir_ / "Velmaro.lock");
+        auto w = new_world();
+        auto& store = w->create("Data_Utility").add<Data_Utility>();
+        Data_Utility::Total_Cash = 55;
+        store.Save_Data();
+        w->preferences().set_int("sound", 0);
+        w->preferences().flush();
+        EXPECT_FALSE(store.saving()) << c.name;
+        EXPECT_FALSE(w->data_dir_writable()) << c.name;
+        EXPECT_FALSE(fs::exists(save())) << c.name;
+        EXPECT_FALSE(fs::exists(dir_ / "preferences.txt")) << c.name;
+        const std::string told = "Cannot tell whether another Velmaro Drift is using " +
+                                 dir_.string() + " (Velmaro.lock: ";
+        EXPECT_EQ(store.notice().rfind(told, 0), 0u) << c.name << ": " << store.notice();
+        EXPECT_NE(store.notice().find("): this one plays without saving"), std::string::npos)
+            << store.notice();
+        EXPECT_EQ(unsaved_progress_notice(), store.notice()) << c.name;
+    }
+}
+
+// A process that has ended, for names of temporaries whose writer is gone.
+pid_t ended_process() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(DataUtilityTest, TheLockHolderRemovesTemporariesOfKilledGamesAndNothingElse) {
+    const std::string dead = std::to_string(ended_process());
+    const std::string alive = std::to_string(::getppid());
+    fs::create_directories(dir_ / "replays");
+    const fs::path removed[] = {dir_ / ("Velmaro.dat." + dead + "-3.tmp"),
+                                dir_ / "replays" / ("Level0-last.vrp." + dead + "-0.tmp")};
+    const fs::path kept[] = {dir_ / ("preferences.txt." + alive + "-1.tmp"),
+                             dir_ / ("notes." + dead + "-1.tmp.txt"), dir_ / "plain.tmp",
+                             dir_ / ("Velmaro.dat." + dead + "-x.tmp"),
+                             dir_ / ("Velmaro.dat." + dead + ".tmp")};
+    for (const auto& file : removed) {
+        std::ofstream(file) << "half a save";
+    }
+    for (const auto& file : kept) {
+        std::ofstream(file) << "not ours to remove";
+    }
+    {
+        // A game without the lock leaves them all.
+        const engine::file_lock first_game(dir_ / "Velmaro.lock");
+        auto w = new_world();
+        w->create("Data_Utility").add<Data_Utility>();
+        for (const auto& file : removed) {
+            EXPECT_TRUE(fs::exists(file)) << file;
+        }
+    }
+    auto w = new_world();
+    w->create("Data_Utility").add<Data_Utility>();
+    for (const auto& file : removed) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+        EXPECT_EQ(w->log().count("Removed " + file.string() + ", left by a game that was killed"),
+                  1);
+    }
+    for (const auto& file : kept) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
 }
 
 TEST_F(DataUtilityTest, AfterAFailedSaveTheValuesInMemoryOutliveTheReloadUntilASaveSucceeds) {

@@ -212,6 +212,10 @@ void window_app::honour_sleep_timeout() {
 void window_app::save_screenshot(int width, int height) {
     const auto file =
         world_.data_dir() / ("screenshot-" + std::to_string(world_.frame_count()) + ".png");
+    if (!world_.data_dir_writable()) {
+        world_.log().warning("Screenshot not saved: " + world_.why_data_dir_unwritten());
+        return;
+    }
     try {
         rgba_image p(width, height);
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, p.bytes().data(),
