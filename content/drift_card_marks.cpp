@@ -20,8 +20,20 @@ std::string drift_mark(int car, int level) {
     return velmaro::Data_Utility::PlayerCurrentDrift == level ? in_use : owned;
 }
 
+std::string drift_action(int car, int level) {
+    const std::string m = drift_mark(car, level);
+    return m.empty() ? "BUY" : m == in_use ? "FITTED" : "USE";
+}
+
 void drift_card_marks::late_update() {
-    const std::string m = drift_mark(velmaro::Data_Utility::Current_Player, level);
+    const int car = velmaro::Data_Utility::Current_Player;
+    const std::string m = drift_mark(car, level);
+    if (action) {
+        action->interactable = m != in_use;
+    }
+    if (action_caption) {
+        action_caption->value = drift_action(car, level);
+    }
     if (mark) {
         mark->value = m;
     }

@@ -119,13 +119,13 @@ void button_row(engine::world& w, engine::game_object& box, Game_Manager& gm,
 constexpr float first_result_line = 160;
 constexpr float result_line_step = 62;
 constexpr float result_line_height = 56;
-constexpr float result_caption_size = 38;
-constexpr float result_figure_size = 42;
-constexpr float result_caption_x = 70;
-constexpr float result_caption_width = 330;
-constexpr float result_figure_x = 400;
-constexpr float result_figure_width = 340;
-constexpr float result_mark_x = 770;
+constexpr float result_caption_size = 36;
+constexpr float result_figure_size = 40;
+constexpr float result_caption_x = 50;
+constexpr float result_caption_width = 290;
+constexpr float result_figure_x = 340;
+constexpr float result_figure_width = 460;
+constexpr float result_mark_x = 815;
 constexpr float restart_words_y = 532;
 
 class result_lines {
@@ -406,7 +406,7 @@ void build_failed(engine::world& w, engine::game_object& canvas, Game_Manager& g
     ui_unsaved_notice(w, box, "failedDialogue unsaved", unsaved_notice_area, notice_size);
     build_result_lines(w, box, gm, t, watch, true);
     ui_label(w, box, "restart words", {0, restart_words_y, dialogue_width, 44},
-             "RETRY: back to the start at once     RELOAD: load the level afresh", 30,
+             "RETRY starts again here at once  \xC2\xB7  RELOAD loads the level afresh", 26,
              engine::text_align::center, palette::muted);
     button_row(w, box, gm,
                {{"RETRY", "onRestartClick", button_keys::confirm},

@@ -16,8 +16,7 @@ namespace {
 
 // Cars face right, along the row.
 constexpr float car_heading = -90;
-constexpr float turntable_radius = 2.9f;
-constexpr float turntable_rim = 0.18f;
+constexpr float turntable_radius = showroom_turntable_radius - turntable_rim;
 constexpr float floor_margin = 40; // m of floor beyond the row's ends
 constexpr float floor_depth = 70;  // m, across the row
 constexpr float tile_size = 4.5f;  // m
@@ -91,7 +90,7 @@ engine::vec3 car_position(int index) {
 
 engine::game_object& build_car(engine::world& w, const vehicle::car_spec& spec, int index) {
     const engine::vec3 at = car_position(index);
-    circle(w, "Turntable Rim", at, turntable_radius + turntable_rim, rim_colour);
+    circle(w, "Turntable Rim", at, showroom_turntable_radius, rim_colour);
     circle(w, "Turntable", at, turntable_radius, turntable_colour);
     engine::game_object& car = w.create("Garage Car " + std::to_string(index));
     car.set_position(at);

@@ -19,6 +19,9 @@ struct showroom {
 };
 
 inline constexpr float showroom_car_spacing = 9; // m between neighbouring cars
+// Each car stands on a turntable of this radius, rim included: the car's picture.
+inline constexpr float turntable_rim = 0.18f;
+inline constexpr float showroom_turntable_radius = 2.9f + turntable_rim;
 inline constexpr float garage_camera_half_height = 6;
 // Where the menu shows the row of cars: its layout height (y down), between the title and
 // the menu's buttons.

@@ -28,8 +28,9 @@ constexpr engine::rect coin_area{880, 30, 60, 60};
 constexpr engine::rect cash_area{955, 20, 300, 80};
 constexpr engine::rect free_cash_area{1270, 25, 250, 70};
 constexpr engine::rect car_name_area{0, 140, engine::layout_width, 80};
-constexpr engine::rect previous_area{50, 420, 130, 180};
-constexpr engine::rect next_area{1740, 420, 130, 180};
+// In the gaps between the shown car's podium and its neighbours', never over a car.
+constexpr engine::rect previous_area{500, 420, 130, 180};
+constexpr engine::rect next_area{engine::layout_width - 500 - 130, 420, 130, 180};
 constexpr engine::rect message_area{0, 700, engine::layout_width, 60};
 constexpr engine::rect unsaved_area{0, 225, engine::layout_width, 50};
 
@@ -45,19 +46,23 @@ constexpr engine::rect buy_area{30, 100, 640, 130};
 constexpr engine::rect upgrade_area{30, 100, 300, 130};
 constexpr engine::rect start_area{350, 100, 320, 130};
 
-constexpr engine::rect drift_area{410, 160, 1100, 760};
-constexpr float drift_card_width = 470;
+// Centred in the middle column that the ads keep clear of.
+// Its edge is drawn outside it.
+constexpr float drift_width = engine::dialogue_column_width - 20;
+constexpr engine::rect drift_area{(engine::layout_width - drift_width) / 2, 160, drift_width, 760};
+constexpr float drift_card_width = 460;
 constexpr float drift_card_top = 190;
 constexpr float drift_card_height = 350;
-constexpr float first_card_x = 60;
-constexpr float second_card_x = 570;
+constexpr float first_card_x = 30;
+constexpr float second_card_x = 490;
 constexpr float mark_width = 200;
 constexpr float mark_height = 44;
 constexpr float mark_size = 30;
-constexpr engine::rect drift_message_area{0, 560, 1100, 60};
-constexpr engine::rect close_drift_area{400, 640, 300, 90};
+constexpr engine::rect drift_message_area{0, 560, drift_width, 60};
+constexpr engine::rect close_drift_area{(drift_width - 300) / 2, 640, 300, 90};
 
-constexpr engine::rect reward_area{510, 200, 900, 660};
+constexpr engine::rect reward_area{(engine::layout_width - 900) / 2,
+                                   (engine::layout_height - 660) / 2, 900, 660};
 constexpr engine::rect reward_coin{390, 130, 120, 120};
 constexpr engine::rect reward_offer{0, 270, 900, 50};
 constexpr engine::rect reward_notice{0, 330, 900, 50};
@@ -145,9 +150,9 @@ void build_drift_card(engine::world& w, engine::game_object& panel, int level, f
              body_size - 4, engine::text_align::center, palette::muted);
     price = &ui_label(w, card, "Drift Price " + n, {0, 150, drift_card_width, 60}, "", price_size,
                       engine::text_align::center, palette::accent);
-    ui_button(
-        w, card, "Buy Drift " + n, {60, 235, drift_card_width - 120, 90}, "BUY / USE",
-        "PurchaseDrift", [st, level] { st->PurchaseDrift(level); }, n, palette::good);
+    auto& action = ui_button(
+        w, card, "Buy Drift " + n, {60, 235, drift_card_width - 120, 90}, "BUY", "PurchaseDrift",
+        [st, level] { st->PurchaseDrift(level); }, n, palette::good);
     // A ribbon over the card's top edge says whether the shown car owns or drives it.
     auto& ribbon =
         ui_panel(w, card, "Drift Card " + n + " Mark",
@@ -156,6 +161,8 @@ void build_drift_card(engine::world& w, engine::game_object& panel, int level, f
     auto& marks = card.add<drift_card_marks>();
     marks.level = level;
     marks.badge = ribbon.get<engine::image>();
+    marks.action = &action;
+    marks.action_caption = &caption_of(action);
     marks.mark = &ui_label(w, ribbon, "Drift Card " + n + " Mark Caption",
                            {0, 0, mark_width, mark_height}, "", mark_size);
     marks.mark->bold = true;

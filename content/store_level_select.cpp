@@ -17,7 +17,8 @@ namespace content {
 namespace {
 
 constexpr engine::color lock_cover{0, 0, 0, 0.6f};
-constexpr engine::color level_shade{0.02f, 0.03f, 0.05f, 0.85f};
+// Opaque: the level select is a screen of its own, with nothing of the garage showing through.
+constexpr engine::color level_shade{0.02f, 0.03f, 0.05f, 1};
 // Behind the track maps' light lines.
 constexpr engine::color picture_ground{0.11f, 0.2f, 0.19f, 1};
 

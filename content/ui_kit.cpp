@@ -65,6 +65,10 @@ engine::button& give_keys(engine::world& w, engine::button& b, button_keys keys)
                        : confirm       ? "ENTER \xC2\xB7 A"
                                        : "ESC \xC2\xB7 B";
     const engine::rect area = b.get<engine::ui_rect>()->area;
+    // The caption moves up to leave the hint its own strip at the bottom.
+    if (auto* caption = b.object().get_in_children<engine::text>()) {
+        caption->get<engine::ui_rect>()->area.height = area.height - hint_height / 2 - hint_inset;
+    }
     ui_label(w, b.object(), b.object().name() + " key hint",
              {0, area.height - hint_height - hint_inset / 2, area.width - hint_inset, hint_height},
              hint, hint_size, engine::text_align::right, hint_colour);

@@ -1,3 +1,4 @@
+#include "content/front_run.hpp"
 #include "content/level_run.hpp"
 #include "content/objective_words.hpp"
 #include "content/race_readout.hpp"
@@ -209,6 +210,95 @@ TEST(LevelHud, NoHudPieceOverlapsAnotherOrTheAdsInAnyLevel) {
             }
         }
     }
+}
+
+// What a dialogue shows: every button and every line of text below it.
+void shown_pieces(const engine::game_object& o, std::vector<ct::named_area>& out) {
+    for (const engine::game_object* c : o.children()) {
+        if (!c->active_self()) {
+            continue;
+        }
+        const auto* t = c->get<engine::text>();
+        if (c->get<engine::button>() != nullptr || (t != nullptr && !t->value.empty())) {
+            out.push_back(ct::area_of(*c));
+        }
+        shown_pieces(*c, out);
+    }
+}
+
+// A dialogue sits in the middle of the window at every size, its buttons and lines inside its
+// box, its buttons apart, and none of them under the banner or the native ad shown with it.
+void expect_centred_and_clear(const engine::game_object& box, const std::string& what) {
+    std::vector<ct::named_area> pieces;
+    shown_pieces(box, pieces);
+    ASSERT_FALSE(pieces.empty()) << what;
+    const engine::rect area = box.get<engine::ui_rect>()->absolute();
+    const engine::rect canvas{0, 0, engine::layout_width, engine::layout_height};
+    for (const ct::window_size size : ct::dialogue_window_sizes) {
+        const std::string where =
+            what + " at " + std::to_string(size.width) + "x" + std::to_string(size.height) + ": ";
+        const ct::pixel_box b = ct::pixels_of(area, size);
+        const ct::pixel_box window = ct::pixels_of(canvas, size);
+        EXPECT_LE(std::abs((b.left + b.right) - (window.left + window.right)), 2)
+            << where << "off centre across";
+        EXPECT_LE(std::abs((b.top + b.bottom) - (window.top + window.bottom)), 2)
+            << where << "off centre up and down";
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const ct::pixel_box p = ct::pixels_of(pieces[i].second, size);
+            EXPECT_TRUE(p.left >= b.left && p.top >= b.top && p.right <= b.right &&
+                        p.bottom <= b.bottom)
+                << where << pieces[i].first << " leaves the box";
+            for (const auto& [ad, ad_area] : ad_areas()) {
+                EXPECT_FALSE(ct::overlap(p, ct::pixels_of(ad_area, size)))
+                    << where << pieces[i].first << " lies under the " << ad;
+            }
+        }
+        EXPECT_FALSE(ct::overlap(b, ct::pixels_of(ad_areas()[1].second, size)))
+            << where << "the native ad covers the box";
+    }
+}
+
+// Every dialogue of every level, with its lines filled as a run shows them.
+TEST(DialogueLayout, EveryLevelDialogueIsCentredAndClearOfTheAds) {
+    for (int level = 0; level < content::track_count; ++level) {
+        const std::string scene = content::track_scene_name(level);
+        level_run run("dialogue_layout_" + scene);
+        run.world().load_scene_now(scene);
+        ASSERT_TRUE(run.run_until([&] { return run.button_active("Tap_ToContinue"); }, 120));
+        auto& gm = run.level();
+        expect_centred_and_clear(*gm.game_Objective_obj->children().front(), scene + " objective");
+        for (const auto* d :
+             {&gm.pauseDialogue, &gm.completeDialogue, &gm.failedDialogue, &gm.respawnDialogue}) {
+            (*d)->set_active(true);
+            run.frame();
+            run.frame();
+            expect_centred_and_clear(*(*d)->children().front(), scene + " " + (*d)->name());
+            (*d)->set_active(false);
+        }
+    }
+}
+
+// The front screens' dialogues, opened as a player opens them.
+TEST(DialogueLayout, EveryFrontDialogueIsCentredAndClearOfTheAds) {
+    content::test::front_run run("dialogue_layout_front");
+    engine::world& w = run.world();
+    w.load_scene_now("Store");
+    run.frame();
+    ASSERT_GE(run.run_until([&] { return run.button_active("play"); }, 300), 0);
+    const auto frame_of = [&](const char* cover) { return w.find(cover)->children().front(); };
+    run.press("setting");
+    expect_centred_and_clear(*frame_of("Settings Dialogue"), "settings");
+    run.back_key();
+    run.back_key();
+    expect_centred_and_clear(*frame_of("Quit Dialogue"), "quit");
+    run.back_key();
+    run.press("play");
+    ASSERT_GE(run.run_until([&] { return run.button_active("Start_"); }, 300), 0);
+    run.press("Upgrade_Drift");
+    expect_centred_and_clear(*frame_of("Drift Upgrade Panel"), "drift upgrade");
+    run.back_key();
+    run.press("Rewarded_Dialogue");
+    expect_centred_and_clear(*frame_of("Rewarded Dialogue"), "free cash");
 }
 
 } // namespace

@@ -20,6 +20,9 @@ struct window_size {
 // From the smallest window the game supports to a large desktop one.
 inline constexpr std::array<window_size, 4> window_sizes{
     {{800, 450}, {1280, 720}, {1920, 1080}, {2560, 1440}}};
+// Every size a dialogue must fit: the windows and a phone's page either way up.
+inline constexpr std::array<window_size, 6> dialogue_window_sizes{
+    {{800, 450}, {1280, 720}, {1920, 1080}, {2560, 1440}, {390, 844}, {844, 390}}};
 // Where touch pads show: a 16:9 screen and a phone's page held upright.
 inline constexpr std::array<window_size, 2> touch_window_sizes{{{1280, 720}, {390, 844}}};
 

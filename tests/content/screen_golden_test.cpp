@@ -1,6 +1,7 @@
 #include "content/front_run.hpp"
 #include "content/level_run.hpp"
 #include "engine/backend/sdl/software_frame.hpp"
+#include "engine/press_reach.hpp"
 #include "render/golden.hpp"
 #include "sdk/leaderboard_overlay.hpp"
 
@@ -52,6 +53,69 @@ TEST_F(ScreenGolden, SettingsWithTheGraphicsListOpen) {
     draw(w);
     ASSERT_TRUE(frame.scene().pointer().press(w, {area.x + 10, area.y + 10}));
     golden::expect_matches_golden(draw(w), "settings_dropdown_open");
+}
+
+constexpr int level_frame_limit = 60 * 60 * 4;
+// The result's interstitial ad goes first; the dialogue is there under it.
+constexpr int result_frames = 400;
+
+bool result_up(engine::world& w, const velmaro::Game_Manager::object_ref& dialogue) {
+    return dialogue && dialogue->active_in_hierarchy() && !engine::reachable_buttons(w).empty();
+}
+
+struct result_case {
+    const char* scene;
+};
+
+class ResultGolden : public ScreenGolden, public ::testing::WithParamInterface<result_case> {};
+
+// Each kind of level's results as the window draws them, beside their ads: a run the driver AI
+// completes, and one failed a stretch into its first lap.
+TEST_P(ResultGolden, CompleteAndFailed) {
+    const std::string scene = GetParam().scene;
+    std::string picture = scene;
+    picture[0] = 'l'; // golden pictures are named in lower case
+    {
+        level_run run("golden_complete_" + scene);
+        run.world().platform().set_quality_level(5);
+        run.start_level(scene);
+        ASSERT_TRUE(run.run_until([&] { return run.ended(); }, level_frame_limit));
+        ASSERT_TRUE(run.run_until(
+            [&] { return result_up(run.world(), run.level().completeDialogue); }, result_frames))
+            << scene << ": the driver AI completes it";
+        run.frame();
+        golden::expect_matches_golden(draw(run.world()), picture + "_complete");
+    }
+    level_run run("golden_failed_" + scene);
+    run.world().platform().set_quality_level(5);
+    run.start_level(scene);
+    constexpr int driving_frames = 900;
+    run.run_until([] { return false; }, driving_frames);
+    run.level().current_Status = velmaro::GameStatus::Game_Failed;
+    ASSERT_TRUE(run.run_until([&] { return result_up(run.world(), run.level().failedDialogue); },
+                              result_frames));
+    run.frame();
+    golden::expect_matches_golden(draw(run.world()), picture + "_failed");
+}
+
+// A drift level, a race and a flag hunt.
+INSTANTIATE_TEST_SUITE_P(Levels, ResultGolden,
+                         ::testing::Values(result_case{"Level0"}, result_case{"Level1"},
+                                           result_case{"Level2"}),
+                         [](const auto& c) { return std::string(c.param.scene); });
+
+// The level select on its own, none of the garage behind it.
+TEST_F(ScreenGolden, TheLevelSelect) {
+    front_run run("golden_level_select");
+    engine::world& w = run.world();
+    w.load_scene_now("Store");
+    run.frame();
+    ASSERT_GE(run.run_until([&] { return run.button_active("play"); }, 300), 0);
+    run.press("play");
+    ASSERT_GE(run.run_until([&] { return run.button_active("Start_"); }, 300), 0);
+    run.press("Start_");
+    run.frames(60);
+    golden::expect_matches_golden(draw(w), "level_select");
 }
 
 } // namespace
