@@ -25,6 +25,7 @@
 #include "vehicle/keyboard_driver.hpp"
 #include "vehicle/opponent_driver.hpp"
 #include "vehicle/player_driver.hpp"
+#include "vehicle/reactive_driver.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -123,9 +124,12 @@ engine::prefab player_car(const vehicle::car_spec& spec, std::shared_ptr<const t
         controller.set_rest_point(rest_point_for(t));
         auto& pilot = car.add<vehicle::autopilot>(*line, width);
         auto& keys = car.add<vehicle::keyboard_driver>(*line, width);
+        auto& reactive = car.add<vehicle::reactive_driver>(
+            *line, width, vehicle::reactive_driver::player_reaction_seconds);
         auto& player = car.add<vehicle::player_driver>();
         player.set_stand_in(&pilot);
         player.set_keyboard_stand_in(&keys);
+        player.set_reactive_stand_in(&reactive);
         controller.set_driver(&player);
         bind_to_level(car);
         car.add<velmaro::Lap_System>().isPlayer = true;

@@ -32,6 +32,8 @@ struct frame_input {
     driving_axes axes;
     bool autopilot = false;
     bool keyboard_driver = false;
+    // Above 0, the reactive driver drives, acting on what it saw this many seconds before.
+    float reactive_seconds = 0;
 };
 
 // Input state of the current frame, read by components.
@@ -47,6 +49,8 @@ public:
     bool autopilot() const { return frame_.autopilot; }
     // The runner's `drive keyboard`: a driver AI with a keyboard's limits drives it.
     bool keyboard_driver() const { return frame_.keyboard_driver; }
+    // The runner's `drive reactive D`: the reactive driver's delay in seconds, 0 when it is off.
+    float reactive_seconds() const { return frame_.reactive_seconds; }
     // The whole of this frame's input, as the backend gave it (a replay records it).
     const frame_input& frame() const { return frame_; }
     // A driver that reads the axes says so; while one did in the last few frames the window shows

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""A career from an empty data directory, headless: the driver with a keyboard's limits plays
+"""A career from an empty data directory, headless: a driver with a keyboard's limits plays
 Level0 to Level9 in order. Between levels it buys the best car it can afford, then the best drift
 upgrade for the car it drives; a failed level is restarted up to three times.
 
-usage: career.py VELMARO VELMARO_SAVE [DATA_DIR]   (prints the career's table)"""
+usage: career.py VELMARO VELMARO_SAVE [--driver reactive|keyboard] [--reaction SECONDS] [DATA_DIR]
+The reactive driver (the default, reacting in 0.2 s) plays by a player's simple rules; the
+keyboard driver is the older one, which plans ahead. Prints the career's table."""
+import argparse
 import json
 import os
 import subprocess
@@ -22,6 +25,7 @@ RACES = [json.load(open(os.path.join(HERE, "..", "content", "data", "tracks", "L
 game = None
 data = None
 seen = {}
+drive_command = "drive reactive 0.2"
 
 
 def step(command=""):
@@ -63,7 +67,7 @@ def play_level(first):
     if first:  # a restart in place drives on at once
         step("wait-for Tap_ToContinue 900")
         press("Tap_ToContinue", settle=1)
-    step("drive keyboard")
+    step(drive_command)
     for _ in range(LEVEL_FRAMES):
         if step().get("status") == "Halt":
             break
@@ -150,8 +154,21 @@ def career(game_path, data_dir):
     return len(table) == 10 and all(r["result"] == "completed" for r in table)
 
 
+def driver_command(driver, reaction):
+    """The control line that hands the car to the driver."""
+    return "drive keyboard" if driver == "keyboard" else "drive reactive %g" % reaction
+
+
 if __name__ == "__main__":
-    save_tool = sys.argv[2]
-    completed = career(sys.argv[1], sys.argv[3] if len(sys.argv) > 3 else
-                       tempfile.mkdtemp(prefix="velmaro-career-"))
+    parser = argparse.ArgumentParser(description="A headless career, Level0 to Level9.")
+    parser.add_argument("game")
+    parser.add_argument("save_tool")
+    parser.add_argument("data_dir", nargs="?")
+    parser.add_argument("--driver", choices=["reactive", "keyboard"], default="reactive")
+    parser.add_argument("--reaction", type=float, default=0.2,
+                        help="the reactive driver's reaction time in seconds")
+    args = parser.parse_intermixed_args()
+    save_tool = args.save_tool
+    drive_command = driver_command(args.driver, args.reaction)
+    completed = career(args.game, args.data_dir or tempfile.mkdtemp(prefix="velmaro-career-"))
     sys.exit(0 if completed else 1)

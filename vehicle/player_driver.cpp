@@ -13,6 +13,10 @@ driver_inputs player_driver::drive(const vehicle_controller& car) {
     if (in.keyboard_driver() && keyboard_stand_in_ && keyboard_stand_in_.get() != this) {
         return keyboard_stand_in_->drive(car);
     }
+    if (in.reactive_seconds() > 0 && reactive_stand_in_) {
+        reactive_stand_in_->set_reaction(in.reactive_seconds());
+        return reactive_stand_in_->drive(car);
+    }
     if (car.engine_running() || car.engine_starting()) {
         in.note_driving();
     }

@@ -7,7 +7,7 @@ bool same_input(const engine::frame_input& a, const engine::frame_input& b) {
            a.named_presses == b.named_presses && a.axes.throttle == b.axes.throttle &&
            a.axes.steer == b.axes.steer && a.axes.brake == b.axes.brake &&
            a.axes.handbrake == b.axes.handbrake && a.autopilot == b.autopilot &&
-           a.keyboard_driver == b.keyboard_driver;
+           a.keyboard_driver == b.keyboard_driver && a.reactive_seconds == b.reactive_seconds;
 }
 
 void replay::record(const engine::frame_input& in) {

@@ -18,8 +18,12 @@ constexpr std::size_t most_presses_per_frame = 16;
 constexpr std::uint8_t flag_autopilot = 1;
 constexpr std::uint8_t flag_presses = 2;
 constexpr std::uint8_t flag_keyboard_driver = 4; // from version 2 on
+constexpr std::uint8_t flag_reactive_driver = 8; // from version 3 on, its delay follows
 constexpr std::uint8_t version_1_flags = flag_autopilot | flag_presses;
-constexpr std::uint8_t known_flags = version_1_flags | flag_keyboard_driver;
+constexpr std::uint8_t version_2_flags = version_1_flags | flag_keyboard_driver;
+constexpr std::uint8_t known_flags = version_2_flags | flag_reactive_driver;
+// The reactive driver's delay a file may hold, in seconds.
+constexpr float most_reaction_seconds = 1.0f;
 constexpr std::uint8_t objective_count = 2;
 constexpr std::uint8_t key_count = static_cast<std::uint8_t>(engine::last_key) + 1;
 constexpr std::size_t checksum_bytes = 8;
@@ -134,11 +138,15 @@ void write_input(writer& w, const engine::frame_input& in) {
         !in.keys_down.empty() || !in.pointer_presses.empty() || !in.named_presses.empty();
     w.u8(static_cast<std::uint8_t>((in.autopilot ? flag_autopilot : 0) |
                                    (presses ? flag_presses : 0) |
-                                   (in.keyboard_driver ? flag_keyboard_driver : 0)));
+                                   (in.keyboard_driver ? flag_keyboard_driver : 0) |
+                                   (in.reactive_seconds > 0 ? flag_reactive_driver : 0)));
     w.f32(in.axes.throttle);
     w.f32(in.axes.steer);
     w.f32(in.axes.brake);
     w.f32(in.axes.handbrake);
+    if (in.reactive_seconds > 0) {
+        w.f32(in.reactive_seconds);
+    }
     if (!presses) {
         return;
     }
@@ -180,6 +188,14 @@ engine::frame_input read_input(reader& r, std::uint8_t known) {
     in.axes.steer = r.f32("steer");
     in.axes.brake = r.f32("brake");
     in.axes.handbrake = r.f32("handbrake");
+    if ((flags & flag_reactive_driver) != 0) {
+        const std::size_t delay_at = r.offset();
+        in.reactive_seconds = r.f32("reaction seconds");
+        if (!(in.reactive_seconds > 0 && in.reactive_seconds <= most_reaction_seconds)) {
+            reader::fail("reaction seconds", delay_at,
+                         std::to_string(in.reactive_seconds) + " is not in (0, 1]");
+        }
+    }
     if ((flags & flag_presses) == 0) {
         return in;
     }
@@ -281,7 +297,9 @@ replay decode_replay(std::span<const std::uint8_t> bytes) {
                          std::to_string(oldest_replay_format_version) + " to " +
                          std::to_string(replay_format_version));
     }
-    const std::uint8_t known = version == 1 ? version_1_flags : known_flags;
+    const std::uint8_t known = version == 1   ? version_1_flags
+                               : version == 2 ? version_2_flags
+                                              : known_flags;
     replay out;
     out.build = r.text("build identity");
     out.level = r.text("level");

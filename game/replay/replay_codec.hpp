@@ -12,8 +12,9 @@
 namespace velmaro {
 
 // The replay file's layout version, the one written. Version 1 files (no keyboard driver flag)
-// are still read; a file of any other version is refused.
-inline constexpr std::uint16_t replay_format_version = 2;
+// and version 2 files (no reactive driver) are still read; a file of any other version is
+// refused.
+inline constexpr std::uint16_t replay_format_version = 3;
 inline constexpr std::uint16_t oldest_replay_format_version = 1;
 // The longest run a replay holds: an hour of 60 frames a second.
 inline constexpr std::uint32_t most_replay_frames = 60U * 60U * 60U;

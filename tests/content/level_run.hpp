@@ -32,6 +32,7 @@ public:
         engine::frame_input in;
         in.autopilot = autopilot;
         in.keyboard_driver = keyboard_driver;
+        in.reactive_seconds = reactive_seconds;
         in.axes = axes;
         in.keys_down.swap(keys_);
         in.named_presses.swap(presses_);
@@ -83,6 +84,8 @@ public:
     bool autopilot = true;
     // The driver with a keyboard's limits instead (with autopilot off).
     bool keyboard_driver = false;
+    // Above 0 (with the others off), the reactive driver with this reaction time.
+    float reactive_seconds = 0;
     // The player's pedals and steering when the autopilot is off.
     engine::driving_axes axes;
 

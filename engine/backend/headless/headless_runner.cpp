@@ -59,6 +59,13 @@ void headless_runner::fail(const script_command& c, const std::string& why) {
     std::cerr << "script line " << c.line << " (" << c.text << "): " << why << '\n';
 }
 
+// One driver at a time drives the player's car.
+void headless_runner::drivers_off() {
+    autopilot_ = false;
+    keyboard_ = false;
+    reactive_ = 0;
+}
+
 headless_runner::step headless_runner::next_command(frame_input& in) {
     const std::size_t commands = options_.script ? options_.script->size() : 0;
     if (next_ >= commands) {
@@ -108,24 +115,27 @@ headless_runner::step headless_runner::next_command(frame_input& in) {
         ++next_;
         return step::go_on;
     case k::drive_autopilot:
+        drivers_off();
         autopilot_ = true;
-        keyboard_ = false;
         ++next_;
         return step::go_on;
     case k::drive_keyboard:
+        drivers_off();
         keyboard_ = true;
-        autopilot_ = false;
+        ++next_;
+        return step::go_on;
+    case k::drive_reactive:
+        drivers_off();
+        reactive_ = c.seconds;
         ++next_;
         return step::go_on;
     case k::drive_off:
-        autopilot_ = false;
-        keyboard_ = false;
+        drivers_off();
         axes_ = {};
         ++next_;
         return step::go_on;
     case k::drive:
-        autopilot_ = false;
-        keyboard_ = false;
+        drivers_off();
         axes_ = c.axes;
         ++next_;
         return step::go_on;
@@ -188,6 +198,7 @@ int headless_runner::run() {
         in.axes = axes_;
         in.autopilot = autopilot_;
         in.keyboard_driver = keyboard_;
+        in.reactive_seconds = reactive_;
         read_this_frame_ = false;
         const bool running = world_.run_frame(in, options_.dt);
         for (auto& hook : hooks_) {

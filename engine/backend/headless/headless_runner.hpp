@@ -58,6 +58,7 @@ private:
     step read_control();
     bool controlled(std::size_t command) const { return command >= scripted_; }
     void fail(const script_command& c, const std::string& why);
+    void drivers_off();
 
     world& world_;
     runner_options options_;
@@ -68,6 +69,7 @@ private:
     int waiting_ = 0;
     bool autopilot_ = false;
     bool keyboard_ = false;
+    float reactive_ = 0;
     driving_axes axes_;
     std::vector<std::function<void(world&)>> hooks_;
 };

@@ -42,6 +42,24 @@ float parse_axis(const std::string& value, const std::string& where) {
     return v;
 }
 
+// A reaction slower than this is no player's.
+constexpr float most_reaction_seconds = 1.0f;
+
+float parse_reaction(const std::string& word, const std::string& where) {
+    std::size_t used = 0;
+    float v = 0;
+    try {
+        v = std::stof(word, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != word.size() || !std::isfinite(v) || v <= 0 || v > most_reaction_seconds) {
+        throw script_error(where + ": \"" + word + "\" is not a reaction time over 0 and up to " +
+                           "1 second");
+    }
+    return v;
+}
+
 driving_axes parse_axes(std::istringstream& words, const std::string& where) {
     driving_axes axes;
     std::string pair;
@@ -118,6 +136,13 @@ std::vector<script_command> parse_script(const std::string& source, const std::s
                 c.what = script_command::kind::drive_autopilot;
             } else if (a == "keyboard") {
                 c.what = script_command::kind::drive_keyboard;
+            } else if (a == "reactive") {
+                if (!(words >> b)) {
+                    throw script_error(where + ": drive reactive needs its reaction time in " +
+                                       "seconds (drive reactive 0.2)");
+                }
+                c.what = script_command::kind::drive_reactive;
+                c.seconds = parse_reaction(b, where);
             } else if (a == "off") {
                 c.what = script_command::kind::drive_off;
             } else {

@@ -20,6 +20,7 @@ struct script_command {
         key,
         drive_autopilot,
         drive_keyboard,
+        drive_reactive,
         drive_off,
         drive,
         expect_scene,
@@ -31,6 +32,7 @@ struct script_command {
     std::string argument; // button, key or scene name
     int frames = 0;
     driving_axes axes;
+    float seconds = 0; // the reactive driver's delay
 };
 
 // The keys a script's `key` line can press, by the names it writes: back, confirm, up, down,

@@ -1,0 +1,188 @@
+#include "vehicle/reactive_driver.hpp"
+
+#include "engine/frame_timing.hpp"
+#include "geometry/vec2.hpp"
+#include "vehicle/vehicle_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vehicle {
+namespace {
+
+using engine::vec2;
+using geometry::heading_deg;
+using geometry::wrap_degrees;
+
+constexpr float step_seconds = engine::fixed_step_seconds;
+constexpr float kmh_per_mps = 3.6f;
+constexpr float gravity = 9.81f;
+constexpr float brake_share = 0.5f;         // of the car's brakes the driver plans with
+constexpr float min_direction_speed = 2.0f; // m/s: slower, the heading is the direction
+constexpr float min_aim = 8.0f;             // m ahead
+constexpr float max_aim = 30.0f;
+constexpr float aim_seconds = 0.6f;
+constexpr float speed_look_seconds = 0.5f;
+constexpr float brake_over = 1.5f; // m/s over the planned speed before braking
+// Drifting a bend.
+constexpr float slide_curvature = 1.0f / 80.0f;
+constexpr float slide_end_curvature = 1.0f / 160.0f;
+constexpr float min_slide_speed = 12.0f; // m/s
+constexpr float turn_in_seconds = 0.15f;
+constexpr float tap_seconds = 0.2f;
+constexpr float min_slide_seconds = 0.8f;
+constexpr float slide_cooldown = 0.6f;
+constexpr float wall_room = 3.0f;  // m from the wall at which the driver will not slide
+constexpr float lost_tail = 70.0f; // degrees: the slide is gone, catch it
+
+float key(bool down) {
+    return down ? 1.0f : 0.0f;
+}
+
+float sign_of(float v) {
+    return v > 0 ? 1.0f : -1.0f;
+}
+
+} // namespace
+
+reactive_driver::reactive_driver(std::shared_ptr<const race_line> line, float reaction_seconds)
+    : line_(std::move(line)), view_(reaction_seconds) {}
+
+reactive_driver::reactive_driver(const std::vector<vec2>& centre, float width,
+                                 float reaction_seconds)
+    : reactive_driver(std::make_shared<const race_line>(centre, width), reaction_seconds) {}
+
+void reactive_driver::set_reaction(float seconds) {
+    delayed_view fresh(seconds);
+    if (fresh.delay_steps() != view_.delay_steps()) {
+        view_ = std::move(fresh);
+    }
+}
+
+void reactive_driver::replan(const vehicle_controller& car) {
+    const vehicle_params& p = car.params();
+    planned_lock_ = car.min_steer_angle();
+    planned_top_ = car.top_speed();
+    plan_.plan(*line_,
+               {p.tyres.grip * gravity, p.brake_deceleration * brake_share,
+                planned_top_ / kmh_per_mps, planned_lock_, p.tyres.peak_slip_degrees, p.wheelbase});
+}
+
+driver_inputs reactive_driver::drive(const vehicle_controller& car) {
+    const car_sight& s = view_.see(car);
+    if (plan_.empty() || planned_lock_ != car.min_steer_angle() ||
+        planned_top_ != car.top_speed()) {
+        replan(car);
+    }
+    hands_.feel_wheels(car, s.steer_limit);
+    return hands_.press(decide(s, car));
+}
+
+void reactive_driver::locate(const car_sight& s) {
+    race_line::place now = line_->locate(s.position, place_.sample, !located_);
+    if (located_ && std::abs(now.lateral) > line_->width()) {
+        now = line_->locate(s.position, now.sample, true); // put back elsewhere
+    }
+    if (located_) {
+        progress_ += line_->ahead(place_.station, now.station);
+    }
+    place_ = now;
+    located_ = true;
+}
+
+// The arc from where the car was seen going through a point of the line ahead, and the
+// wheels' angle to it on this wheelbase with the slip the front tyres need for it.
+float reactive_driver::line_angle(const car_sight& s, const vehicle_controller& car) const {
+    const float speed = s.velocity.length();
+    const float facing = heading_deg(s.heading);
+    const float travel = speed > min_direction_speed ? heading_deg(s.velocity) : facing;
+    const vec2 to_aim =
+        line_->point_at(place_.station + std::clamp(speed * aim_seconds, min_aim, max_aim)) -
+        s.position;
+    const float off = wrap_degrees(heading_deg(to_aim) - travel) * engine::degrees_to_radians;
+    const float arc = 2 * std::sin(off) / std::max(to_aim.length(), min_aim);
+    const vehicle_params& p = car.params();
+    const float side_share =
+        std::min(1.0f, speed * speed * std::abs(arc) / (p.tyres.grip * gravity));
+    const float path = std::atan(arc * p.wheelbase) * engine::radians_to_degrees +
+                       std::copysign(side_share * p.tyres.peak_slip_degrees, arc);
+    // Counter-clockwise angles from the nose, turned into the wheels' right-positive one.
+    return -(wrap_degrees(travel - facing) + path);
+}
+
+driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controller& car) {
+    locate(s);
+    if (!s.running) {
+        phase_ = phase::grip;
+        catching_ = false;
+        return {};
+    }
+    driver_inputs out;
+    const float line_error =
+        wrap_degrees(heading_deg(line_->direction_at(place_.station)) - heading_deg(s.heading));
+    if (backing_.drive(s, line_error, hands_.keys().throttle > 0, out)) {
+        phase_ = phase::grip;
+        catching_ = false;
+        return out;
+    }
+    const float speed = s.velocity.length();
+    const float slide = s.slide_angle(); // the nose left of the travel: positive
+    const float target = std::min(plan_.at(*line_, place_.station + speed * speed_look_seconds),
+                                  car.top_speed() / kmh_per_mps);
+    out.steer = hands_.steer_key(line_angle(s, car), s.steer_limit);
+    out.throttle = key(speed < target);
+    out.brake = key(speed > target + brake_over);
+
+    const float bend = line_->curvature_at(place_.station + speed * speed_look_seconds);
+    const bool room = std::abs(place_.lateral) < line_->width() * 0.5f - wall_room;
+    phase_time_ += step_seconds;
+    cooldown_ -= step_seconds;
+    const auto caught = [&] {
+        // Full opposite lock: the wheels turned towards the travel.
+        out.steer = sign_of(slide);
+        out.throttle = key(std::abs(slide) < lift_past && speed < target);
+        out.brake = 0;
+        return out;
+    };
+    if (phase_ == phase::grip) {
+        if (std::abs(slide) > catch_from) {
+            catching_ = true;
+        } else if (std::abs(slide) < catch_until) {
+            catching_ = false;
+        }
+        if (catching_) {
+            return caught();
+        }
+        if (cooldown_ > 0 || std::abs(bend) <= slide_curvature || speed <= min_slide_speed ||
+            !room) {
+            return out;
+        }
+        bend_sign_ = sign_of(bend);
+        phase_ = phase::entry;
+        phase_time_ = 0;
+        countering_ = false;
+    }
+    const float into_bend = -bend_sign_; // a left bend steers left: -1
+    const float tail = slide * bend_sign_;
+    if (phase_ == phase::entry) {
+        // Turned in first, then the handbrake with the wheels held into the bend.
+        if (phase_time_ < turn_in_seconds + tap_seconds) {
+            return {1, into_bend, 0, key(phase_time_ >= turn_in_seconds)};
+        }
+        phase_ = phase::drift;
+    }
+    const bool bend_over = std::abs(bend) < slide_end_curvature || bend * bend_sign_ < 0;
+    if ((bend_over && phase_time_ > min_slide_seconds) || tail > lost_tail || !room) {
+        phase_ = phase::grip;
+        cooldown_ = slide_cooldown;
+        catching_ = std::abs(slide) > catch_until;
+        return catching_ ? caught() : out;
+    }
+    countering_ = tail > counter_past;
+    out.steer = countering_ ? -into_bend : into_bend;
+    out.throttle = key(tail < lift_past);
+    out.brake = 0;
+    return out;
+}
+
+} // namespace vehicle
