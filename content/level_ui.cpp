@@ -30,6 +30,8 @@ constexpr float button_height = 96;
 constexpr float small_button = 110;
 constexpr float title_size = 64;
 constexpr float drift_size = 96;
+constexpr float crash_reason_size = 44;
+constexpr float crash_reason_width = 180;
 constexpr float mark_size = 46;
 constexpr float notice_size = 34;
 // Under a dialogue's title: a failed save is told in the result dialogues.
@@ -248,6 +250,12 @@ void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, 
                            engine::text_align::center, palette::accent);
     combo.bold = true;
     gm.comboText = &combo;
+    // Right of the count, which stays centred.
+    auto& reason = ui_label(w, drift, "crash_reason_text",
+                            {hud::drift.width - crash_reason_width, 40, crash_reason_width, 80}, "",
+                            crash_reason_size, engine::text_align::right, engine::color::red());
+    reason.bold = true;
+    gm.crash_reason_text = &reason;
 
     auto& lap_box = ui_panel(w, hud, "lap box", hud::lap, hud_box);
     readout.lap = &ui_label(w, lap_box, "lap text", inside(hud::lap), "", readout_size);

@@ -4,6 +4,10 @@
 
 namespace vehicle {
 
+// m/s of approach along the contact normal from which touching a wall or a car is a crash
+// that costs the drift in progress: a kerb, a scrape or a graze slower than this never does.
+constexpr float crash_speed = 3.0f;
+
 // Tyres: how much grip a wheel has and how it gives way.
 struct tyre_params {
     float grip = 1.0f;              // friction coefficient of the tyre on the track
@@ -79,7 +83,7 @@ struct vehicle_params {
     float wide_slide_damping = 3.0f; // per second
     // m/s of approach along the contact normal that counts as a crash: a wall scraped at any
     // speed while sliding is no crash, a knock into it is.
-    float min_collision_force = 3.0f;
+    float min_collision_force = crash_speed;
 };
 
 } // namespace vehicle

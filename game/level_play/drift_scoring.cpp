@@ -8,6 +8,9 @@ namespace velmaro {
 
 namespace {
 
+// Frames the reason for a lost drift stays up: about a second.
+constexpr int crash_reason_frames = 60;
+
 // Drifts of this many points or more earn a multiplier; shorter ones count once.
 constexpr std::int32_t combo_threshold = 100;
 
@@ -99,6 +102,22 @@ engine::routine Game_Manager::redDelay() {
     if (comboText) {
         comboText->value.clear();
     }
+}
+
+void Game_Manager::show_crash_reason(const std::string& reason) {
+    if (!crash_reason_text) {
+        return;
+    }
+    crash_reason_text->value = reason;
+    stop_routine("crashReasonDelay");
+    start_routine("crashReasonDelay", crashReasonDelay());
+}
+
+engine::routine Game_Manager::crashReasonDelay() {
+    for (int frame = 0; frame < crash_reason_frames; ++frame) {
+        co_await engine::next_frame{};
+    }
+    crash_reason_text->value.clear();
 }
 
 void Game_Manager::total_skid_points() {

@@ -75,6 +75,8 @@ private:
 
 public:
     text_ref comboText;
+    // Optional: why a crash cost the drift ("WALL!"), shown beside the red count for a while.
+    text_ref crash_reason_text;
 
 private:
     std::int32_t combo_Multiply_Value = 1;
@@ -122,6 +124,8 @@ public:
     void skid_counter();
     void skid_zero();
     void skid_zero_Red();
+    // Shows the reason beside the red count of a drift a crash has cost.
+    void show_crash_reason(const std::string& reason);
     void total_skid_points();
     void Check_Target_Skid_Points();
     void Check_Target_Skid_Points_Lap();
@@ -192,6 +196,7 @@ private:
     engine::routine count_down();
     engine::routine skid_CountDelay();
     engine::routine redDelay();
+    engine::routine crashReasonDelay();
     engine::routine LevelComplete_Delay();
     engine::routine time_Scale0();
     engine::routine time_Scale1();

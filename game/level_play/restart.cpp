@@ -112,7 +112,8 @@ void Game_Manager::reset_all() {
 }
 
 void Game_Manager::reset_drift_state() {
-    // The drift in progress, its pending commit and its red display go with the restart.
+    // The drift in progress, its pending commit, its red display and the crash's reason go
+    // with the restart.
     stop_routine("redDelay");
     temp_skid = 0;
     isSkid = false;
@@ -122,6 +123,10 @@ void Game_Manager::reset_drift_state() {
     skid_text->color = engine::color::white();
     if (comboText) {
         comboText->value.clear();
+    }
+    stop_routine("crashReasonDelay");
+    if (crash_reason_text) {
+        crash_reason_text->value.clear();
     }
     object_status(driftBg, false);
 }

@@ -31,10 +31,14 @@ void report_grip_step(bool player_car) {
     }
 }
 
-void report_collision(bool player_car) {
+void report_collision(bool player_car, crash_kind what) {
     if (Game_Manager* gm = level_for(player_car)) {
+        const bool drifting = Game_Manager::skid_points > 0;
         gm->skid_zero();
         gm->skid_zero_Red();
+        if (drifting) {
+            gm->show_crash_reason(what == crash_kind::wall ? "WALL!" : "CAR!");
+        }
     }
 }
 
@@ -74,8 +78,9 @@ void vehicle_report_bridge::grip_step(vehicle::vehicle_controller& car) {
 }
 
 void vehicle_report_bridge::collision(vehicle::vehicle_controller& car,
-                                      const engine::collision& /*hit*/) {
-    report_collision(car.is_player());
+                                      const engine::collision& hit) {
+    const bool car_hit = hit.other && hit.other->get<vehicle::vehicle_controller>() != nullptr;
+    report_collision(car.is_player(), car_hit ? crash_kind::car : crash_kind::wall);
 }
 
 bool vehicle_report_bridge::brake_sound_muted(const vehicle::vehicle_controller& car) {

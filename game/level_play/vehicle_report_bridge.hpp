@@ -13,8 +13,10 @@ namespace velmaro {
 void report_drift_step(bool player_car);
 // A physics step with grip.
 void report_grip_step(bool player_car);
+// What the player's car hit: the reason the HUD gives for a drift lost to it.
+enum class crash_kind { wall, car };
 // A collision with a contact point at or above the controller's minimum force.
-void report_collision(bool player_car);
+void report_collision(bool player_car, crash_kind what = crash_kind::wall);
 // The brake sound is silent with the sound on, in a forward gear, and the level paused or over.
 bool brake_sound_muted(int current_gear);
 // Every car sound is silent while the progress store's sound switch is off.

@@ -246,6 +246,7 @@ public:
     object* objective = nullptr;
     object* drift_bg = nullptr;
     engine::text* skid_text = nullptr;
+    engine::text* crash_reason_text = nullptr;
     engine::text* total_text = nullptr;
     engine::text* combo_text = nullptr;
     engine::text* loading_text = nullptr;
@@ -303,6 +304,7 @@ private:
         skid_text = label("skid_text", hud);
         total_text = label("Totalskid_text", hud);
         combo_text = label("comboText", hud);
+        crash_reason_text = label("crash_reason_text", hud);
         map = &panel("map", hud);
         // Looked up by name when the cars start, so they stay active outside the HUD.
         hud_flags = label("Totalflagtext", &canvas);
@@ -376,6 +378,7 @@ private:
         gm->skid_text = skid_text;
         gm->Totalskid_text = total_text;
         gm->comboText = combo_text;
+        gm->crash_reason_text = crash_reason_text;
         gm->loading_text = loading_text;
         gm->Current_Skid_Points = level_total_text;
         gm->Total_Skid_Points = cash_text;

@@ -56,6 +56,40 @@ TEST(VehicleReports, OnlyThePlayersCollisionsCancelADrift) {
     EXPECT_EQ(s.gm->drift_total(), 0);
 }
 
+// The HUD names what cost the drift, for about a second; a knock with no drift on names nothing.
+TEST(VehicleReports, ACrashThatCostsADriftSaysWhatWasHit) {
+    struct crash_case {
+        const char* what;
+        int drift_steps;
+        bool into_a_car;
+        const char* reason;
+    };
+    const crash_case cases[] = {
+        {"a wall during a drift", 30, false, "WALL!"},
+        {"a car during a drift", 30, true, "CAR!"},
+        {"a wall with no drift", 0, false, ""},
+    };
+    for (const crash_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level_scene s({.target = 1000000});
+        s.start_driving();
+        auto& mine = real_car(s, true);
+        auto& other = real_car(s, false);
+        engine::game_object& wall = s.w.create("wall");
+        vehicle_report_bridge& bridge = vehicle_report_bridge::shared();
+        for (int i = 0; i < c.drift_steps; ++i) {
+            bridge.drift_step(mine);
+        }
+        const engine::collision hit{c.into_a_car ? &other.object() : &wall, nullptr, 1, 10.0f};
+        bridge.collision(mine, hit);
+        EXPECT_EQ(s.crash_reason_text->value, c.reason);
+        s.frames(59);
+        EXPECT_EQ(s.crash_reason_text->value, c.reason) << "still up after 59 frames";
+        s.frames(2);
+        EXPECT_EQ(s.crash_reason_text->value, "") << "gone after a second";
+    }
+}
+
 TEST(VehicleReports, TheBrakeSoundIsMutedInAForwardGearWhilePausedOrOver) {
     struct row {
         int sound;
