@@ -53,7 +53,8 @@ bool backing_out::drive(const car_sight& s, float line_error, bool throttle_down
         return true;
     }
     stuck_for_ = throttle_down && speed < stuck_speed ? stuck_for_ + step_seconds : 0.0f;
-    if (stuck_for_ > stuck_seconds || (std::abs(line_error) > wrong_way && speed < wrong_way_speed)) {
+    if (stuck_for_ > stuck_seconds ||
+        (std::abs(line_error) > wrong_way && speed < wrong_way_speed)) {
         leg_ = leg::back;
         leg_time_ = 0;
         out = {0, turn, 1, 0};

@@ -19,9 +19,10 @@ constexpr float kmh_per_mps = 3.6f;
 constexpr float gravity = 9.81f;
 constexpr float brake_share = 0.5f;         // of the car's brakes the driver plans with
 constexpr float min_direction_speed = 2.0f; // m/s: slower, the heading is the direction
-constexpr float min_aim = 8.0f;             // m ahead
-constexpr float max_aim = 30.0f;
-constexpr float aim_seconds = 0.6f;
+constexpr float min_aim = 10.0f;            // m ahead
+constexpr float max_aim = 40.0f;
+// Far enough ahead that a late reaction still steers smoothly onto the line.
+constexpr float aim_seconds = 1.0f;
 constexpr float speed_look_seconds = 0.5f;
 constexpr float brake_over = 1.5f; // m/s over the planned speed before braking
 // Drifting a bend.
@@ -32,8 +33,12 @@ constexpr float turn_in_seconds = 0.15f;
 constexpr float tap_seconds = 0.2f;
 constexpr float min_slide_seconds = 0.8f;
 constexpr float slide_cooldown = 0.6f;
-constexpr float wall_room = 3.0f;  // m from the wall at which the driver will not slide
-constexpr float lost_tail = 70.0f; // degrees: the slide is gone, catch it
+constexpr float wall_room = 3.0f; // m from the wall at which the driver will not slide
+// Degrees of lock at speed a car needs to be thrown into a bend: with less, counter-steer
+// cannot catch the slide on the way out.
+constexpr float min_tap_lock = 20.0f;
+constexpr float lost_tail = 70.0f;   // degrees: the slide is gone, catch it
+constexpr float wide_of_line = 2.0f; // m towards the outside wall: lift
 
 float key(bool down) {
     return down ? 1.0f : 0.0f;
@@ -127,20 +132,23 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
     }
     const float speed = s.velocity.length();
     const float slide = s.slide_angle(); // the nose left of the travel: positive
-    const float target = std::min(plan_.at(*line_, place_.station + speed * speed_look_seconds),
-                                  car.top_speed() / kmh_per_mps);
+    // The road ahead is seen as the car was seen: its bends are braked for a reaction later.
+    const float look = speed * (speed_look_seconds + view_.delay_seconds());
+    const float target =
+        std::min(plan_.at(*line_, place_.station + look) * daring, car.top_speed() / kmh_per_mps);
     out.steer = hands_.steer_key(line_angle(s, car), s.steer_limit);
     out.throttle = key(speed < target);
     out.brake = key(speed > target + brake_over);
 
-    const float bend = line_->curvature_at(place_.station + speed * speed_look_seconds);
+    const float bend = line_->curvature_at(place_.station + look);
     const bool room = std::abs(place_.lateral) < line_->width() * 0.5f - wall_room;
     phase_time_ += step_seconds;
     cooldown_ -= step_seconds;
     const auto caught = [&] {
-        // Full opposite lock: the wheels turned towards the travel.
+        // Full opposite lock, the wheels turned towards the travel, and off the throttle, which
+        // would only push the tail further round.
         out.steer = sign_of(slide);
-        out.throttle = key(std::abs(slide) < lift_past && speed < target);
+        out.throttle = 0;
         out.brake = 0;
         return out;
     };
@@ -154,7 +162,7 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
             return caught();
         }
         if (cooldown_ > 0 || std::abs(bend) <= slide_curvature || speed <= min_slide_speed ||
-            !room) {
+            !room || s.steer_limit < min_tap_lock) {
             return out;
         }
         bend_sign_ = sign_of(bend);
@@ -178,9 +186,15 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
         catching_ = std::abs(slide) > catch_until;
         return catching_ ? caught() : out;
     }
+    // Below the angle the wheels point where the car should go, along the line; past it,
+    // full counter-lock.
     countering_ = tail > counter_past;
-    out.steer = countering_ ? -into_bend : into_bend;
-    out.throttle = key(tail < lift_past);
+    if (countering_) {
+        out.steer = -into_bend;
+    }
+    // Running wide of the line towards the outside wall: off the throttle, the nose tucks in.
+    const float wide = -place_.lateral * bend_sign_;
+    out.throttle = key(tail < lift_past && wide < wide_of_line);
     out.brake = 0;
     return out;
 }

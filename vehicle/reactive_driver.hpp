@@ -22,11 +22,13 @@ namespace vehicle {
 // - stuck on a wall or facing the wrong way, it backs out and turns round.
 class reactive_driver : public driver {
 public:
-    reactive_driver(std::shared_ptr<const race_line> line, float reaction_seconds);
-    reactive_driver(const std::vector<engine::vec2>& centre, float width, float reaction_seconds);
-
     // A player's reaction: what the game's own runs drive with unless told otherwise.
     static constexpr float player_reaction_seconds = 0.2f;
+
+    explicit reactive_driver(std::shared_ptr<const race_line> line,
+                             float reaction_seconds = player_reaction_seconds);
+    reactive_driver(const std::vector<engine::vec2>& centre, float width,
+                    float reaction_seconds = player_reaction_seconds);
 
     // A reaction time of another number of steps starts the driver's sight afresh.
     void set_reaction(float seconds);
@@ -37,6 +39,9 @@ public:
     static constexpr float catch_until = 5;
     static constexpr float counter_past = 30;
     static constexpr float lift_past = 35;
+
+    // Share of the speed the car's grip allows in the bends that the driver dares.
+    float daring = 0.9f;
 
     // Distance driven along the line since the first step.
     float progress() const { return progress_; }

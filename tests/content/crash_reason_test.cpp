@@ -17,13 +17,13 @@ namespace {
 using test::level_run;
 
 constexpr float degrees_to_radians = 0.01745329f;
-constexpr int settle_frames = 30;       // after the tap: the engine runs, the car stands
-constexpr int contact_frames = 45;      // long enough to reach the wall in every case
-constexpr int reason_frames = 60;       // about a second of the reason shown
+constexpr int settle_frames = 30;  // after the tap: the engine runs, the car stands
+constexpr int contact_frames = 45; // long enough to reach the wall in every case
+constexpr int reason_frames = 60;  // about a second of the reason shown
 constexpr int bounce_frames = 20;
-constexpr int kerb_frames = 30; // over the kerb, and not yet across the track to the far wall
-constexpr float slide_degrees = 20;     // between the nose and the travel: a drift
-constexpr float right_wall_y = -9;      // the start straight's right wall (18 m wide, along +x)
+constexpr int kerb_frames = 30;     // over the kerb, and not yet across the track to the far wall
+constexpr float slide_degrees = 20; // between the nose and the travel: a drift
+constexpr float right_wall_y = -9;  // the start straight's right wall (18 m wide, along +x)
 constexpr float first_corner_inside_m = 7.6f; // left of the line: a wheel on the inside kerb
 constexpr float car_half_width = 0.95f;
 constexpr float car_half_length = 2.15f;
@@ -126,9 +126,9 @@ TEST_P(CrashReason, OnlyAKnockAtTheCrashSpeedCostsTheDriftAndSaysWall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Level0, CrashReason,
-    testing::Values(at_the_wall("GrazeAt60", 60, 4, false),   // 1.2 m/s towards the wall
-                    at_the_wall("GrazeAt40", 40, 5, false),     // 1 m/s
-                    at_the_wall("KnockAt60", 60, 25, true),    // 7 m/s
+    testing::Values(at_the_wall("GrazeAt60", 60, 4, false), // 1.2 m/s towards the wall
+                    at_the_wall("GrazeAt40", 40, 5, false), // 1 m/s
+                    at_the_wall("KnockAt60", 60, 25, true), // 7 m/s
                     on_the_kerb()),
     [](const testing::TestParamInfo<slide_case>& p) { return std::string(p.param.name); });
 

@@ -277,10 +277,10 @@ TEST(RunnerStart, AFailedBootOrFirstSceneEndsTheRunWith2BeforeAFrame) {
 TEST(ScriptParser, ReadsEveryCommand) {
     const auto commands = engine::parse_script(
         "wait 3\npress Load_Level(4)\nwait-for onPauseClick 600\nkey back\ndrive autopilot\n"
-        "drive off\ndrive throttle=1 steer=-0.5\nexpect-scene Level4\nquit\n",
+        "drive off\ndrive throttle=1 steer=-0.5\nexpect-scene Level4\nquit\ndrive reactive 0.25\n",
         "s.txt");
     using k = engine::script_command::kind;
-    ASSERT_EQ(commands.size(), 9u);
+    ASSERT_EQ(commands.size(), 10u);
     EXPECT_EQ(commands[0].what, k::wait);
     EXPECT_EQ(commands[0].frames, 3);
     EXPECT_EQ(commands[1].argument, "Load_Level(4)");
@@ -295,6 +295,8 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(commands[7].argument, "Level4");
     EXPECT_EQ(commands[8].what, k::quit);
     EXPECT_EQ(commands[8].line, 9);
+    EXPECT_EQ(commands[9].what, k::drive_reactive);
+    EXPECT_EQ(commands[9].seconds, 0.25f);
 }
 
 struct bad_line {
@@ -334,6 +336,11 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_line{"drive brake=inf", "\"inf\" is not a value from -1 to 1"},
                     bad_line{"drive speed=1", "unknown control \"speed\""},
                     bad_line{"drive throttle", "\"throttle\" is not name=value"},
+                    bad_line{"drive reactive", "needs its reaction time"},
+                    bad_line{"drive reactive 0", "\"0\" is not a reaction time"},
+                    bad_line{"drive reactive 1.5", "\"1.5\" is not a reaction time"},
+                    bad_line{"drive reactive nan", "\"nan\" is not a reaction time"},
+                    bad_line{"drive reactive 0.2 0.3", "unexpected \"0.3\""},
                     bad_line{"press", "cannot read"}, bad_line{"quit now", "unexpected \"now\""}),
     test_support::named_by<&bad_line::line>{});
 

@@ -1,3 +1,4 @@
+#include "engine/bit_cast.hpp"
 #include "game/replay/replay_codec.hpp"
 
 #include <cstring>
@@ -41,6 +42,19 @@ replay with_keyboard_driver() {
     keys.keyboard_driver = true;
     r.record(keys);
     r.record(keys);
+    return r;
+}
+
+// Two reaction times of the reactive driver after the sample: each a run of its own.
+replay with_reactive_driver() {
+    replay r = sample();
+    engine::frame_input quick;
+    quick.reactive_seconds = 0.15f;
+    engine::frame_input slow;
+    slow.reactive_seconds = 0.25f;
+    r.record(quick);
+    r.record(slow);
+    r.record(slow);
     return r;
 }
 
@@ -104,24 +118,65 @@ TEST(ReplayCodec, TheKeyboardDriverIsARunOfItsOwn) {
     EXPECT_EQ(back.runs[3].frames, 2u);
 }
 
-// A file of the first layout: the same bytes under version 1, which had no keyboard driver.
-std::vector<std::uint8_t> as_version_1(std::vector<std::uint8_t> bytes) {
-    bytes[4] = 1;
+TEST(ReplayCodec, TheReactiveDriverKeepsItsReactionTime) {
+    const replay r = with_reactive_driver();
+    ASSERT_EQ(r.runs.size(), 5u);
+    const replay back = decode_replay(encode_replay(r));
+    ASSERT_EQ(back.runs.size(), 5u);
+    EXPECT_EQ(back.runs[2].input.reactive_seconds, 0.0f);
+    EXPECT_EQ(back.runs[3].input.reactive_seconds, 0.15f);
+    EXPECT_EQ(back.runs[4].input.reactive_seconds, 0.25f);
+    EXPECT_EQ(back.runs[4].frames, 2u);
+    EXPECT_FALSE(back.runs[4].input.keyboard_driver);
+    EXPECT_EQ(encode_replay(back), encode_replay(r));
+}
+
+// The reaction time follows the reactive driver's flag: the last run's, in the last bytes
+// before the checksum.
+TEST(ReplayCodec, AReactionTimeOutOfRangeIsRefusedWhereItLies) {
+    const float bad[] = {0.0f, -0.2f, 1.5f};
+    for (float seconds : bad) {
+        SCOPED_TRACE(seconds);
+        auto bytes = encode_replay(with_reactive_driver());
+        const std::size_t at = bytes.size() - sizeof(std::uint64_t) - sizeof(float);
+        const auto raw = engine::bit_cast<std::uint32_t>(seconds);
+        for (std::size_t i = 0; i < sizeof(float); ++i) {
+            bytes[at + i] = static_cast<std::uint8_t>(raw >> (8 * i));
+        }
+        reseal(bytes);
+        const std::string why = refusal(bytes);
+        EXPECT_NE(why.find("reaction seconds at offset " + std::to_string(at)), std::string::npos)
+            << why;
+    }
+}
+
+// The same bytes under an older layout: version 1 had no keyboard driver, version 2 no
+// reactive one.
+std::vector<std::uint8_t> as_version(std::vector<std::uint8_t> bytes, std::uint8_t version) {
+    bytes[4] = version;
     bytes[5] = 0;
     reseal(bytes);
     return bytes;
 }
 
 TEST(ReplayCodec, Version1FilesAreStillReadWithoutTheKeyboardFlag) {
-    const replay old = decode_replay(as_version_1(encode_replay(sample())));
+    const replay old = decode_replay(as_version(encode_replay(sample()), 1));
     const replay r = sample();
     ASSERT_EQ(old.runs.size(), r.runs.size());
     for (std::size_t i = 0; i < r.runs.size(); ++i) {
         EXPECT_TRUE(same_input(old.runs[i].input, r.runs[i].input)) << "run " << i;
     }
-    const std::string why = refusal(as_version_1(encode_replay(with_keyboard_driver())));
+    const std::string why = refusal(as_version(encode_replay(with_keyboard_driver()), 1));
     EXPECT_NE(why.find("input flags at offset"), std::string::npos) << why;
     EXPECT_NE(why.find("unknown flags 4"), std::string::npos) << why;
+}
+
+TEST(ReplayCodec, Version2FilesAreStillReadWithoutTheReactiveDriver) {
+    const replay old = decode_replay(as_version(encode_replay(with_keyboard_driver()), 2));
+    ASSERT_EQ(old.runs.size(), 4u);
+    EXPECT_TRUE(old.runs[3].input.keyboard_driver);
+    const std::string why = refusal(as_version(encode_replay(with_reactive_driver()), 2));
+    EXPECT_NE(why.find("unknown flags 8"), std::string::npos) << why;
 }
 
 TEST(ReplayCodec, EveryTruncationIsRefusedWithAReason) {
@@ -150,7 +205,7 @@ TEST(ReplayCodec, ForeignAndMalformedFilesNameTheirFault) {
     // Offsets in the sample: mark 0..3, version 4..5, build length 6..9.
     const edit_case cases[] = {
         {"foreign mark", 0, 'P', "not a replay file"},
-        {"newer version", 4, 3, "format version at offset 4: 3 is not 1 to 2"},
+        {"newer version", 4, 4, "format version at offset 4: 4 is not 1 to 3"},
         {"build name too long", 8, 1, "build identity at offset 6"},
     };
     for (const auto& c : cases) {

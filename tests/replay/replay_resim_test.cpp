@@ -45,11 +45,22 @@ struct recorded {
     std::filesystem::path data_dir;
 };
 
-recorded drive_level0(bool keyboard_driver) {
+enum class driver_ai { autopilot, keyboard, reactive };
+// The reactive driver with its slowest reaction: a longer view of the past to replay.
+constexpr float reaction_seconds = 0.25f;
+
+std::string name_of(driver_ai d) {
+    return d == driver_ai::autopilot  ? "Autopilot"
+           : d == driver_ai::keyboard ? "Keyboard"
+                                      : "Reactive";
+}
+
+recorded drive_level0(driver_ai driver) {
     recorded out;
-    level_run run(keyboard_driver ? "replay_keyboard_original" : "replay_original");
-    run.autopilot = !keyboard_driver;
-    run.keyboard_driver = keyboard_driver;
+    level_run run("replay_original_" + name_of(driver));
+    run.autopilot = driver == driver_ai::autopilot;
+    run.keyboard_driver = driver == driver_ai::keyboard;
+    run.reactive_seconds = driver == driver_ai::reactive ? reaction_seconds : 0.0f;
     out.data_dir = run.data_dir();
     event_lines events(run.world());
     run.start_level("Level0");
@@ -60,7 +71,7 @@ recorded drive_level0(bool keyboard_driver) {
     return out;
 }
 
-class ReplayResimulation : public ::testing::TestWithParam<bool> {};
+class ReplayResimulation : public ::testing::TestWithParam<driver_ai> {};
 
 TEST_P(ReplayResimulation, Level0DrivenByADriverAIComesBackTheSame) {
     const recorded original = drive_level0(GetParam());
@@ -76,7 +87,7 @@ TEST_P(ReplayResimulation, Level0DrivenByADriverAIComesBackTheSame) {
     EXPECT_GT(run.total, 0);
     EXPECT_EQ(replay_mismatch(run), std::nullopt);
 
-    replay_world again(run, test_support::scratch_dir() / (GetParam() ? "resim_keyboard" : "resim"),
+    replay_world again(run, test_support::scratch_dir() / ("resim_" + name_of(GetParam())),
                        content::register_game);
     event_lines events(again.world());
     ASSERT_TRUE(again.begin());
@@ -101,8 +112,10 @@ TEST(ReplayMismatch, NamesTheObjectiveALevelDoesNotHave) {
     EXPECT_EQ(replay_mismatch(run), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, ReplayResimulation, ::testing::Values(false, true),
-                         [](const auto& run) { return run.param ? "Keyboard" : "Autopilot"; });
+INSTANTIATE_TEST_SUITE_P(Drivers, ReplayResimulation,
+                         ::testing::Values(driver_ai::autopilot, driver_ai::keyboard,
+                                           driver_ai::reactive),
+                         [](const auto& run) { return name_of(run.param); });
 
 } // namespace
 } // namespace content

@@ -20,6 +20,15 @@ class CareerChoices(unittest.TestCase):
         for cash, owned, bought in cases:
             self.assertEqual(career.best_car(cash, owned), bought, (cash, owned))
 
+    def test_driver_command(self):
+        cases = [  # driver, reaction, the control line that hands it the car
+            ("reactive", 0.2, "drive reactive 0.2"),
+            ("reactive", 0.15, "drive reactive 0.15"),
+            ("keyboard", 0.2, "drive keyboard"),
+        ]
+        for driver, reaction, line in cases:
+            self.assertEqual(career.driver_command(driver, reaction), line, (driver, reaction))
+
     def test_drift_choice(self):
         cases = [  # car, cash, levels owned (none, 1, 2), level pressed
             (1, 3044, [1, 0, 0], 2),
