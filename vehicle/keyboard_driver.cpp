@@ -16,14 +16,9 @@ using geometry::wrap_degrees;
 constexpr float step_seconds = engine::fixed_step_seconds;
 constexpr float kmh_per_mps = 3.6f;
 constexpr float gravity = 9.81f;
-constexpr float min_key_seconds = 0.06f;    // a key tapped stays down this long at least
 constexpr float brake_share = 0.5f;         // of the car's brakes the driver plans with
 constexpr float min_direction_speed = 2.0f; // m/s: slower, the heading is the direction
-// The wheels swing this share of their lock past the wanted angle before the key changes.
-constexpr float steer_margin_share = 0.15f;
-// Wanted angles below this share of the lock need no key.
-constexpr float dead_band_share = 0.08f;
-constexpr float min_aim = 8.0f; // m ahead
+constexpr float min_aim = 8.0f;             // m ahead
 constexpr float max_aim = 30.0f;
 constexpr float aim_seconds = 0.6f;
 constexpr float speed_look_seconds = 0.5f;
@@ -44,17 +39,6 @@ constexpr float tail_low = 5.0f;     // degrees: a dab of handbrake below this
 constexpr float tail_lead = 0.2f;    // seconds the driver looks ahead on the tail's swing
 constexpr float wide_of_line = 2.5f; // m towards the outside wall: steer in, ease off
 constexpr float lost_tail = 70.0f;   // degrees: the slide is gone
-// Backing out.
-constexpr float stuck_speed = 1.5f; // m/s
-constexpr float stuck_seconds = 1.0f;
-constexpr float min_back_seconds = 0.6f;
-constexpr float max_back_seconds = 2.0f;
-constexpr float blocked_speed = 0.3f;
-constexpr float aligned = 45.0f;    // degrees off the line: drive on
-constexpr float wrong_way = 110.0f; // degrees off the line
-constexpr float wrong_way_speed = 8.0f;
-constexpr float crawl_speed = 3.0f; // m/s while backing and turning
-
 float key(bool down) {
     return down ? 1.0f : 0.0f;
 }
@@ -81,43 +65,12 @@ driver_inputs keyboard_driver::drive(const vehicle_controller& car) {
         planned_top_ != car.top_speed()) {
         replan(car);
     }
-    return held(decide(car));
-}
-
-void keyboard_driver::turn_wheels(const vehicle_controller& car, float limit) {
-    const float step = car.steer_rate() * limit * step_seconds;
-    wheels_ = std::clamp(keys_.steer * limit, wheels_ - step, wheels_ + step);
-    wheels_ = std::clamp(wheels_, -limit, limit);
-}
-
-// Each key sends the wheels towards its own angle (full left, straight, full right). The key
-// held is kept until the wheels pass the wanted angle by a margin, then the one on its other
-// side goes down: the wheels swing about the wanted angle as a player's tapping makes them.
-float keyboard_driver::steer_key(float wanted_degrees, float limit) {
-    const float wanted = std::clamp(wanted_degrees, -limit, limit);
-    const float margin = limit * steer_margin_share;
-    if (std::abs(wanted) < limit * dead_band_share && std::abs(wheels_) < margin) {
-        return 0; // straight enough: no key
-    }
-    const float bound_for = keys_.steer * limit; // where the held key sends the wheels
-    bool keep = std::abs(wanted - wheels_) <= margin;
-    if (bound_for > wheels_) {
-        keep = wheels_ <= wanted + margin;
-    } else if (bound_for < wheels_) {
-        keep = wheels_ >= wanted - margin;
-    }
-    if (keep) {
-        return keys_.steer;
-    }
-    if (wheels_ < wanted) {
-        return wanted > 0 ? 1.0f : 0.0f;
-    }
-    return wanted < 0 ? -1.0f : 0.0f;
+    return hands_.press(decide(car));
 }
 
 driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     const car_sight& s = view_.seen();
-    turn_wheels(car, s.steer_limit);
+    hands_.feel_wheels(car, s.steer_limit);
     race_line::place now = line_->locate(s.position, place_.sample, !located_);
     if (located_ && std::abs(now.lateral) > line_->width()) {
         now = line_->locate(s.position, now.sample, true); // put back elsewhere
@@ -138,7 +91,7 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     const float line_error =
         wrap_degrees(heading_deg(line_->direction_at(place_.station)) - facing);
     driver_inputs out;
-    if (recover(s, line_error, out)) {
+    if (backing_.drive(s, line_error, hands_.keys().throttle > 0, out)) {
         phase_ = phase::grip;
         return out;
     }
@@ -168,7 +121,7 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     const float target =
         std::min(plan_.at(*line_, place_.station + speed * speed_look_seconds) * daring,
                  car.top_speed() / kmh_per_mps);
-    out.steer = steer_key(wanted, s.steer_limit);
+    out.steer = hands_.steer_key(wanted, s.steer_limit);
     out.throttle = key(speed < target);
     out.brake = key(speed > target + brake_over);
 
@@ -214,64 +167,11 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     // The wheels follow the path as in grip (that alone counter-steers the slide), turned
     // further into the bend while the tail is short of the angle held, and out past it.
     const float hold = wanted + into_bend * tail_gain * (tail_held - coming);
-    out.steer = steer_key(hold, s.steer_limit);
+    out.steer = hands_.steer_key(hold, s.steer_limit);
     out.throttle = key(coming < tail_wild && wide <= wide_of_line && speed < target);
     // A slide dying before the bend is over gets a dab of the handbrake.
     out.handbrake = key(coming < tail_low && wide <= wide_of_line && !bend_over);
     return out;
-}
-
-// Backing away from a wall and turning round: reverse with the wheels one way, drive forward
-// with them the other, until the car faces along the line.
-bool keyboard_driver::recover(const car_sight& s, float line_error, driver_inputs& out) {
-    const float speed = s.velocity.length();
-    const float turn = line_error > 0 ? 1.0f : -1.0f;
-    if (backing_ != backing::none) {
-        backing_time_ += step_seconds;
-        const bool settled = backing_time_ > min_back_seconds;
-        // Done facing along the line, and driving forward: a car still rolling back would
-        // undo the turn.
-        if (settled && std::abs(line_error) < aligned && backing_ == backing::forward) {
-            backing_ = backing::none;
-            stuck_for_ = 0;
-            return false;
-        }
-        if ((settled && speed < blocked_speed) || backing_time_ > max_back_seconds) {
-            backing_ = backing_ == backing::back ? backing::forward : backing::back;
-            backing_time_ = 0;
-        }
-        // Each leg first stops the car rolling the other way, then crawls.
-        const float along = s.velocity.x * s.heading.x + s.velocity.y * s.heading.y;
-        if (backing_ == backing::back) {
-            out = {0, turn, key(speed < crawl_speed || along > 0), 0};
-        } else {
-            out = {key(speed < crawl_speed || along < 0), -turn, 0, 0};
-        }
-        return true;
-    }
-    stuck_for_ = keys_.throttle > 0 && speed < stuck_speed ? stuck_for_ + step_seconds : 0.0f;
-    if (stuck_for_ > stuck_seconds ||
-        (std::abs(line_error) > wrong_way && speed < wrong_way_speed)) {
-        backing_ = backing::back;
-        backing_time_ = 0;
-        out = {0, turn, 1, 0};
-        return true;
-    }
-    return false;
-}
-
-// A key changes state only once it has kept the last one for the shortest tap.
-driver_inputs keyboard_driver::held(driver_inputs wanted) {
-    float* now[] = {&keys_.throttle, &keys_.steer, &keys_.brake, &keys_.handbrake};
-    const float asked[] = {wanted.throttle, wanted.steer, wanted.brake, wanted.handbrake};
-    for (std::size_t i = 0; i < key_time_.size(); ++i) {
-        key_time_[i] += step_seconds;
-        if (asked[i] != *now[i] && key_time_[i] >= min_key_seconds) {
-            *now[i] = asked[i];
-            key_time_[i] = 0;
-        }
-    }
-    return keys_;
 }
 
 } // namespace vehicle

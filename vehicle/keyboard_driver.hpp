@@ -1,10 +1,11 @@
 #pragma once
 
+#include "vehicle/backing_out.hpp"
 #include "vehicle/delayed_view.hpp"
 #include "vehicle/driver.hpp"
+#include "vehicle/key_hands.hpp"
 #include "vehicle/race_line.hpp"
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -47,17 +48,9 @@ public:
 
 private:
     enum class phase { grip, tap, hold };
-    enum class backing { none, back, forward };
 
     void replan(const vehicle_controller& car);
     driver_inputs decide(const vehicle_controller& car);
-    // Recovery from a wall or from facing the wrong way; true while it drives.
-    bool recover(const car_sight& s, float line_error, driver_inputs& out);
-    // The key that brings the front wheels towards the angle (degrees, right positive).
-    float steer_key(float wanted_degrees, float limit);
-    // Follows the wheels' angle from the steering key last pressed, as the car turns them.
-    void turn_wheels(const vehicle_controller& car, float limit);
-    driver_inputs held(driver_inputs wanted);
 
     std::shared_ptr<const race_line> line_;
     speed_plan plan_;
@@ -73,13 +66,8 @@ private:
     float turn_sign_ = 0;
     float last_tail_ = 0;
     float cooldown_ = 0;
-    backing backing_ = backing::none;
-    float backing_time_ = 0;
-    float stuck_for_ = 0;
-
-    float wheels_ = 0; // degrees the front wheels turn, right positive, as the driver feels it
-    driver_inputs keys_;
-    std::array<float, 4> key_time_{}; // seconds each key has kept its state
+    backing_out backing_;
+    key_hands hands_;
 };
 
 } // namespace vehicle

@@ -1,5 +1,5 @@
-#include "loop_race.hpp"
 #include "geometry/vec2.hpp"
+#include "loop_race.hpp"
 #include "vehicle/reactive_driver.hpp"
 
 #include <array>
@@ -15,10 +15,10 @@ using vehicle_test::test_loop;
 
 constexpr int lap_steps = 15000;
 constexpr std::array<float, 3> reactions{0.15f, 0.20f, 0.25f};
-constexpr int run_up_steps = 150; // along the bottom straight before the kick
-constexpr float kick_degrees = 25;  // the nose turned left of the travel at once
-constexpr int catch_steps = 150;    // three seconds to catch it
-constexpr int min_key_steps = 3;    // a key changes at most this late after the decision
+constexpr int run_up_steps = 150;  // along the bottom straight before the kick
+constexpr float kick_degrees = 25; // the nose turned left of the travel at once
+constexpr int catch_steps = 150;   // three seconds to catch it
+constexpr int min_key_steps = 3;   // a key changes at most this late after the decision
 constexpr float caught_degrees = 10;
 constexpr float spun_degrees = 90;
 
@@ -74,9 +74,9 @@ TEST_P(ReactiveDriver, ActsOnAKickOnlyAReactionTimeLaterAndCatchesIt) {
     auto& car = run_up(kicked);
     ASSERT_GT(car.speed(), 30.0f) << "km/h";
     car.object().set_rotation(car.object().rotation() + kick_degrees);
-    const int delay_steps = static_cast<int>(std::lround(
-        car.object().get<vehicle::reactive_driver>()->reaction_seconds() /
-        engine::fixed_step_seconds));
+    const int delay_steps = static_cast<int>(
+        std::lround(car.object().get<vehicle::reactive_driver>()->reaction_seconds() /
+                    engine::fixed_step_seconds));
     int first_change = -1;
     int first_full_lock = -1;
     float widest = 0;
