@@ -33,10 +33,7 @@ constexpr float turn_in_seconds = 0.15f;
 constexpr float tap_seconds = 0.2f;
 constexpr float min_slide_seconds = 0.8f;
 constexpr float slide_cooldown = 0.6f;
-constexpr float wall_room = 3.0f; // m from the wall at which the driver will not slide
-// Degrees of lock at speed a car needs to be thrown into a bend: with less, counter-steer
-// cannot catch the slide on the way out.
-constexpr float min_tap_lock = 20.0f;
+constexpr float wall_room = 3.0f;    // m from the wall at which the driver will not slide
 constexpr float lost_tail = 70.0f;   // degrees: the slide is gone, catch it
 constexpr float wide_of_line = 2.0f; // m towards the outside wall: lift
 
@@ -162,7 +159,7 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
             return caught();
         }
         if (cooldown_ > 0 || std::abs(bend) <= slide_curvature || speed <= min_slide_speed ||
-            !room || s.steer_limit < min_tap_lock) {
+            !room) {
             return out;
         }
         bend_sign_ = sign_of(bend);
