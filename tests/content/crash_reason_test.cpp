@@ -93,7 +93,7 @@ TEST_P(CrashReason, OnlyAKnockAtTheCrashSpeedCostsTheDriftAndSaysWall) {
     engine::game_object& car = *gm.current_car.get();
     auto& touched = car.add<touch_log>();
     car.set_position({c.at.x, c.at.y, 0});
-    car.set_rotation(rotation_for_heading(c.nose_deg));
+    car.set_rotation(rotation_for_heading(static_cast<double>(c.nose_deg)));
     car.get<engine::rigid_body>()->set_velocity(along(c.travel_deg) * (c.kmh / 3.6f));
     car.get<engine::rigid_body>()->set_angular_velocity(0);
     bool red = false;
@@ -112,7 +112,8 @@ TEST_P(CrashReason, OnlyAKnockAtTheCrashSpeedCostsTheDriftAndSaysWall) {
     }
     EXPECT_TRUE(drifted) << "the slide scored before anything was touched";
     EXPECT_EQ(touched.touches > 0, c.touches_wall);
-    EXPECT_EQ(touched.fastest >= vehicle::crash_speed, c.crash) << touched.fastest << " m/s";
+    EXPECT_EQ(touched.fastest >= vehicle::crash_speed, c.crash)
+        << static_cast<double>(touched.fastest) << " m/s";
     EXPECT_EQ(red, c.crash);
     if (c.crash) {
         // A second knock in the bounce may hold it up a little longer.
