@@ -106,12 +106,12 @@ TEST(LevelStart, DriftUpgradeSetsTheSteering) {
         float min_rate;
         float max_rate;
         float rear_side_share;
-        float catch_gain;
+        float catch_angle;
     };
     // 20/20 at 2 without assist is the template's own set-up.
     for (const row r :
-         {row{0, false, 10, 10, 6, 6, 1, 2}, row{1, false, 35, 40, 2.5f, 2.5f, 0.66f, 0},
-          row{2, true, 35, 40, 2, 4.2f, 0.63f, 0}, row{3, false, 20, 20, 2, 2, 1, 0}}) {
+         {row{0, false, 10, 10, 6, 6, 1, 20}, row{1, false, 35, 40, 2.5f, 2.5f, 0.66f, 45},
+          row{2, true, 35, 40, 2, 4.2f, 0.63f, 45}, row{3, false, 20, 20, 2, 2, 1, 180}}) {
         level_scene s({.drift = r.drift});
         s.run_until_count_down();
         EXPECT_EQ(s.car_ctrl().stability_assist(), r.assist) << r.drift;
@@ -120,7 +120,7 @@ TEST(LevelStart, DriftUpgradeSetsTheSteering) {
         EXPECT_FLOAT_EQ(s.car_ctrl().min_steer_rate(), r.min_rate) << r.drift;
         EXPECT_FLOAT_EQ(s.car_ctrl().max_steer_rate(), r.max_rate) << r.drift;
         EXPECT_FLOAT_EQ(s.car_ctrl().slide().rear_side_share, r.rear_side_share) << r.drift;
-        EXPECT_FLOAT_EQ(s.car_ctrl().slide().catch_gain, r.catch_gain) << r.drift;
+        EXPECT_FLOAT_EQ(s.car_ctrl().slide().catch_angle, r.catch_angle) << r.drift;
     }
 }
 
