@@ -2,6 +2,7 @@
 #include "app/options.hpp"
 #include "app/replay_run.hpp"
 #include "app/score_checks.hpp"
+#include "app/standard_streams.hpp"
 #include "app/start_scene.hpp"
 #include "content/content_dir.hpp"
 #include "content/control_observation.hpp"
@@ -99,7 +100,12 @@ int run_headless(const app::options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool output_open = app::standard_output_open();
     const app::options o = app::parse_options(argc, argv);
+    if (!output_open && o.headless && (o.events || o.control)) {
+        std::cerr << "velmaro: standard output is closed: the event lines cannot be written\n";
+        return engine::output_failed_exit_code;
+    }
     const content::content_search data =
         content::find_content_dir(content::content_places_here(o.content_dir));
     if (!data.found) {

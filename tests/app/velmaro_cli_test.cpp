@@ -277,6 +277,32 @@ TEST_F(VelmaroCli, ASecondGameOnTheDataDirectoryWritesNothingThere) {
     EXPECT_EQ(files_below(data), before);
 }
 
+// Event lines that cannot be written end the run with 3 and a message, and a closed output
+// never sends them into a file the game opens.
+TEST_F(VelmaroCli, AClosedOrFullOutputEndsTheRunWith3) {
+    const fs::path input = dir_ / "empty_lines.txt";
+    std::ofstream(input) << std::string(200, '\n');
+    const fs::path err = dir_ / "err.txt";
+    for (const char* output : {">&-", ">/dev/full"}) {
+        for (const std::string& mode : {std::string("--events --frames 200"),
+                                        "--control --scene Level0 <" + input.string()}) {
+            const fs::path data = dir_ / "data";
+            fs::remove_all(data);
+            const std::string command = game_.string() + " --headless --data-dir " + data.string() +
+                                        " " + mode + " " + output + " 2>" + err.string();
+            const int status = std::system(command.c_str());
+            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << command;
+            EXPECT_NE(read_text(err).find("cannot be written"), std::string::npos)
+                << command << ": " << read_text(err);
+            std::error_code none_made;
+            for (const auto& file : fs::recursive_directory_iterator(data, none_made)) {
+                EXPECT_EQ(read_text(file.path()).find("\"event\""), std::string::npos)
+                    << file.path() << " received the event lines of " << command;
+            }
+        }
+    }
+}
+
 TEST_F(VelmaroCli, TraceWritesAPictureOfTheDrivenPath) {
     const fs::path script =
         write_script("wait-for Tap_ToContinue 300\npress Tap_ToContinue\nwait 500\n");

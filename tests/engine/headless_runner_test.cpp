@@ -4,8 +4,11 @@
 #include "engine/world.hpp"
 #include "engine/world_fixture.hpp"
 #include "support/case_name.hpp"
+#include "support/scratch_dir.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sstream>
 
 namespace {
@@ -242,6 +245,107 @@ start_run run_from(const std::string& scene, bool boot_fails) {
         EXPECT_EQ(w.frame_count(), 0u) << "no frame runs after a failed start";
     }
     return result;
+}
+
+// Lines of input made as they are read, so the input itself takes no memory.
+class endless_lines : public std::streambuf {
+public:
+    endless_lines(std::string line, unsigned long long count)
+        : line_(std::move(line) + "\n"), left_(count) {}
+
+protected:
+    int_type underflow() override {
+        if (left_ == 0) {
+            return traits_type::eof();
+        }
+        --left_;
+        setg(line_.data(), line_.data(), line_.data() + line_.size());
+        return traits_type::to_int_type(line_[0]);
+    }
+
+private:
+    std::string line_;
+    unsigned long long left_;
+};
+
+// Takes what is written and keeps none of it.
+class discarded : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+std::size_t heap_in_use() {
+    return ::mallinfo2().uordblks;
+}
+
+// Each line read is dropped once it has run: two million steps driven from outside take no
+// more memory than the first ten thousand.
+TEST(RunnerControl, MemoryStaysFlatOverMillionsOfSteps) {
+    constexpr unsigned long long warm_up = 10'000;
+    constexpr unsigned long long steps = 2'000'000;
+    constexpr std::size_t most_growth = 1 << 20;
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
+    w.scenes().add("Empty", [](engine::world& world) { world.create("Nothing"); });
+    discarded sink;
+    std::ostream out(&sink);
+    std::size_t after_warm_up = 0;
+    for (const unsigned long long lines : {warm_up, steps}) {
+        endless_lines source("drive throttle=1 steer=-0.5 brake=0 handbrake=0", lines);
+        std::istream in(&source);
+        engine::runner_options o;
+        o.start_scene = "Empty";
+        o.control_in = &in;
+        o.control_out = &out;
+        o.observe = [](engine::world&) { return std::string("{}"); };
+        std::size_t peak = 0;
+        engine::headless_runner r(w, std::move(o));
+        r.after_each_frame([&](engine::world& world) {
+            if (world.frame_count() % 1000 == 0) {
+                peak = std::max(peak, heap_in_use());
+            }
+        });
+        ASSERT_EQ(r.run(), 0);
+        if (lines == warm_up) {
+            after_warm_up = peak;
+        } else {
+            EXPECT_LT(peak, after_warm_up + most_growth)
+                << "peak heap " << peak << " bytes after " << lines << " steps, " << after_warm_up
+                << " after " << warm_up;
+        }
+    }
+}
+
+// A reader that is gone or a disk that is full ends the run: its lines would be lost unheard.
+TEST(RunnerControl, AnOutputThatCannotBeWrittenEndsTheRunWith3) {
+    struct failing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+        std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+    };
+    for (const bool control : {false, true}) {
+        engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
+        w.scenes().add("Empty", [](engine::world& world) { world.create("Nothing"); });
+        failing broken;
+        std::ostream out(&broken);
+        std::istringstream in("\n\n\n");
+        engine::runner_options o;
+        o.start_scene = "Empty";
+        o.frames = 3;
+        o.events = &out;
+        if (control) {
+            o.events = nullptr;
+            o.control_in = &in;
+            o.control_out = &out;
+            o.observe = [](engine::world&) { return std::string("{}"); };
+        }
+        engine::headless_runner r(w, std::move(o));
+        testing::internal::CaptureStderr();
+        const int code = r.run();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 3) << (control ? "control" : "events");
+        EXPECT_NE(said.find("the event lines cannot be written"), std::string::npos) << said;
+        EXPECT_LE(w.frame_count(), 1u) << "the run ends at once";
+    }
 }
 
 TEST(RunnerStart, EventsBeginWithFrame0TheEarlierLogTheSceneAndTheBootLines) {

@@ -160,6 +160,9 @@ headless_runner::step headless_runner::read_control() {
         out << options_.observe(world_) << '\n';
     }
     out.flush();
+    if (!out) {
+        return step::output_failed;
+    }
     std::string line;
     if (!std::getline(*options_.control_in, line)) {
         return step::stop;
@@ -169,6 +172,9 @@ headless_runner::step headless_runner::read_control() {
         const auto commands = parse_script(line, "control line " + std::to_string(control_lines_));
         std::vector<script_command>& script =
             options_.script ? *options_.script : options_.script.emplace();
+        // The lines read before have all run: dropping them keeps a long run's memory flat.
+        script.resize(scripted_);
+        next_ = scripted_;
         script.insert(script.end(), commands.begin(), commands.end());
     } catch (const script_error& e) {
         world_.log().warning(e.what());
@@ -183,17 +189,20 @@ int headless_runner::run() {
     frame_input in;
     for (;;) {
         if (options_.frames && world_.frame_count() >= *options_.frames) {
-            return 0;
+            break;
         }
         step s = step::go_on;
         while (s == step::go_on) {
             s = next_command(in);
         }
         if (s == step::stop) {
-            return 0;
+            break;
         }
         if (s == step::fail) {
             return 1;
+        }
+        if (s == step::output_failed || !output_written()) {
+            return output_failed();
         }
         in.axes = axes_;
         in.autopilot = autopilot_;
@@ -208,9 +217,24 @@ int headless_runner::run() {
         in.named_presses.clear();
         in.pointer_presses.clear();
         if (!running) {
-            return 0;
+            break;
         }
     }
+    if (options_.events != nullptr) {
+        options_.events->flush();
+    }
+    return output_written() ? 0 : output_failed();
+}
+
+bool headless_runner::output_written() const {
+    return (options_.events == nullptr || *options_.events) &&
+           (options_.control_out == nullptr || *options_.control_out);
+}
+
+int headless_runner::output_failed() {
+    // Whoever reads the lines would miss some: the run ends rather than go on unheard.
+    std::cerr << "the event lines cannot be written (the output is closed or full)\n";
+    return output_failed_exit_code;
 }
 
 } // namespace engine

@@ -13,6 +13,9 @@
 
 namespace engine {
 
+// The exit code of a run whose event or control lines could not be written.
+inline constexpr int output_failed_exit_code = 3;
+
 struct runner_options {
     std::optional<unsigned long long> frames;
     float dt = default_frame_seconds;
@@ -44,13 +47,14 @@ public:
 
     // Runs until the frame limit, the script's end or quit, or the game's own quit.
     // Returns the exit code: 0; 1 after a failed script command (reported on stderr); 2 when
-    // the start scene, or the boot step before it, failed (logged as an error).
+    // the start scene, or the boot step before it, failed (logged as an error); 3 when the
+    // event or control lines could not be written (reported on stderr), at once.
     int run();
     // Called after every frame (screenshots, traces).
     void after_each_frame(std::function<void(world&)> hook) { hooks_.push_back(std::move(hook)); }
 
 private:
-    enum class step { go_on, run_frame, stop, fail };
+    enum class step { go_on, run_frame, stop, fail, output_failed };
     step next_command(frame_input& in);
     bool button_shown(std::string_view name) const;
     // Why no press reaches the named button.
@@ -59,6 +63,8 @@ private:
     bool controlled(std::size_t command) const { return command >= scripted_; }
     void fail(const script_command& c, const std::string& why);
     void drivers_off();
+    bool output_written() const;
+    int output_failed();
 
     world& world_;
     runner_options options_;
