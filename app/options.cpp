@@ -2,6 +2,7 @@
 
 #include "content/game_identity.hpp"
 #include "engine/data_dir.hpp"
+#include "game/replay/simulation_identity.hpp"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -12,7 +13,6 @@ namespace app {
 
 namespace {
 
-constexpr const char* version_text = "velmaro 0.1.0";
 constexpr int exit_bad_arguments = 2;
 
 screenshot_request parse_screenshot(const std::string& spec) {
@@ -58,7 +58,17 @@ const CLI::Validator finite_number(
 options parse_options(int argc, char** argv) {
     options o;
     CLI::App cli{"Velmaro Drift: a top-down drift-racing game"};
-    cli.set_version_flag("--version", version_text);
+    // The simulation's identity says which recorded runs this build can prove (a score server's
+    // question); the version alone does not.
+    cli.set_version_flag("--version", "velmaro 0.1.0, simulation " +
+                                          std::string(velmaro::simulation_identity()));
+    cli.add_flag_callback(
+        "--simulation-identity",
+        [] {
+            std::cout << velmaro::simulation_identity() << '\n';
+            std::exit(EXIT_SUCCESS);
+        },
+        "Print the identity of the simulation, the one its replays name, and exit");
     std::string data_dir;
     std::string content_dir;
     std::vector<std::string> shots;

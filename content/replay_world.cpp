@@ -5,9 +5,9 @@
 #include "content/track.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/progress/data_utility.hpp"
-#include "game/replay/build_identity.hpp"
 #include "game/replay/replay_codec.hpp"
 #include "game/replay/replay_recorder.hpp"
+#include "game/replay/simulation_identity.hpp"
 
 namespace content {
 
@@ -30,9 +30,9 @@ velmaro::replay_objective objective_of(velmaro::LevelType type) {
 }
 
 std::optional<std::string> replay_mismatch(const velmaro::replay& run) {
-    if (run.build != velmaro::build_identity()) {
-        return "the replay was recorded by build \"" + run.build + "\", this is \"" +
-               std::string(velmaro::build_identity()) + "\"";
+    if (run.simulation != velmaro::simulation_identity()) {
+        return "the replay was recorded by \"" + run.simulation + "\", this build runs \"" +
+               std::string(velmaro::simulation_identity()) + "\"";
     }
     if (!is_shipped_level(run.level)) {
         return "the replay's level \"" + run.level + "\" is not one of this build's";

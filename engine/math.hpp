@@ -2,6 +2,7 @@
 
 #include "geometry/constants.hpp"
 #include "geometry/vec2.hpp"
+#include "maths/maths.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -58,8 +59,8 @@ inline constexpr float radians_to_degrees = geometry::radians_to_degrees<float>;
 // Rotates v by an angle in degrees, counter-clockwise.
 inline vec2 rotate(vec2 v, float degrees) {
     const float r = degrees * degrees_to_radians;
-    const float c = std::cos(r);
-    const float s = std::sin(r);
+    const float c = maths::cos(r);
+    const float s = maths::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

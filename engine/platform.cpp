@@ -3,6 +3,8 @@
 #include "engine/host.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace engine {
@@ -15,8 +17,17 @@ int platform::random_range(int min, int max_exclusive) {
     if (max_exclusive <= min) {
         return min;
     }
-    std::uniform_int_distribution<int> pick(min, max_exclusive - 1);
-    return pick(random_);
+    // Not std::uniform_int_distribution: each standard library maps the engine's numbers onto a
+    // range its own way, and a run must draw the same numbers in every build. Draws from the top
+    // end, where the range does not fit a whole number of times, are drawn again.
+    const auto span = static_cast<std::uint64_t>(std::int64_t{max_exclusive} - min);
+    constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t fair_below = top - top % span;
+    std::uint64_t drawn = random_();
+    while (drawn >= fair_below) {
+        drawn = random_();
+    }
+    return static_cast<int>(min + static_cast<std::int64_t>(drawn % span));
 }
 
 bool platform::is_openable_url(std::string_view url) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/constants.hpp"
+#include "maths/maths.hpp"
 
 #include <cmath>
 
@@ -57,7 +58,7 @@ template <class T> basic_vec2<T> normalized(basic_vec2<T> a) {
 
 // Direction of a, in degrees counter-clockwise from +x.
 template <class T> T heading_deg(basic_vec2<T> a) {
-    return std::atan2(a.y, a.x) * radians_to_degrees<T>;
+    return maths::atan2(a.y, a.x) * radians_to_degrees<T>;
 }
 // An angle in degrees brought into [-180, 180].
 template <class T> T wrap_degrees(T a) {

@@ -38,7 +38,7 @@ in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin:/u
 count_packages() { in_root dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii'; }
 before=$(count_packages)
 echo "bare_debian_check: the root holds $before packages; velmaro's libraries before the install:"
-for lib in libSDL2-2.0.so.0 libSDL2_ttf-2.0.so.0 libbox2d.so.2; do
+for lib in libSDL2-2.0.so.0 libSDL2_ttf-2.0.so.0; do
   in_root sh -c "ls /usr/lib/x86_64-linux-gnu/$lib 2>/dev/null || echo '  $lib: absent'"
 done
 
@@ -53,7 +53,7 @@ if ! in_root sh -c "cd /tmp && DEBIAN_FRONTEND=noninteractive apt-get install -y
   rm -f "$apt_log"
   exit 1
 fi
-grep -E '^Setting up (velmaro|libsdl2|libbox2d|fonts-dejavu)' "$apt_log" | sed 's/^/  /' || true
+grep -E '^Setting up (velmaro|libsdl2|fonts-dejavu)' "$apt_log" | sed 's/^/  /' || true
 rm -f "$apt_log"
 in_root dpkg-query -W -f='  installed ${Package} ${Version}\n' velmaro
 echo "  apt installed $(($(count_packages) - before)) packages in all"

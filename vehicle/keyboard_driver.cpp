@@ -2,6 +2,7 @@
 
 #include "engine/frame_timing.hpp"
 #include "engine/world_services.hpp"
+#include "maths/maths.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
 #include <algorithm>
@@ -110,11 +111,11 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     // The arc through the aim point from the way the car goes, and the wheels' angle to it
     // on this wheelbase, with the slip the front tyres need for the bend's side force.
     const float off = wrap_degrees(heading_deg(to_aim) - travel_now) * engine::degrees_to_radians;
-    const float arc = 2 * std::sin(off) / std::max(to_aim.length(), min_aim);
+    const float arc = 2 * maths::sin(off) / std::max(to_aim.length(), min_aim);
     const vehicle_params& p = car.params();
     const float side_share =
         std::min(1.0f, speed * speed * std::abs(arc) / (p.tyres.grip * gravity));
-    const float path = std::atan(arc * p.wheelbase) * engine::radians_to_degrees +
+    const float path = maths::atan(arc * p.wheelbase) * engine::radians_to_degrees +
                        std::copysign(side_share * p.tyres.peak_slip_degrees, arc);
     // The wheels point along the travel and then along the arc: steering right is positive.
     const float wanted = -(slide_now + path);

@@ -1,5 +1,7 @@
 #include "vehicle/race_line.hpp"
 
+#include "maths/maths.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -78,7 +80,7 @@ geometry::closed_line<float> resample(const std::vector<vec2>& centre, float wid
         };
         const vec2 before = direction((i + count - reach % count) % count);
         const vec2 after = direction((i + reach) % count);
-        const float turn = std::atan2(cross(before, after), dot(before, after));
+        const float turn = maths::atan2(cross(before, after), dot(before, after));
         return std::pair{direction(i), turn / (2 * static_cast<float>(reach) * spacing)};
     };
     return {points, length, shape};

@@ -1,5 +1,7 @@
 #include "vehicle/slip.hpp"
 
+#include "maths/maths.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +32,7 @@ float slip_angle_degrees(engine::vec2 contact_velocity, engine::vec2 wheel_headi
     }
     const float along = dot(contact_velocity, wheel_heading);
     const float across = dot(contact_velocity, wheel_right);
-    return std::atan2(across, std::abs(along)) * engine::radians_to_degrees;
+    return maths::atan2(across, std::abs(along)) * engine::radians_to_degrees;
 }
 
 } // namespace vehicle

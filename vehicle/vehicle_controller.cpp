@@ -4,6 +4,7 @@
 #include "engine/game_object.hpp"
 #include "engine/rigid_body.hpp"
 #include "engine/world_services.hpp"
+#include "maths/maths.hpp"
 #include "vehicle/controller_listener.hpp"
 #include "vehicle/tyre_model.hpp"
 
@@ -346,7 +347,7 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
     // yaw rate that turns the body against its path (the slide angle's rate) is damped, so a
     // slide grows and settles over a fraction of a second a driver can follow. Turning with
     // the path, in a corner or a held drift, is left alone.
-    const float travel = std::atan2(v.y, v.x);
+    const float travel = maths::atan2(v.y, v.x);
     if (speed > min_assist_speed && last_speed_ > min_assist_speed) {
         const float path_rate = std::remainder(travel - last_travel_, engine::two_pi) / dt;
         torque -= inertia * (w - path_rate) * slide_damping(fwd, v);
@@ -357,7 +358,7 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
     if (stability_assist_ && speed > min_assist_speed) {
         // Takes out the yaw beyond what the steering asks for: tames oversteer.
         const float wanted =
-            -v_long * std::tan(steer_angle_ * engine::degrees_to_radians) / p.wheelbase;
+            -v_long * maths::tan(steer_angle_ * engine::degrees_to_radians) / p.wheelbase;
         if (std::abs(w) > std::abs(wanted)) {
             torque -= inertia * (w - wanted) * p.stability_gain;
         }
@@ -377,7 +378,7 @@ float vehicle_controller::slide_damping(vec2 fwd, vec2 v) const {
     const vehicle_params& p = params_;
     // Forwards or backwards, the angle between the body's axis and the travel.
     const float slide =
-        std::atan2(std::abs(cross(fwd, v)), std::abs(dot(fwd, v))) / engine::degrees_to_radians;
+        maths::atan2(std::abs(cross(fwd, v)), std::abs(dot(fwd, v))) / engine::degrees_to_radians;
     const float wide = clamp01((slide - p.wide_slide_angle) / p.wide_slide_angle);
     return p.slide.slide_damping + p.wide_slide_damping * wide;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libraries the browser build links (SDL2, SDL2_ttf, FreeType, Box2D) for the wasm
-# target from Debian's own source packages, into a cache outside the tree, once per machine.
+# Builds the libraries the browser build links (SDL2, SDL2_ttf, FreeType) for the wasm target
+# from Debian's own source packages, into a cache outside the tree, once per machine. Box2D and
+# the simulation's maths are not among them: every build compiles those itself, the same way
+# (cmake/debian_sources.cmake).
 #   web/build-deps.sh PREFIX
 # Needs emscripten and dpkg-dev; as root it adds a deb-src entry matching the system's deb
 # entries when there is none.
@@ -16,24 +18,9 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-have_sources() { apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:'; }
-if ! have_sources; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "web: Debian's source packages are not reachable; add a deb-src entry matching your deb entries, run apt-get update, then try again" >&2
-    exit 1
-  fi
-  list=/etc/apt/sources.list.d/velmaro-deb-src.sources
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources >"$list"
-  else
-    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"${list%.sources}.list"
-  fi
-  apt-get update -qq
-fi
-
+tools=$(cd "$(dirname "$0")/../tools" && pwd)
+"$tools/debian_sources.sh" "$work" libsdl2 libsdl2-ttf freetype
 cd "$work"
-apt-get source -qq libsdl2 libsdl2-ttf freetype box2d >/dev/null 2>&1 ||
-  { echo "web: apt-get source failed (libsdl2 libsdl2-ttf freetype box2d)" >&2; exit 1; }
 
 build() { # name source-dir cmake-options...
   local name=$1 src=$2
@@ -47,13 +34,11 @@ build() { # name source-dir cmake-options...
     { tail -40 "build-$name.log" >&2; echo "web: building $name failed; see $work/build-$name.log" >&2; exit 1; }
 }
 
-build sdl2 "$(ls -d libsdl2-2.*/ | head -1)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build freetype "$(ls -d freetype-2.*/ | head -1)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build sdl2_ttf "$(ls -d libsdl2-ttf-2.*/ | head -1)" -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF \
+build sdl2_ttf libsdl2-ttf -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_SAMPLES=OFF
-build box2d "$(ls -d box2d-2.*/ | head -1)" -DBOX2D_BUILD_UNIT_TESTS=OFF \
-  -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 
 # The header-only libraries come from the system's own -dev packages; their CMake files find
 # the headers relative to where they lie.

@@ -21,7 +21,8 @@ struct input_run {
 // A recorded level run: everything a re-simulation needs to drive it again, and the result
 // the run claims.
 struct replay {
-    std::string build;
+    // The simulation identity that recorded it (a build identity in files before version 3).
+    std::string simulation;
     std::string level;
     std::uint64_t seed = 0;
     std::int32_t car = 0;

@@ -19,6 +19,8 @@ constexpr std::uint8_t flag_autopilot = 1;
 constexpr std::uint8_t flag_presses = 2;
 constexpr std::uint8_t flag_keyboard_driver = 4; // from version 2 on
 constexpr std::uint8_t flag_reactive_driver = 8; // from version 3 on, its delay follows
+// The identity field names the simulation from version 4 on, the build before.
+constexpr std::uint16_t first_simulation_identity_version = 4;
 constexpr std::uint8_t version_1_flags = flag_autopilot | flag_presses;
 constexpr std::uint8_t version_2_flags = version_1_flags | flag_keyboard_driver;
 constexpr std::uint8_t known_flags = version_2_flags | flag_reactive_driver;
@@ -239,7 +241,7 @@ namespace {
 void write_clock_and_before(writer& w, const replay& r) {
     w.bytes.assign(magic.begin(), magic.end());
     w.u16(replay_format_version);
-    w.text(r.build);
+    w.text(r.simulation);
     w.text(r.level);
     w.u64(r.seed);
     w.i32(r.car);
@@ -301,7 +303,8 @@ replay decode_replay(std::span<const std::uint8_t> bytes) {
                                : version == 2 ? version_2_flags
                                               : known_flags;
     replay out;
-    out.build = r.text("build identity");
+    out.simulation = r.text(version < first_simulation_identity_version ? "build identity"
+                                                                         : "simulation identity");
     out.level = r.text("level");
     out.seed = r.u64("seed");
     out.car = r.i32("car");

@@ -11,10 +11,12 @@
 
 namespace velmaro {
 
-// The replay file's layout version, the one written. Version 1 files (no keyboard driver flag)
-// and version 2 files (no reactive driver) are still read; a file of any other version is
+// The replay file's layout version, the one written. Version 4 names the simulation that recorded
+// the run where versions 1 to 3 named the build, in the same field; version 1 has no keyboard
+// driver flag, versions 1 and 2 no reactive driver. Those are still read (a build's name is never
+// a simulation's, so their runs are refused by name, not misread); a file of any other version is
 // refused.
-inline constexpr std::uint16_t replay_format_version = 3;
+inline constexpr std::uint16_t replay_format_version = 4;
 inline constexpr std::uint16_t oldest_replay_format_version = 1;
 // The longest run a replay holds: an hour of 60 frames a second.
 inline constexpr std::uint32_t most_replay_frames = 60U * 60U * 60U;

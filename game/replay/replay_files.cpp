@@ -18,7 +18,8 @@ std::filesystem::path replay_path(const std::filesystem::path& data_dir, std::st
 }
 
 bool same_course(const replay& a, const replay& b) {
-    return a.build == b.build && a.level == b.level && a.track_fingerprint == b.track_fingerprint;
+    return a.simulation == b.simulation && a.level == b.level &&
+           a.track_fingerprint == b.track_fingerprint;
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "engine/world.hpp"
 #include "game/progress/data_utility.hpp"
-#include "game/replay/build_identity.hpp"
 #include "game/replay/replay_files.hpp"
+#include "game/replay/simulation_identity.hpp"
 
 #include <limits>
 
@@ -16,7 +16,7 @@ replay_recorder::replay_recorder(level_facts facts) {
 }
 
 void replay_recorder::awake() {
-    run_.build = std::string(build_identity());
+    run_.simulation = std::string(simulation_identity());
     run_.car = Data_Utility::Current_Player;
     run_.upgrade = Data_Utility::PlayerCurrentDrift;
     engine::platform& platform = world().platform();

@@ -4,6 +4,7 @@
 #include "game/leaderboard/leaderboard_manager.hpp"
 #include "game/progress/player_data_reader.hpp"
 #include "game/replay/replay_codec.hpp"
+#include "game/replay/simulation_identity.hpp"
 #include "sdk/leaderboard_file.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -205,6 +206,11 @@ TEST_F(VelmaroCli, VersionAndHelpExitZero) {
     const run_result version = run("--version");
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_NE(version.out.find("velmaro "), std::string::npos) << version.out;
+    const std::string identity(velmaro::simulation_identity());
+    EXPECT_NE(version.out.find("simulation " + identity), std::string::npos) << version.out;
+    const run_result alone = run("--simulation-identity");
+    EXPECT_EQ(alone.exit_code, 0);
+    EXPECT_EQ(alone.out, identity + "\n");
     const run_result help = run("--help");
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_NE(help.out.find("--headless"), std::string::npos) << help.out;
@@ -466,12 +472,24 @@ protected:
         best_ = dir_ / "data" / "replays" / "Level0-best.vrp";
         ASSERT_TRUE(fs::exists(best_));
     }
-    fs::path edited(const std::function<void(velmaro::replay&)>& edit) const {
+    // The best run, edited, written under a layout version (an older one's file is the same
+    // bytes with its own version and checksum).
+    fs::path edited(const std::function<void(velmaro::replay&)>& edit,
+                    std::uint16_t version = velmaro::replay_format_version) const {
         const std::string text = read_text(best_);
         velmaro::replay r = velmaro::decode_replay(
             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         edit(r);
-        const auto bytes = velmaro::encode_replay(r);
+        auto bytes = velmaro::encode_replay(r);
+        constexpr std::size_t version_at = 4;
+        constexpr std::size_t checksum_bytes = 8;
+        bytes[version_at] = static_cast<std::uint8_t>(version);
+        bytes[version_at + 1] = static_cast<std::uint8_t>(version >> 8);
+        const std::uint64_t sum =
+            velmaro::fingerprint_of(std::span(bytes).first(bytes.size() - checksum_bytes));
+        for (std::size_t i = 0; i < checksum_bytes; ++i) {
+            bytes[bytes.size() - checksum_bytes + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+        }
         const fs::path file = dir_ / "edited.vrp";
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
@@ -502,16 +520,22 @@ TEST_F(VelmaroReplayCli, ReplaysThatCannotProveTheirRunAreRefusedSayingWhy) {
         std::function<void(velmaro::replay&)> edit;
         int exit_code;
         const char* message;
+        std::uint16_t version = velmaro::replay_format_version;
     };
     const refusal_case cases[] = {
-        {"another build", [](velmaro::replay& r) { r.build = "velmaro 0.0.9 0123456789ab"; }, 2,
-         "recorded by build \"velmaro 0.0.9 0123456789ab\""},
+        {"another simulation",
+         [](velmaro::replay& r) { r.simulation = "velmaro-sim-0123456789abcdef"; }, 2,
+         "recorded by \"velmaro-sim-0123456789abcdef\""},
+        {"a build's file of the last layout",
+         [](velmaro::replay& r) { r.simulation = "velmaro 0.1.0 0123456789ab"; }, 2,
+         "recorded by \"velmaro 0.1.0 0123456789ab\"", 3},
         {"a changed track", [](velmaro::replay& r) { ++r.track_fingerprint; }, 2,
          "the track Level0 or the cars have changed"},
         {"an edited total", [](velmaro::replay& r) { r.total += 1000; }, 1, "claims a total of"},
     };
     for (const auto& c : cases) {
-        const run_result r = run("--headless --replay " + edited(c.edit).string() + " --events");
+        const run_result r =
+            run("--headless --replay " + edited(c.edit, c.version).string() + " --events");
         EXPECT_EQ(r.exit_code, c.exit_code) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
     }

@@ -228,8 +228,8 @@ TEST(GhostCar, IsDrawnOnlyAndSeenThrough) {
 // Whether a level shows a ghost: the switch, and a best run this build can drive again.
 TEST(GhostCar, ShownOnlyWhenSwitchedOnWithABestRunThisBuildCanDrive) {
     const std::vector<std::uint8_t>& good = level0_best_run().replay;
-    velmaro::replay other_build = velmaro::decode_replay(good);
-    other_build.build = "velmaro 0.0 older";
+    velmaro::replay other_simulation = velmaro::decode_replay(good);
+    other_simulation.simulation = "velmaro-sim-0000000000000000";
     const std::vector<std::uint8_t> truncated(good.begin(), good.begin() + 40);
     const struct {
         const char* name;
@@ -242,8 +242,8 @@ TEST(GhostCar, ShownOnlyWhenSwitchedOnWithABestRunThisBuildCanDrive) {
         {"switched_off", false, good, false, nullptr},
         {"no_best_run", true, {}, false, nullptr},
         {"truncated_best_run", true, truncated, false, "No ghost: "},
-        {"another_builds_run", true, velmaro::encode_replay(other_build), false,
-         "No ghost for Level0's best run: the replay was recorded by build"},
+        {"another_simulations_run", true, velmaro::encode_replay(other_simulation), false,
+         "No ghost for Level0's best run: the replay was recorded by \"velmaro-sim-0000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,7 +10,7 @@ namespace {
 
 replay sample() {
     replay r;
-    r.build = "velmaro 0.1.0 test";
+    r.simulation = "velmaro-sim-0123456789abcdef";
     r.level = "Level0";
     r.seed = 0x1234567890abcdefULL;
     r.car = 2;
@@ -88,7 +88,7 @@ TEST(ReplayCodec, RecordingJoinsEqualFramesIntoRuns) {
 TEST(ReplayCodec, RoundTripKeepsEveryField) {
     const replay r = sample();
     const replay back = decode_replay(encode_replay(r));
-    EXPECT_EQ(back.build, r.build);
+    EXPECT_EQ(back.simulation, r.simulation);
     EXPECT_EQ(back.level, r.level);
     EXPECT_EQ(back.seed, r.seed);
     EXPECT_EQ(back.car, r.car);
@@ -151,12 +151,23 @@ TEST(ReplayCodec, AReactionTimeOutOfRangeIsRefusedWhereItLies) {
 }
 
 // The same bytes under an older layout: version 1 had no keyboard driver, version 2 no
-// reactive one.
+// reactive one, and versions 1 to 3 named the build where 4 names the simulation.
 std::vector<std::uint8_t> as_version(std::vector<std::uint8_t> bytes, std::uint8_t version) {
     bytes[4] = version;
     bytes[5] = 0;
     reseal(bytes);
     return bytes;
+}
+TEST(ReplayCodec, OlderVersionsAreReadTheirIdentityAsItStands) {
+    replay r = with_keyboard_driver();
+    r.simulation = "velmaro 0.1.0 0123456789ab";
+    const replay old = decode_replay(as_version(encode_replay(r), 3));
+    EXPECT_EQ(old.simulation, r.simulation);
+    EXPECT_EQ(old.total, r.total);
+    ASSERT_EQ(old.runs.size(), r.runs.size());
+    EXPECT_TRUE(old.runs[3].input.keyboard_driver);
+    EXPECT_EQ(decode_replay(as_version(encode_replay(sample()), 1)).simulation,
+              sample().simulation);
 }
 
 TEST(ReplayCodec, Version1FilesAreStillReadWithoutTheKeyboardFlag) {
@@ -202,11 +213,11 @@ TEST(ReplayCodec, ForeignAndMalformedFilesNameTheirFault) {
         std::uint8_t value;
         const char* expected;
     };
-    // Offsets in the sample: mark 0..3, version 4..5, build length 6..9.
+    // Offsets in the sample: mark 0..3, version 4..5, identity length 6..9.
     const edit_case cases[] = {
         {"foreign mark", 0, 'P', "not a replay file"},
-        {"newer version", 4, 4, "format version at offset 4: 4 is not 1 to 3"},
-        {"build name too long", 8, 1, "build identity at offset 6"},
+        {"newer version", 4, 5, "format version at offset 4: 5 is not 1 to 4"},
+        {"identity too long", 8, 1, "simulation identity at offset 6"},
     };
     for (const auto& c : cases) {
         auto bytes = good;
