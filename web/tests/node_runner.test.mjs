@@ -5,7 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildDir } from './page.mjs';
+import { buildDir } from './build_dir.mjs';
 
 const repo = new URL('../..', import.meta.url).pathname;
 const native = process.env.VELMARO_NATIVE ??

@@ -8,7 +8,9 @@ import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
 
-export const buildDir = process.env.VELMARO_WEB_BUILD ?? new URL('../../build/web', import.meta.url).pathname;
+import { buildDir } from './build_dir.mjs';
+
+export { buildDir };
 
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
