@@ -14,16 +14,17 @@ import sys
 
 # What each top-level folder may include, besides itself.
 BELOW = {
-    "geometry": [],
-    "engine": ["geometry"],
-    "vehicle": ["engine", "geometry"],
-    "game": ["vehicle", "engine", "geometry"],
-    "sdk": ["game", "vehicle", "engine", "geometry"],
-    "content": ["sdk", "game", "vehicle", "engine", "geometry"],
-    "web": ["sdk", "game", "vehicle", "engine", "geometry"],
-    "server": ["content", "sdk", "game", "vehicle", "engine", "geometry"],
-    "app": ["server", "content", "web", "sdk", "game", "vehicle", "engine", "geometry"],
-    "testbed": ["vehicle", "engine", "geometry"],
+    "maths": [],
+    "geometry": ["maths"],
+    "engine": ["geometry", "maths"],
+    "vehicle": ["engine", "geometry", "maths"],
+    "game": ["vehicle", "engine", "geometry", "maths"],
+    "sdk": ["game", "vehicle", "engine", "geometry", "maths"],
+    "content": ["sdk", "game", "vehicle", "engine", "geometry", "maths"],
+    "web": ["sdk", "game", "vehicle", "engine", "geometry", "maths"],
+    "server": ["content", "sdk", "game", "vehicle", "engine", "geometry", "maths"],
+    "app": ["server", "content", "web", "sdk", "game", "vehicle", "engine", "geometry", "maths"],
+    "testbed": ["vehicle", "engine", "geometry", "maths"],
 }
 EVERY_LAYER = sorted(set(BELOW) | {"testbed"})
 BELOW["tests"] = EVERY_LAYER
