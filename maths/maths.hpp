@@ -9,13 +9,27 @@
 // to compile rather than losing its precision unseen.
 namespace maths {
 
-inline float sin(float x) { return velmaro_sinf(x); }
-inline float cos(float x) { return velmaro_cosf(x); }
-inline float tan(float x) { return velmaro_tanf(x); }
-inline float atan(float x) { return velmaro_atanf(x); }
-inline float atan2(float y, float x) { return velmaro_atan2f(y, x); }
-inline double atan(double x) { return velmaro_atan(x); }
-inline double atan2(double y, double x) { return velmaro_atan2(y, x); }
+inline float sin(float x) {
+    return velmaro_sinf(x);
+}
+inline float cos(float x) {
+    return velmaro_cosf(x);
+}
+inline float tan(float x) {
+    return velmaro_tanf(x);
+}
+inline float atan(float x) {
+    return velmaro_atanf(x);
+}
+inline float atan2(float y, float x) {
+    return velmaro_atan2f(y, x);
+}
+inline double atan(double x) {
+    return velmaro_atan(x);
+}
+inline double atan2(double y, double x) {
+    return velmaro_atan2(y, x);
+}
 
 double sin(double) = delete;
 double cos(double) = delete;

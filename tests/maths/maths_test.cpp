@@ -33,8 +33,8 @@ TEST(SimulationMaths, FloatFunctionsStayWithinAnUlpOrTwo) {
             worst = std::max(worst, ulps(maths::tan(x), std::tan(lx)));
         }
         const float y = static_cast<float>((i * 7919) % 20001 - 10000) * 0.0071f;
-        worst_atan2 = std::max(worst_atan2,
-                               ulps(maths::atan2(y, x), std::atan2(static_cast<long double>(y), lx)));
+        worst_atan2 = std::max(
+            worst_atan2, ulps(maths::atan2(y, x), std::atan2(static_cast<long double>(y), lx)));
     }
     EXPECT_LE(worst, 1.0);
     EXPECT_LE(worst_atan2, 2.0);
@@ -45,8 +45,9 @@ TEST(SimulationMaths, Atan2KeepsItsQuadrantsAndSignedZeros) {
     const struct {
         float y, x, want;
     } cases[] = {
-        {0.0f, 1.0f, 0.0f},   {-0.0f, 1.0f, -0.0f}, {0.0f, -1.0f, pi},   {-0.0f, -1.0f, -pi},
-        {1.0f, 0.0f, pi / 2}, {-1.0f, 0.0f, -pi / 2}, {1.0f, 1.0f, pi / 4}, {-1.0f, -1.0f, -3 * pi / 4},
+        {0.0f, 1.0f, 0.0f},   {-0.0f, 1.0f, -0.0f},        {0.0f, -1.0f, pi},
+        {-0.0f, -1.0f, -pi},  {1.0f, 0.0f, pi / 2},        {-1.0f, 0.0f, -pi / 2},
+        {1.0f, 1.0f, pi / 4}, {-1.0f, -1.0f, -3 * pi / 4},
     };
     for (const auto& c : cases) {
         const float got = maths::atan2(c.y, c.x);
