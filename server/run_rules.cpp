@@ -1,18 +1,18 @@
 #include "server/run_rules.hpp"
 
 #include "content/track.hpp"
-#include "game/replay/build_identity.hpp"
+#include "game/replay/simulation_identity.hpp"
 
 #include <algorithm>
 
 namespace server {
 
 std::string own_identity() {
-    return std::string(velmaro::build_identity());
+    return std::string(velmaro::simulation_identity());
 }
 
 const std::string& identity_of(const velmaro::replay& run) {
-    return run.build;
+    return run.simulation;
 }
 
 std::optional<std::string> identity_refusal(const velmaro::replay& run,

@@ -147,8 +147,9 @@ TEST_F(ScoresServer, RunsThatProveNothingAreRefusedWithTheirReason) {
         {"a forged total", edited_run([](velmaro::replay& r) { r.total *= 2; }),
          "its re-simulation scores"},
         {"the autopilot's run", server_test::autopilot_run(), "driven by the autopilot"},
-        {"another identity", edited_run([](velmaro::replay& r) { r.build = "velmaro web 1"; }),
-         "simulation identity \"velmaro web 1\" is not one this server accepts"},
+        {"another identity",
+         edited_run([](velmaro::replay& r) { r.simulation = "velmaro-sim-ffffffffffffffff"; }),
+         "simulation identity \"velmaro-sim-ffffffffffffffff\" is not one this server accepts"},
     };
     for (const refusal& c : cases) {
         const json state = settled(token, c.replay);
