@@ -4,9 +4,9 @@
 #include "content/replay_world.hpp"
 #include "content/track.hpp"
 #include "engine/backend/headless/json_line.hpp"
-#include "game/replay/build_identity.hpp"
 #include "game/replay/replay_codec.hpp"
 #include "game/replay/replay_files.hpp"
+#include "game/replay/simulation_identity.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST_P(ReplayResimulation, Level0DrivenByADriverAIComesBackTheSame) {
 // A header this build's own run of the level could not have: named before anything is driven.
 TEST(ReplayMismatch, NamesTheObjectiveALevelDoesNotHave) {
     velmaro::replay run;
-    run.build = std::string(velmaro::build_identity());
+    run.simulation = std::string(velmaro::simulation_identity());
     run.level = "Level0";
     run.track_fingerprint = course_fingerprint(track_file_path(run.level));
     run.frame_seconds = 1.0f / 60.0f;
