@@ -145,7 +145,9 @@ const std::vector<scene_case>& no_drift_cases() {
         {"CrawlAlongAWall",
          [](level_run&, engine::game_object& car) {
              const auto& line = line_of(car);
-             place(car, line, straight_station, line.width() / 2 - 1.5f, 15);
+             // Nosed 30 degrees into the wall: at 15 the rear wheel's slip peaked right at the
+             // drift threshold, on one side of it or the other with the last bit of rounding.
+             place(car, line, straight_station, line.width() / 2 - 1.5f, 30);
              script(car, [](const auto& c, float t) {
                  // Leaning on the wall, slowly from 3 to 11 km/h and back.
                  const float fast = 7 + 4 * std::sin(t);
