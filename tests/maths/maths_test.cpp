@@ -26,7 +26,7 @@ TEST(SimulationMaths, FloatFunctionsStayWithinAnUlpOrTwo) {
     double worst_atan2 = 0;
     for (int i = -40000; i <= 40000; ++i) {
         const float x = static_cast<float>(i) * 0.00123f;
-        const long double lx = x;
+        const auto lx = static_cast<long double>(x);
         worst = std::max({worst, ulps(maths::sin(x), std::sin(lx)),
                           ulps(maths::cos(x), std::cos(lx)), ulps(maths::atan(x), std::atan(lx))});
         if (std::abs(x) < 1.5f) {
