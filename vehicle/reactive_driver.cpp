@@ -2,6 +2,7 @@
 
 #include "engine/frame_timing.hpp"
 #include "geometry/vec2.hpp"
+#include "maths/maths.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
 #include <algorithm>
@@ -102,11 +103,11 @@ float reactive_driver::line_angle(const car_sight& s, const vehicle_controller& 
         line_->point_at(place_.station + std::clamp(speed * aim_seconds, min_aim, max_aim)) -
         s.position;
     const float off = wrap_degrees(heading_deg(to_aim) - travel) * engine::degrees_to_radians;
-    const float arc = 2 * std::sin(off) / std::max(to_aim.length(), min_aim);
+    const float arc = 2 * maths::sin(off) / std::max(to_aim.length(), min_aim);
     const vehicle_params& p = car.params();
     const float side_share =
         std::min(1.0f, speed * speed * std::abs(arc) / (p.tyres.grip * gravity));
-    const float path = std::atan(arc * p.wheelbase) * engine::radians_to_degrees +
+    const float path = maths::atan(arc * p.wheelbase) * engine::radians_to_degrees +
                        std::copysign(side_share * p.tyres.peak_slip_degrees, arc);
     // Counter-clockwise angles from the nose, turned into the wheels' right-positive one.
     return -(wrap_degrees(travel - facing) + path);

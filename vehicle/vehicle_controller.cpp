@@ -369,7 +369,7 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
 
 float vehicle_controller::self_catch(vec2 fwd, float travel) const {
     const slide_setup& s = params_.slide;
-    const float slide = std::remainder(std::atan2(fwd.y, fwd.x) - travel, engine::two_pi);
+    const float slide = std::remainder(maths::atan2(fwd.y, fwd.x) - travel, engine::two_pi);
     const float past = std::abs(slide) - s.catch_angle * engine::degrees_to_radians;
     return past > 0 ? s.catch_gain * past * (slide > 0 ? 1.0f : -1.0f) : 0.0f;
 }

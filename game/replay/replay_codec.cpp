@@ -304,7 +304,7 @@ replay decode_replay(std::span<const std::uint8_t> bytes) {
                                               : known_flags;
     replay out;
     out.simulation = r.text(version < first_simulation_identity_version ? "build identity"
-                                                                         : "simulation identity");
+                                                                        : "simulation identity");
     out.level = r.text("level");
     out.seed = r.u64("seed");
     out.car = r.i32("car");
