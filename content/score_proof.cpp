@@ -85,6 +85,9 @@ sdk::game_services_stand_in::score_check replay_score_check(std::filesystem::pat
             } catch (const velmaro::replay_error& e) {
                 return e.what();
             }
+            if (run.driven_by_program()) {
+                return std::string("a driver program drove its run, not a player");
+            }
             if (run.total != score) {
                 return "its replay's total is " + std::to_string(run.total);
             }

@@ -34,6 +34,10 @@ struct frame_input {
     bool keyboard_driver = false;
     // Above 0, the reactive driver drives, acting on what it saw this many seconds before.
     float reactive_seconds = 0;
+
+    // A program drives the car this frame, not the player: its run is no player's score. A new
+    // driver the runner can hand the car to belongs here too.
+    bool driven_by_program() const { return autopilot || keyboard_driver || reactive_seconds > 0; }
 };
 
 // Input state of the current frame, read by components.

@@ -3,12 +3,20 @@
 #include "engine/world.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
 #include "game/replay/replay_files.hpp"
+#include "game/replay/replay_recorder.hpp"
 
 #include <string>
 
 namespace velmaro {
 
 void post_level_score(engine::world& world, int total) {
+    // Scores are the players': a run a driver program drove is kept as a replay only.
+    if (const replay_recorder* recorder = replay_recorder::of(world);
+        recorder != nullptr && recorder->driven_by_program()) {
+        world.log().message("Score " + std::to_string(total) +
+                            " not posted: a driver program drove the run");
+        return;
+    }
     engine::preferences& prefs = world.preferences();
     const bool best = !prefs.has_key(score_to_post_key) || total > prefs.get_int(score_to_post_key);
     if (!best && prefs.get_int(score_pending_key, 0) == 0) {

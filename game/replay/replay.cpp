@@ -1,5 +1,7 @@
 #include "game/replay/replay.hpp"
 
+#include <algorithm>
+
 namespace velmaro {
 
 bool same_input(const engine::frame_input& a, const engine::frame_input& b) {
@@ -17,6 +19,11 @@ void replay::record(const engine::frame_input& in) {
         return;
     }
     runs.push_back({1, in});
+}
+
+bool replay::driven_by_program() const {
+    return std::any_of(runs.begin(), runs.end(),
+                       [](const input_run& r) { return r.input.driven_by_program(); });
 }
 
 bool replay::beats(const replay& other) const {

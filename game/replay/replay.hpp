@@ -42,6 +42,8 @@ struct replay {
 
     // Appends one frame's input, extending the last run when it is the same.
     void record(const engine::frame_input& in);
+    // Whether a program drove the car in any frame of the run.
+    bool driven_by_program() const;
     // Whether this run beats other by the objective (a tie keeps the older one).
     bool beats(const replay& other) const;
     // Whether any of its frames was driven by the autopilot or the keyboard-limited driver

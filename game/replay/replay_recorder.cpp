@@ -30,6 +30,7 @@ void replay_recorder::awake() {
 }
 
 void replay_recorder::update() {
+    driven_ = driven_ || world().input().frame().driven_by_program();
     if (!recording_) {
         return;
     }

@@ -29,6 +29,9 @@ public:
     // A re-simulation records nothing of its own.
     void stop_recording() { recording_ = false; }
     const replay& run() const { return run_; }
+    // Whether a program drove the car in any frame since the level's load, recorded or not (a
+    // re-simulation drives its run's drivers again).
+    bool driven_by_program() const { return driven_; }
 
     // The recorder of the world's level, if one lives.
     static replay_recorder* of(const engine::world& w);
@@ -36,6 +39,7 @@ public:
 private:
     replay run_;
     bool recording_ = true;
+    bool driven_ = false;
 };
 
 } // namespace velmaro

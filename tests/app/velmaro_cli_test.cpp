@@ -271,7 +271,7 @@ TEST_F(VelmaroCli, ASecondGameOnTheDataDirectoryWritesNothingThere) {
     const std::string level0 = "--headless --scene Level0 --autopilot --script " + script.string();
     ASSERT_EQ(run(level0).exit_code, 0);
     ASSERT_TRUE(fs::exists(data / "replays" / "Level0-last.vrp"));
-    ASSERT_TRUE(fs::exists(data / sdk::leaderboard_file_name));
+    ASSERT_TRUE(fs::exists(data / "preferences.txt"));
     const auto before = files_below(data);
 
     const engine::file_lock first_game(data / "Velmaro.lock");
@@ -389,9 +389,9 @@ TEST_F(VelmaroCli, AStartWithoutTheGamesDataExitsTwoNamingThePlaceTried) {
 
 // Two sessions of a new player, scripted from an empty data directory: videos pay for car 1
 // and its drift upgrade, Level0 is completed while the game services refuse the sign-in; after
-// a restart the player signs in, the score kept pending reaches the leaderboard, and Level0 is
-// completed again.
-TEST_F(VelmaroCli, TwoScriptedSessionsEndWithTheBestScoreOnTheLeaderboardAndEveryCashChange) {
+// a restart the player signs in and Level0 is completed again. The autopilot drives both runs:
+// they pay, and no score of theirs reaches the leaderboard, signed in or not.
+TEST_F(VelmaroCli, TwoScriptedSessionsPayEveryCashChangeAndPostNoScoreTheAutopilotDrove) {
     const fs::path scripts = fs::path(VELMARO_TEST_FIXTURES) / "scripts";
     const fs::path data = dir_ / "data";
     fs::create_directories(data);
@@ -429,20 +429,17 @@ TEST_F(VelmaroCli, TwoScriptedSessionsEndWithTheBestScoreOnTheLeaderboardAndEver
     const run_result second =
         run("--headless --events --script " + (scripts / "second_session.txt").string());
     ASSERT_EQ(second.exit_code, 0) << second.err;
-    EXPECT_NE(second.out.find("\"event\":\"leaderboard\",\"action\":\"submit\",\"id\":\"" +
-                              std::string(velmaro::LeaderboardManager::leaderboard) +
-                              "\",\"score\":" + std::to_string(first_score) + "}"),
-              std::string::npos)
-        << "the pending score goes out after the sign-in: " << second.out;
+    EXPECT_NE(second.out.find("onSignInSuccess"), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find("\"event\":\"leaderboard\",\"action\":\"submit\""), std::string::npos)
+        << "nothing the autopilot drove was kept to be posted: " << second.out;
+    EXPECT_NE(second.out.find("not posted: a driver program drove the run"), std::string::npos);
     const auto second_cash = cash_events(second.out);
     ASSERT_EQ(second_cash.size(), 1u) << second.out;
     expect_a_chain(second_cash, cash_before, saved_cash());
 
-    const long long best = std::max(first_score, second_cash[0].change);
     const sdk::leaderboard_file board(data / sdk::leaderboard_file_name, log);
-    const auto entries = board.entries(velmaro::LeaderboardManager::leaderboard);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].score, best);
+    EXPECT_TRUE(board.entries(velmaro::LeaderboardManager::leaderboard).empty());
+    EXPECT_TRUE(fs::exists(data / "replays" / "Level0-best.vrp")) << "the runs are kept";
     EXPECT_EQ(log.count_errors(), 0);
 }
 

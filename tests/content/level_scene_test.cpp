@@ -7,6 +7,7 @@
 #include "game/platform/vehicle_surface.hpp"
 #include "game/progress/data_utility.hpp"
 #include "game/progress/player_data_reader.hpp"
+#include "game/replay/replay_files.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -61,8 +62,13 @@ TEST(LevelScenes, AutopilotCompletesLevel0AndIsPaid) {
     EXPECT_EQ(progress.lev[1], 1) << "level 1 unlocked";
     EXPECT_EQ(progress.t_C, total) << "the level's drift total is paid as cash";
     EXPECT_TRUE(velmaro::Game_Manager::isLoadingADShow);
-    EXPECT_EQ(run.world().preferences().get_int("ScoreToPost"), total)
-        << "the best drift total waits for the leaderboard";
+    EXPECT_FALSE(run.world().preferences().has_key("ScoreToPost"))
+        << "a run the autopilot drove is no player's score";
+    EXPECT_EQ(run.world().log().count("Score " + std::to_string(total) +
+                                      " not posted: a driver program drove the run"),
+              1);
+    EXPECT_TRUE(std::filesystem::exists(velmaro::best_replay_path(run.data_dir(), "Level0")))
+        << "it is kept as a replay";
     EXPECT_EQ(run.world().log().count_errors(), 1) << "only the first start's missing save file";
 }
 

@@ -4,9 +4,11 @@
 #include "game/leaderboard/leaderboard_manager.hpp"
 #include "game/replay/replay_codec.hpp"
 #include "game/replay/replay_files.hpp"
+#include "game/replay/replay_recorder.hpp"
 #include "sdk/game_services_stand_in.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -18,22 +20,40 @@ namespace {
 
 using test::level_run;
 
-constexpr int level_frame_limit = 60 * 60 * 4;
+constexpr int player_frames = 60 * 60;
+constexpr float player_steer = 0.8f;
+constexpr int player_cycle_frames = 180;
+constexpr int player_turn_frames = 90;
+constexpr int player_flick_frames = 20;
 
 class ScoreProof : public ::testing::Test {
 protected:
     void SetUp() override {
         game_ = std::filesystem::path(VELMARO_BINARY_DIR) / "app" / "velmaro";
         ASSERT_TRUE(std::filesystem::exists(game_)) << game_ << " not built";
+        // The player at the wheel, sliding round in circles: the drift scores, so the run's
+        // replay proves a score. (A driver program's run is never one.)
         level_run run("score_proof");
+        run.autopilot = false;
         run.start_level("Level0");
-        const auto best = velmaro::best_replay_path(run.data_dir(), "Level0");
-        ASSERT_TRUE(
-            run.run_until([&] { return std::filesystem::exists(best); }, level_frame_limit));
-        const auto bytes = engine::read_file(best, std::size_t{1} << 20);
-        genuine_.assign(bytes.begin(), bytes.end());
+        // A flick of the handbrake into a turn, the slide held, then straight on to bank it.
+        int frame = 0;
+        ASSERT_TRUE(run.run_until(
+            [&] {
+                const int phase = frame++ % player_cycle_frames;
+                run.axes = {.throttle = 1,
+                            .steer = phase < player_turn_frames ? player_steer : 0.0f,
+                            .brake = 0,
+                            .handbrake = phase < player_flick_frames ? 1.0f : 0.0f};
+                return run.level().drift_total() > 0;
+            },
+            player_frames));
+        const auto* recorder = velmaro::replay_recorder::of(run.world());
+        ASSERT_NE(recorder, nullptr);
+        velmaro::replay played = recorder->run();
         total_ = run.level().drift_total();
-        ASSERT_GT(total_, 0);
+        played.total = total_;
+        genuine_ = velmaro::encode_replay(played);
     }
 
     std::vector<std::uint8_t> claiming(std::int32_t total) const {
@@ -57,6 +77,25 @@ TEST_F(ScoreProof, TheCheckRefusesForgedScoresSayingWhy) {
         const char* reason;
     };
     std::vector<std::uint8_t> damaged = genuine_;
+    const auto driven = [](const char* name, const std::function<void(level_run&)>& driver) {
+        level_run run(std::string("score_proof_") + name);
+        driver(run);
+        run.start_level("Level0");
+        const auto best = velmaro::best_replay_path(run.data_dir(), "Level0");
+        EXPECT_TRUE(run.run_until([&] { return std::filesystem::exists(best); }, 60 * 60 * 4))
+            << name;
+        return std::pair{std::int64_t{run.level().drift_total()},
+                         engine::read_file(best, std::size_t{1} << 20)};
+    };
+    const auto autopilot = driven("autopilot", [](level_run&) {});
+    const auto keyboard = driven("keyboard", [](level_run& run) {
+        run.autopilot = false;
+        run.keyboard_driver = true;
+    });
+    const auto reactive = driven("reactive", [](level_run& run) {
+        run.autopilot = false;
+        run.reactive_seconds = 0.2f;
+    });
     damaged[damaged.size() / 2] ^= 0x10;
     const forgery cases[] = {
         {"a total its replay does not claim", total_ + 1, genuine_, "its replay's total is"},
@@ -64,6 +103,12 @@ TEST_F(ScoreProof, TheCheckRefusesForgedScoresSayingWhy) {
          "claims a total of"},
         {"a damaged replay", total_, damaged, "damaged"},
         {"no replay", total_, {}, "carries no replay"},
+        {"the autopilot's run", autopilot.first, autopilot.second,
+         "a driver program drove its run, not a player"},
+        {"the keyboard driver's run", keyboard.first, keyboard.second,
+         "a driver program drove its run, not a player"},
+        {"the reactive driver's run", reactive.first, reactive.second,
+         "a driver program drove its run, not a player"},
     };
     for (const auto& c : cases) {
         const auto why = check(c.score, c.replay);
