@@ -54,9 +54,9 @@ TEST(SimulationIdentity, DigestsWhatDecidesARunAndNothingElse) {
         EXPECT_TRUE(has(f)) << f;
     }
     for (const std::string source : {"/box2d.dsc", "/musl.dsc"}) {
-        EXPECT_TRUE(std::any_of(files.begin(), files.end(),
-                                [&](const std::string& f) { return f.ends_with(source); }))
-            << source;
+        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+            return f.ends_with(source);
+        })) << source;
     }
     for (const std::string& f : files) {
         EXPECT_FALSE(f.starts_with("tests/") || f.starts_with("web/") || f.starts_with("build/"))
