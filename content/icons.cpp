@@ -139,6 +139,14 @@ const std::vector<std::pair<std::string_view, drawing>>& drawings() {
              b.fill_polygon(
                  placed(at, {{0.58f, 0.15f}, {0.8f, 0.15f}, {0.8f, 0.85f}, {0.58f, 0.85f}}), c);
          }},
+        // A lever pulled up, its grip a ball: nothing like the pause button's two bars.
+        {"handbrake",
+         [](brush& b, const at_fn& at, float size, color c) {
+             b.stroke(placed(at, {{0.15f, 0.85f}, {0.85f, 0.85f}}), size * 0.1f, false,
+                      darker(c, 0.7f));
+             b.stroke(placed(at, {{0.3f, 0.85f}, {0.68f, 0.3f}}), size * 0.13f, false, c);
+             b.fill_circle(at({0.7f, 0.26f}), size * 0.15f, c);
+         }},
         {"play",
          [](brush& b, const at_fn& at, float, color c) {
              b.fill_polygon(placed(at, {{0.25f, 0.12f}, {0.85f, 0.5f}, {0.25f, 0.88f}}), c);

@@ -184,7 +184,8 @@ constexpr rect flags{1430, 260, 330, 100};
 constexpr rect pause{1780, 40, small_button, small_button};
 constexpr rect camera{1780, 180, small_button, small_button};
 constexpr rect respawn{1780, 320, small_button, small_button};
-constexpr rect opponent_notice{720, 830, 700, 100};
+// In the left column, away from the middle where any camera holds the car.
+constexpr rect opponent_notice{40, 520, 420, 100};
 constexpr rect speed{810, 950, 300, 100};
 // Between the buttons on the right and the handbrake pad a touch screen shows above throttle
 // and brake.
@@ -202,7 +203,7 @@ constexpr engine::color minimap_ground{0.1f, 0.16f, 0.14f, 1};
 constexpr engine::color dot_rim{0.02f, 0.02f, 0.02f, 1};
 constexpr float readout_size = 60;
 constexpr float wrong_way_size = 100;
-constexpr float finish_notice_size = 52;
+constexpr float finish_notice_size = 32;
 
 rect inside(rect r) {
     return {0, 0, r.width, r.height};
@@ -234,7 +235,7 @@ void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, 
     gm.Totalskid_text =
         &ui_label(w, total_box, "Totalskid_text", {0, 60, hud::total.width, 80}, "0", 64);
     ui_label(w, total_box, "target", {0, 145, hud::total.width, 45},
-             "target " + std::to_string(t.data.level.target_Skid_Points), 30,
+             "target " + with_thousands(t.data.level.target_Skid_Points), 30,
              engine::text_align::center, palette::muted);
 
     // The drift counter: its backdrop, live count and combo, shown and hidden by the scoring.

@@ -18,22 +18,6 @@ constexpr color pad_held{1, 1, 1, 0.38f};
 constexpr color pad_mark{1, 1, 1, 0.7f};
 constexpr float pad_mark_share = 0.5f;
 
-const char* pad_picture(touch_pad p) {
-    switch (p) {
-    case touch_pad::steer_left:
-        return "arrow_left";
-    case touch_pad::steer_right:
-        return "arrow_right";
-    case touch_pad::throttle:
-        return "arrow_up";
-    case touch_pad::brake:
-        return "arrow_down";
-    case touch_pad::handbrake:
-        return "pause";
-    }
-    return "";
-}
-
 } // namespace
 
 void scene_painter::advance(world& w) {

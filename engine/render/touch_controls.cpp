@@ -27,6 +27,22 @@ const std::vector<touch_pad_place>& touch_pads() {
     return pads;
 }
 
+const char* pad_picture(touch_pad p) {
+    switch (p) {
+    case touch_pad::steer_left:
+        return "arrow_left";
+    case touch_pad::steer_right:
+        return "arrow_right";
+    case touch_pad::throttle:
+        return "arrow_up";
+    case touch_pad::brake:
+        return "arrow_down";
+    case touch_pad::handbrake:
+        return "handbrake";
+    }
+    return "";
+}
+
 driving_axes touch_axes(const std::vector<vec2>& fingers) {
     driving_axes a;
     for (vec2 f : fingers) {

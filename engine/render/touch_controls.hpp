@@ -19,6 +19,9 @@ struct touch_pad_place {
 const std::vector<touch_pad_place>& touch_pads();
 
 // The driving axes of the fingers now on the screen (layout points).
+// The picture of the book a pad wears; the handbrake's is a lever, unlike the pause button.
+const char* pad_picture(touch_pad p);
+
 driving_axes touch_axes(const std::vector<vec2>& fingers);
 
 } // namespace engine::render

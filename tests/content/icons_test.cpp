@@ -1,6 +1,7 @@
 #include "content/icons.hpp"
 #include "engine/picture_book.hpp"
 #include "engine/render/draw_icon.hpp"
+#include "engine/render/touch_controls.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@ TEST(GameIcons, EachDrawsInsideItsRectangleAndNamesIgnoreLetterCase) {
     engine::picture_book book;
     content::add_icons(book);
     const std::vector<std::string> expected{
-        "arrow_down", "arrow_left", "arrow_right", "arrow_up", "car",  "check",   "circle", "coin",
-        "cross",      "flag",       "lock",        "pause",    "play", "rounded", "star"};
+        "arrow_down", "arrow_left", "arrow_right", "arrow_up", "car",   "check", "circle",  "coin",
+        "cross",      "flag",       "handbrake",   "lock",     "pause", "play",  "rounded", "star"};
     EXPECT_EQ(book.names(), expected);
     const engine::rect box{100, 200, 300, 150};
     for (const std::string& name : book.names()) {
@@ -35,6 +36,20 @@ TEST(GameIcons, EachDrawsInsideItsRectangleAndNamesIgnoreLetterCase) {
     EXPECT_FALSE(engine::render::draw_icon(b, "level_card_3", box, engine::color::white()));
     engine::render::brush bookless(list, {});
     EXPECT_FALSE(engine::render::draw_icon(bookless, "star", box, engine::color::white()));
+}
+
+// Every driving pad wears a picture of the book, and the handbrake's is not the pause button's
+// two bars.
+TEST(GameIcons, EachTouchPadHasItsOwnPicture) {
+    engine::picture_book book;
+    content::add_icons(book);
+    const std::vector<std::string> names = book.names();
+    for (const auto& place : engine::render::touch_pads()) {
+        const std::string picture = engine::render::pad_picture(place.pad);
+        EXPECT_NE(std::find(names.begin(), names.end(), picture), names.end()) << picture;
+    }
+    EXPECT_NE(std::string(engine::render::pad_picture(engine::render::touch_pad::handbrake)),
+              "pause");
 }
 
 // Panels stretch over their rectangle; icons keep their shape, centred in it.

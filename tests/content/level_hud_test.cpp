@@ -6,7 +6,9 @@
 #include "content/track.hpp"
 #include "content/track_file.hpp"
 #include "engine/render/touch_controls.hpp"
+#include "engine/render/world_view.hpp"
 #include "game/ads/admob_ads.hpp"
+#include "game/cameras/camera_manager.hpp"
 #include "game/laps/lap_system.hpp"
 #include "sdk/ad_overlay.hpp"
 #include "vehicle/car_look.hpp"
@@ -304,6 +306,34 @@ TEST(DialogueLayout, EveryFrontDialogueIsCentredAndClearOfTheAds) {
 } // namespace
 
 namespace {
+
+// Whichever camera drives the level, the opponent's finish notice stays off the player's car.
+TEST(LevelHud, TheOpponentsFinishNoticeNeverCoversTheCar) {
+    level_run run("hud_notice_cameras");
+    run.start_level("Level1");
+    // Up to speed: a chasing camera leads the car, which then sits lower on the screen.
+    run.run_until([] { return false; }, 600);
+    auto& gm = run.level();
+    auto& cameras = *gm.current_car->get<velmaro::Camera_Manager>();
+    const engine::game_object* notice = child_named(*gm.gamePlayDialogue, "opponent finished");
+    ASSERT_NE(notice, nullptr);
+    const engine::rect banner = notice->get<engine::ui_rect>()->absolute();
+    // Half the car's length, with a margin: the picture the notice must leave clear.
+    constexpr float car_reach = 3;
+    for (std::size_t i = 0; i < cameras.player_Cameras.size(); ++i) {
+        velmaro::Camera_Manager::camera_NO = static_cast<std::int32_t>(i);
+        cameras.switch_camera();
+        run.run_until([] { return false; }, 90);
+        const engine::render::world_view view(*cameras.player_Cameras[i]);
+        const engine::vec3 at = gm.current_car->position();
+        const engine::vec2 centre = view.to_layout({at.x, at.y});
+        const float reach = car_reach * view.scale();
+        const engine::rect car{centre.x - reach, centre.y - reach, 2 * reach, 2 * reach};
+        EXPECT_FALSE(banner.x < car.x + car.width && car.x < banner.x + banner.width &&
+                     banner.y < car.y + car.height && car.y < banner.y + banner.height)
+            << "camera " << i << " shows the car at " << centre.x << "," << centre.y;
+    }
+}
 
 // The objective panel before the start says what the level's card says.
 TEST(LevelHud, TheObjectivePanelSaysTheCardsWords) {
