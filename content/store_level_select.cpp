@@ -59,6 +59,19 @@ constexpr float tile_picture_height = 150;
 constexpr float tile_lock_side = 80;
 constexpr float tile_title_height = 44;
 
+// The grid's current level, the one its outline marks, is the tile the confirm key presses and
+// where the keys' focus starts.
+class default_follows_outline : public engine::component {
+public:
+    void late_update() override {
+        auto* b = get<engine::button>();
+        const auto* ring = get<engine::outline>();
+        if (b != nullptr) {
+            b->is_default = ring != nullptr && ring->enabled();
+        }
+    }
+};
+
 engine::game_object& build_panel(engine::world& w, engine::game_object& canvas) {
     engine::game_object& panel = ui_panel(w, canvas, "Level Panel", full_screen, level_shade);
     // The garage it is drawn over stays out of reach.
@@ -233,6 +246,7 @@ engine::game_object& build_level_grid(engine::world& w, engine::game_object& can
         look.captions = {&title, &words};
         // The screen switches the current level's outline on once it has drawn the grid.
         tile.object().add<engine::outline>().set_enabled(false);
+        tile.object().add<default_follows_outline>();
         screen.Levels_Images.emplace_back(&tile.object());
         engine::text* unlock = nullptr;
         screen.locked_Images.emplace_back(&lock_marker(w, tile.object(), "Level " + n + " Lock",

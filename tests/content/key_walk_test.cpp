@@ -1,4 +1,5 @@
 #include "content/front_run.hpp"
+#include "content/store_scene.hpp"
 #include "engine/press_reach.hpp"
 #include "game/garage/store_manager.hpp"
 #include "game/level_play/game_manager.hpp"
@@ -142,6 +143,25 @@ TEST(KeyWalk, EveryDialogueOfTheFrontScreens) {
     EXPECT_TRUE(run.button_active("Start_"));
     expect_key_presses(run, engine::key::back, "Garage Back", "garage");
     EXPECT_TRUE(shown(menu.menu));
+}
+
+// The grid of levels a preference picks instead of the card: the current level's tile has the
+// focus, the arrows reach every tile, the back key goes back to the garage.
+TEST(KeyWalk, TheLevelGrid) {
+    front_run run("key_walk_grid");
+    engine::world& w = run.world();
+    w.preferences().set_int(level_select_grid_key, level_select_grid_on);
+    w.load_scene_now("Store");
+    run.frame();
+    ASSERT_GE(run.run_until([&] { return run.button_active("play"); }, bar_frames), 0);
+    run.key(engine::key::confirm);
+    ASSERT_GE(run.run_until([&] { return run.button_active("Start_"); }, bar_frames), 0);
+    run.key(engine::key::confirm);
+    run.frames(60); // the grid marks its current level once it has drawn its tiles
+    EXPECT_EQ(focused(run), "Level 0");
+    expect_walk_reaches_every_button(run, "level grid");
+    expect_key_presses(run, engine::key::back, "Level Back", "level grid");
+    EXPECT_GE(run.run_until([&] { return run.button_active("Start_"); }, bar_frames), 0);
 }
 
 struct level_case {
