@@ -159,6 +159,12 @@ engine::game_object& place_opponent(engine::world& w, const track& t,
         vehicle::car_prefab(spec, [line, width, skill](engine::game_object& car) {
             auto& driver = car.add<vehicle::opponent_driver>(*line, width);
             driver.skill = skill;
+            // The opponent leaves room for the player's car, whichever one is driven.
+            driver.set_traffic([]() -> const vehicle::vehicle_controller* {
+                const velmaro::Game_Manager* gm = velmaro::Game_Manager::instance.get();
+                const engine::game_object* player = gm != nullptr ? gm->current_car.get() : nullptr;
+                return player != nullptr ? player->get<vehicle::vehicle_controller>() : nullptr;
+            });
             car.get<vehicle::vehicle_controller>()->set_driver(&driver);
             bind_to_level(car);
             car.add<velmaro::Lap_System>().isPlayer = false;
