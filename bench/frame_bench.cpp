@@ -1,7 +1,9 @@
+#include "bench/busy_component.hpp"
 #include "bench/frame_timing.hpp"
 #include "bench/table.hpp"
 #include "engine/world.hpp"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <coroutine>
 #include <filesystem>
@@ -15,25 +17,8 @@ namespace {
 // Frames run before measuring, so every start has run and the engine's lists have grown to
 // their steady size.
 constexpr int warm_up_frames = 3;
-constexpr std::int64_t table_objects = 10000;
-
-// A typical game component: a per-frame step and a routine that never ends.
-class busy : public engine::component {
-public:
-    float travelled = 0;
-    int ticks = 0;
-
-    void start() override { start_routine("spin", spin()); }
-    void update() override { travelled += world().delta_time(); }
-
-private:
-    engine::routine spin() {
-        for (;;) {
-            ++ticks;
-            co_await engine::next_frame{};
-        }
-    }
-};
+// The table's rows: a scene's worth and ten times more, where the lists outgrow the caches.
+constexpr std::array<std::int64_t, 2> table_objects{10'000, 100'000};
 
 void count_per_object(benchmark::State& state, std::int64_t objects) {
     // Time per object per frame; benchmark prints it in seconds with an SI prefix (25ns).
@@ -47,14 +32,18 @@ void one_frame(benchmark::State& state) {
     const auto data_dir = std::filesystem::temp_directory_path() / "velmaro_frame_bench";
     engine::world w({.data_dir = data_dir, .echo_log = false});
     for (std::int64_t i = 0; i < objects; ++i) {
-        w.create("car" + std::to_string(i)).add<busy>();
+        w.create("car" + std::to_string(i)).add<bench::busy>();
     }
     if (bench::time_frames(state, warm_up_frames, [&w] { w.run_frame(); })) {
         count_per_object(state, objects);
     }
 }
 
-BENCHMARK(one_frame)->Arg(1000)->Arg(table_objects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(one_frame)
+    ->Arg(1000)
+    ->Arg(table_objects[0])
+    ->Arg(table_objects[1])
+    ->Unit(benchmark::kMicrosecond);
 
 // The reference for the engine's frame: the least any engine does for such an object, one
 // virtual call and one coroutine resume, objects apart on the heap as components are.
@@ -116,7 +105,7 @@ void bare_frame(benchmark::State& state) {
     count_per_object(state, objects);
 }
 
-BENCHMARK(bare_frame)->Arg(table_objects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bare_frame)->Arg(table_objects[0])->Arg(table_objects[1])->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -126,12 +115,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        constexpr auto objects = static_cast<double>(table_objects);
-        bench::print_row({"Engine frame per component, 10,000 objects",
-                          reporter.nanoseconds("one_frame") / objects,
-                          "one virtual call + one coroutine resume per object",
-                          reporter.nanoseconds("bare_frame") / objects, "ns", "<= 2x", false});
+        for (const std::int64_t objects : table_objects) {
+            const std::string arg = "/" + std::to_string(objects);
+            const auto count = static_cast<double>(objects);
+            bench::print_row({"Engine frame per component, " + std::to_string(objects) + " objects",
+                              reporter.nanoseconds("one_frame" + arg) / count,
+                              "one virtual call + one coroutine resume per object",
+                              reporter.nanoseconds("bare_frame" + arg) / count, "ns", "<= 2x",
+                              false});
+        }
     } catch (const std::exception& e) {
+        // A filter that left out the table's benchmarks: there is no row to print.
         std::cerr << "frame_bench: " << e.what() << "\n";
     }
     return 0;

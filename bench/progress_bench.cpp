@@ -82,8 +82,6 @@ std::optional<mono_result> run_mono_reference() {
 }
 #endif
 
-// The figure Mono's BinaryFormatter was measured at for this record when the goal was set.
-constexpr double published_binary_formatter_us = 64;
 constexpr double nanoseconds_per_microsecond = 1000;
 
 } // namespace
@@ -93,25 +91,32 @@ int main(int argc, char** argv) {
     if (!bench::run_benchmarks(argc, argv, reporter)) {
         return 1;
     }
-    const double codec_us =
-        reporter.nanoseconds("encode_then_decode") / nanoseconds_per_microsecond;
     bench::row r{"Save encode + decode in memory",
-                 codec_us,
-                 "Mono's BinaryFormatter, same record, published figure (Mono not installed)",
-                 published_binary_formatter_us,
+                 reporter.nanoseconds("encode_then_decode") / nanoseconds_per_microsecond,
+                 "Mono's BinaryFormatter, same record, this run",
+                 {},
                  "us",
                  ">= 100x faster",
                  true};
 #ifdef VELMARO_MONO_REFERENCE
-    if (const auto mono = run_mono_reference()) {
-        r.reference = std::string("Mono's BinaryFormatter, same record, this run (its stream ") +
-                      (mono->same_bytes ? "is" : "is NOT") + " the game's byte for byte)";
-        r.reference_value = mono->microseconds;
-    } else {
-        std::cerr
-            << "progress_bench: the Mono reference did not run; the published figure stands\n";
+    std::vector<double> mono_us;
+    bool same_bytes = true;
+    for (int i = 0; i < bench::default_repetitions; ++i) {
+        const auto mono = run_mono_reference();
+        if (!mono) {
+            bench::print_unmeasured_row(r, "Mono did not run");
+            return 1;
+        }
+        mono_us.push_back(mono->microseconds);
+        same_bytes = same_bytes && mono->same_bytes;
     }
-#endif
+    r.reference += same_bytes ? " (its stream is the game's byte for byte)"
+                              : " (its stream is NOT the game's byte for byte)";
+    r.reference_value = bench::spread_of(mono_us);
     bench::print_row(r);
     return 0;
+#else
+    bench::print_unmeasured_row(r, "Mono is not installed");
+    return 1;
+#endif
 }

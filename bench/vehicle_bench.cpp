@@ -204,15 +204,15 @@ BENCHMARK(two_cars_on_the_test_loop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(two_cars_on_level3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(whole_level3_scene)
     ->Iterations(level_measured_frames)
-    ->Repetitions(1)
+    ->Repetitions(bench::default_repetitions)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(level1_racing_frame)
     ->Iterations(level_measured_frames)
-    ->Repetitions(1)
+    ->Repetitions(bench::default_repetitions)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(level1_bare_box2d)
     ->Iterations(level_measured_frames)
-    ->Repetitions(1)
+    ->Repetitions(bench::default_repetitions)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(level1_allocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

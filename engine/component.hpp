@@ -3,10 +3,14 @@
 #include "engine/handle.hpp"
 #include "engine/routine.hpp"
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -65,10 +69,15 @@ public:
     virtual void on_trigger_enter(collider& /*zone*/) {}
     virtual void on_collision_enter(const collision& /*hit*/) {}
 
+    // The per-step hooks a type may override (component_hook, below).
+    static constexpr std::size_t hook_count = 3;
+
 private:
     friend class game_object;
     friend class world;
     friend class hook_lists;
+
+    static constexpr std::size_t no_slot = std::numeric_limits<std::size_t>::max();
 
     game_object* object_ = nullptr;
     engine::world* world_ = nullptr;
@@ -79,6 +88,14 @@ private:
     bool live_ = false; // on_enable has run without a matching on_disable
     bool destroyed_ = false;
     unsigned long long sequence_ = 0;
+    // Where the world keeps it, so that its removal is no search: its place among all
+    // components, in each hook's list, and among those waiting for their start.
+    std::size_t slot_ = no_slot;
+    std::array<std::size_t, hook_count> hook_slots_{no_slot, no_slot, no_slot};
+    std::size_t start_slot_ = no_slot;
+    // Its routines' places in the world's list, in start order; its delayed calls still due.
+    std::vector<std::size_t> routine_slots_;
+    std::size_t delayed_calls_ = 0;
 };
 
 // The per-step hooks a component's type may override. The frame's phases visit only the

@@ -50,6 +50,10 @@ void game_object::set_parent(game_object* parent) {
     if (was_active != now_active) {
         world_->hierarchy_changed(*this, now_active);
     }
+    if (doomed_) {
+        // It may be the top of a doomed tree now, where the destruction has passed already.
+        world_->doomed_at(slot_);
+    }
 }
 
 game_object* game_object::find_child(std::string_view name) const {
@@ -113,7 +117,7 @@ void game_object::destroy() {
         return;
     }
     doomed_ = true;
-    world_->has_doomed_ = true;
+    world_->doomed_at(slot_);
     for (game_object* child : children_) {
         child->destroy();
     }

@@ -5,6 +5,7 @@
 #include "engine/handle.hpp"
 #include "engine/math.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,6 +94,8 @@ private:
     bool active_ = true;
     bool doomed_ = false;
     bool kept_ = false;
+    bool awaiting_build_ = false; // in the world's list of objects its open build wakes
+    std::size_t slot_ = 0;        // its place in the world's list of objects
     game_object* parent_ = nullptr;
     std::vector<game_object*> children_;
     vec3 local_position_;

@@ -14,18 +14,30 @@ public:
 };
 
 // Base of everything a handle can point at: owns a small control block that is cleared when
-// the target dies, so handles read as missing instead of dangling.
+// the target dies, so handles read as missing instead of dangling. The block is made when the
+// first handle is: most objects and components never have one, and a scene of many costs
+// two allocations fewer each.
 class tracked {
 public:
-    tracked() : self_(std::make_shared<tracked*>(this)) {}
+    tracked() = default;
     tracked(const tracked&) = delete;
     tracked& operator=(const tracked&) = delete;
-    virtual ~tracked() { *self_ = nullptr; }
+    virtual ~tracked() {
+        if (alive_) {
+            *alive_ = false;
+        }
+    }
 
-    const std::shared_ptr<tracked*>& control_block() const { return self_; }
+    // Whether the target lives; a handle's check needs nothing of the target itself.
+    const std::shared_ptr<bool>& control_block() const {
+        if (!alive_) {
+            alive_ = std::make_shared<bool>(true);
+        }
+        return alive_;
+    }
 
 private:
-    std::shared_ptr<tracked*> self_;
+    mutable std::shared_ptr<bool> alive_;
 };
 
 template <class T> class handle {
@@ -54,7 +66,7 @@ public:
     friend bool operator==(const handle& a, const handle& b) { return a.get() == b.get(); }
 
 private:
-    std::shared_ptr<tracked*> block_;
+    std::shared_ptr<bool> block_;
     T* target_ = nullptr;
 };
 

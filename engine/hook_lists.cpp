@@ -1,6 +1,5 @@
 #include "engine/hook_lists.hpp"
 
-#include <algorithm>
 #include <bit>
 
 namespace engine {
@@ -8,21 +7,17 @@ namespace engine {
 void hook_lists::add(component& c) {
     for (std::size_t i = 0; i < hook_count; ++i) {
         if ((c.hooks_ & hooks[i]) != 0) {
+            c.hook_slots_[i] = lists_[i].size();
             lists_[i].push_back(&c);
         }
     }
 }
 
-void hook_lists::remove(const component& c) {
+void hook_lists::remove(component& c) {
     for (std::size_t i = 0; i < hook_count; ++i) {
-        if ((c.hooks_ & hooks[i]) == 0) {
-            continue;
-        }
-        auto& list = lists_[i];
-        // Later components are more often the ones destroyed (cars, effects, dialogues).
-        const auto it = std::find(list.rbegin(), list.rend(), &c);
-        if (it != list.rend()) {
-            *it = nullptr;
+        if ((c.hooks_ & hooks[i]) != 0 && c.hook_slots_[i] < lists_[i].size() &&
+            lists_[i][c.hook_slots_[i]] == &c) {
+            lists_[i][c.hook_slots_[i]] = nullptr;
             gaps_ = true;
         }
     }
@@ -32,8 +27,16 @@ void hook_lists::compact() {
     if (!gaps_) {
         return;
     }
-    for (auto& list : lists_) {
-        std::erase(list, nullptr);
+    for (std::size_t i = 0; i < hook_count; ++i) {
+        auto& list = lists_[i];
+        std::size_t kept = 0;
+        for (component* c : list) {
+            if (c != nullptr) {
+                c->hook_slots_[i] = kept;
+                list[kept++] = c;
+            }
+        }
+        list.resize(kept);
     }
     gaps_ = false;
 }

@@ -15,14 +15,14 @@ namespace engine {
 class hook_lists {
 public:
     void add(component& c);
-    // Leaves a gap, closed by compact().
-    void remove(const component& c);
+    // Leaves a gap at the component's own place, closed by compact(): no search.
+    void remove(component& c);
     void compact();
     // One hook's list; it may grow while it is walked, so walk it by index.
     const std::vector<component*>& with(component_hook hook) const;
 
 private:
-    static constexpr std::size_t hook_count = 3;
+    static constexpr std::size_t hook_count = component::hook_count;
     static constexpr std::array<component_hook, hook_count> hooks{hook_fixed_update, hook_update,
                                                                   hook_late_update};
 

@@ -26,6 +26,7 @@ world::~world() {
 game_object& world::create(std::string name, game_object* parent) {
     auto obj = std::make_unique<game_object>(*this, std::move(name));
     game_object& ref = *obj;
+    ref.slot_ = objects_.size();
     objects_.push_back(std::move(obj));
     if (parent != nullptr) {
         ref.parent_ = parent;
@@ -56,6 +57,7 @@ game_object& world::instantiate(const prefab& p, vec3 position, float rotation) 
 
 void world::registered(component& c) {
     c.sequence_ = next_sequence_++;
+    c.slot_ = components_.size();
     components_.push_back(&c);
     hooked_.add(c);
     if (building_ > 0) {
@@ -66,7 +68,8 @@ void world::registered(component& c) {
 }
 
 void world::defer_activation(game_object& obj) {
-    if (std::find(built_.begin(), built_.end(), &obj) == built_.end()) {
+    if (!obj.awaiting_build_) {
+        obj.awaiting_build_ = true;
         built_.push_back(&obj);
     }
 }
@@ -78,6 +81,9 @@ void world::end_build() {
     // Objects built together wake up together, once all their references are wired.
     std::vector<game_object*> built;
     built.swap(built_);
+    for (game_object* obj : built) {
+        obj->awaiting_build_ = false;
+    }
     for (game_object* obj : built) {
         if (!obj->active_in_hierarchy()) {
             continue;
@@ -102,7 +108,8 @@ void world::activate(component& c) {
     }
     if (c.enabled_ && !c.live_ && !c.destroyed_ && c.object().active_in_hierarchy()) {
         c.live_ = true;
-        if (!c.started_) {
+        if (!c.started_ && c.start_slot_ == component::no_slot) {
+            c.start_slot_ = pending_start_.size();
             pending_start_.push_back(&c);
         }
         guarded_call(c, "on_enable", [&] { c.on_enable(); });
@@ -138,7 +145,7 @@ void world::hierarchy_changed(game_object& root, bool now_active) {
 
 game_object* world::find(std::string_view name) const {
     for (const auto& obj : objects_) {
-        if (!obj->doomed_ && obj->name() == name && obj->active_in_hierarchy()) {
+        if (obj && !obj->doomed_ && obj->name() == name && obj->active_in_hierarchy()) {
             return obj.get();
         }
     }
@@ -147,7 +154,7 @@ game_object* world::find(std::string_view name) const {
 
 game_object* world::find_with_tag(std::string_view tag) const {
     for (const auto& obj : objects_) {
-        if (!obj->doomed_ && obj->tag() == tag && obj->active_in_hierarchy()) {
+        if (obj && !obj->doomed_ && obj->tag() == tag && obj->active_in_hierarchy()) {
             return obj.get();
         }
     }
@@ -157,16 +164,19 @@ game_object* world::find_with_tag(std::string_view tag) const {
 std::vector<game_object*> world::find_all_with_tag(std::string_view tag) const {
     std::vector<game_object*> found;
     for (const auto& obj : objects_) {
-        if (!obj->doomed_ && obj->tag() == tag && obj->active_in_hierarchy()) {
+        if (obj && !obj->doomed_ && obj->tag() == tag && obj->active_in_hierarchy()) {
             found.push_back(obj.get());
         }
     }
     return found;
 }
 
-void world::destroy_now(game_object& obj) {
-    for (game_object* child : std::vector<game_object*>(obj.children_)) {
-        destroy_now(*child);
+void world::destroy_now(game_object& obj, bool with_parent) {
+    // The children leave the list together: one by one, each would search and shift it.
+    const std::vector<game_object*> children = std::move(obj.children_);
+    obj.children_.clear();
+    for (game_object* child : children) {
+        destroy_now(*child, true);
     }
     for (auto& c : obj.components_) {
         deactivate(*c);
@@ -180,47 +190,60 @@ void world::destroy_now(game_object& obj) {
         obj.lookup_.clear();
         forget(*c);
     }
-    if (obj.parent_ != nullptr) {
-        auto& siblings = obj.parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &obj), siblings.end());
-        obj.parent_ = nullptr;
+    if (obj.parent_ != nullptr && !with_parent) {
+        std::erase(obj.parent_->children_, &obj);
     }
+    obj.parent_ = nullptr;
     obj.children_.clear();
     for (auto& c : obj.components_) {
         hooked_.remove(*c);
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) {
-            *it = nullptr;
+        if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) {
+            components_[c->slot_] = nullptr;
             components_dirty_ = true;
         }
+        if (c->start_slot_ < pending_start_.size() && pending_start_[c->start_slot_] == c.get()) {
+            pending_start_[c->start_slot_] = nullptr;
+        }
     }
-    pending_start_.erase(std::remove_if(pending_start_.begin(), pending_start_.end(),
-                                        [&](component* c) { return &c->object() == &obj; }),
-                         pending_start_.end());
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const auto& p) { return p.get() == &obj; });
-    if (it != objects_.end()) {
-        objects_.erase(it);
+    if (obj.awaiting_build_) {
+        std::erase(built_, &obj);
     }
+    // The last use of obj: this frees it.
+    objects_[obj.slot_].reset();
+    objects_dirty_ = true;
 }
 
 void world::destroy_marked() {
-    while (has_doomed_) {
-        has_doomed_ = false;
-        for (std::size_t i = 0; i < objects_.size();) {
-            game_object& obj = *objects_[i];
-            // Destroy from the top of each doomed tree; children go with their parent.
-            if (obj.doomed_ && (obj.parent_ == nullptr || !obj.parent_->doomed_)) {
-                destroy_now(obj);
-                i = 0;
-                continue;
-            }
+    // One pass in list order, destroying from the top of each doomed tree (children go with
+    // their parent); an object doomed meanwhile at an earlier place sends the pass back there.
+    std::size_t i = doomed_from_;
+    doomed_from_ = none_doomed;
+    while (i < objects_.size()) {
+        game_object* obj = objects_[i].get();
+        if (obj == nullptr || !obj->doomed_ || (obj->parent_ != nullptr && obj->parent_->doomed_)) {
             ++i;
+            continue;
         }
+        destroy_now(*obj);
+        i = std::min(i + 1, doomed_from_);
+        doomed_from_ = none_doomed;
+    }
+    compact_lists();
+}
+
+void world::compact_lists() {
+    if (objects_dirty_) {
+        std::erase(objects_, nullptr);
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            objects_[i]->slot_ = i;
+        }
+        objects_dirty_ = false;
     }
     if (components_dirty_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                          components_.end());
+        std::erase(components_, nullptr);
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            components_[i]->slot_ = i;
+        }
         hooked_.compact();
         components_dirty_ = false;
     }

@@ -13,9 +13,12 @@
 #include "engine/world_config.hpp"
 #include "engine/world_services.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,8 +126,14 @@ private:
     void defer_activation(game_object& obj);
     void begin_build() { ++building_; }
     void end_build();
-    void destroy_now(game_object& obj);
+    // Destroys obj and its children at once; a child goes with its parent without leaving the
+    // parent's list one by one.
+    void destroy_now(game_object& obj, bool with_parent = false);
     void destroy_marked();
+    // The destruction at the end of the frame looks from here on for doomed trees.
+    void doomed_at(std::size_t slot) { doomed_from_ = std::min(doomed_from_, slot); }
+    // Closes the gaps destroyed objects and components left in the world's lists.
+    void compact_lists();
     // False when the boot step or the scene's build failed.
     bool perform_scene_load(int index);
     // Spare routine frames and routine entries, made at build time so that routines started
@@ -137,12 +146,12 @@ private:
     void resume(std::size_t index);
     void finish(std::size_t index);
     void drop_dead_routines();
-    void stop_routines(const component& owner, std::string_view name, bool all);
+    void stop_routines(component& owner, std::string_view name, bool all);
     bool has_routine(const component& owner, std::string_view name) const;
     void add_delayed(component& owner, std::string name, float delay, std::function<void()> call);
-    void cancel_delayed(const component& owner, std::string_view name);
+    void cancel_delayed(component& owner, std::string_view name);
     bool has_delayed(const component& owner, std::string_view name) const;
-    void forget(const component& owner);
+    void forget(component& owner);
 
     // Frame phases.
     void input_phase(const frame_input& in);
@@ -168,11 +177,14 @@ private:
     std::vector<component*> components_;
     hook_lists hooked_;
     bool components_dirty_ = false;
+    bool objects_dirty_ = false;
     std::vector<component*> pending_start_;
     std::vector<component*> starting_;
     std::vector<game_object*> built_;
     int building_ = 0;
-    bool has_doomed_ = false;
+    static constexpr std::size_t none_doomed = std::numeric_limits<std::size_t>::max();
+    // The first place in objects_ where a doomed object may be, none_doomed when there is none.
+    std::size_t doomed_from_ = none_doomed;
     unsigned long long next_sequence_ = 0;
 
     std::vector<routine_entry> routines_;

@@ -112,6 +112,10 @@ void world::update_phase() {
     starting_.clear();
     starting_.swap(pending_start_);
     for (component* c : starting_) {
+        if (c == nullptr) {
+            continue; // destroyed before its first frame
+        }
+        c->start_slot_ = component::no_slot;
         if (!c->destroyed_ && c->live_ && !c->started_) {
             c->started_ = true;
             guarded_call(*c, "start", [&] { c->start(); });
@@ -129,7 +133,7 @@ void world::late_phase() {
 }
 
 void world::end_phase() {
-    if (has_doomed_ || components_dirty_) {
+    if (doomed_from_ != none_doomed || components_dirty_ || objects_dirty_) {
         destroy_marked();
     }
     if (pending_scene_) {

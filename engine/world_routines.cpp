@@ -17,6 +17,7 @@ void world::start_routine(component& owner, std::string name, routine r) {
         coro.destroy();
         return;
     }
+    owner.routine_slots_.push_back(routines_.size());
     routines_.push_back({coro});
     routine_labels_.push_back({&owner, std::move(name)});
     resume(routines_.size() - 1);
@@ -48,18 +49,26 @@ void world::finish(std::size_t index) {
             log_.error(label.owner->object().name() + ": routine \"" + label.name + "\" failed");
         }
     }
+    if (!r.stop_requested) {
+        // A stopped one left its owner's list when the stop was asked.
+        std::erase(routine_labels_[index].owner->routine_slots_, index);
+    }
     r.coro.destroy();
     r.coro = {};
     dead_routines_ = true;
 }
 
-void world::stop_routines(const component& owner, std::string_view name, bool all) {
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        routine_entry& r = routines_[i];
-        const routine_label& label = routine_labels_[i];
-        if (!r.coro || label.owner != &owner || (!all && label.name != name)) {
+void world::stop_routines(component& owner, std::string_view name, bool all) {
+    // Only the owner's own routines, in the order they were started.
+    std::vector<std::size_t>& slots = owner.routine_slots_;
+    for (std::size_t k = 0; k < slots.size();) {
+        const std::size_t i = slots[k];
+        if (!all && routine_labels_[i].name != name) {
+            ++k;
             continue;
         }
+        slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(k));
+        routine_entry& r = routines_[i];
         if (r.running) {
             // Its step is on the stack: it ends when that step returns.
             r.stop_requested = true;
@@ -72,14 +81,8 @@ void world::stop_routines(const component& owner, std::string_view name, bool al
 }
 
 bool world::has_routine(const component& owner, std::string_view name) const {
-    for (std::size_t i = 0; i < routines_.size(); ++i) {
-        const routine_entry& r = routines_[i];
-        const routine_label& label = routine_labels_[i];
-        if (r.coro && !r.stop_requested && label.owner == &owner && label.name == name) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(owner.routine_slots_.begin(), owner.routine_slots_.end(),
+                       [&](std::size_t i) { return routine_labels_[i].name == name; });
 }
 
 void world::routine_phase() {
@@ -94,8 +97,14 @@ void world::routine_phase() {
     }
 }
 
-// Keeps the order of the rest, and the two lists index for index.
+// Keeps the order of the rest, and the two lists index for index; each owner's list of its
+// routines is written again with the new places.
 void world::drop_dead_routines() {
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].coro) {
+            routine_labels_[i].owner->routine_slots_.clear();
+        }
+    }
     std::size_t kept = 0;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         if (!routines_[i].coro) {
@@ -105,6 +114,7 @@ void world::drop_dead_routines() {
             routines_[kept] = routines_[i];
             routine_labels_[kept] = std::move(routine_labels_[i]);
         }
+        routine_labels_[kept].owner->routine_slots_.push_back(kept);
         ++kept;
     }
     routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(kept), routines_.end());
@@ -121,17 +131,25 @@ void world::add_delayed(component& owner, std::string name, float delay,
     }
     delayed_.push_back({&owner, std::move(name), scaled_time_ + static_cast<double>(delay),
                         next_delayed_order_++, std::move(call)});
+    ++owner.delayed_calls_;
 }
 
-void world::cancel_delayed(const component& owner, std::string_view name) {
+void world::cancel_delayed(component& owner, std::string_view name) {
+    if (owner.delayed_calls_ == 0) {
+        return;
+    }
     for (delayed_call& d : delayed_) {
-        if (d.owner == &owner && d.name == name) {
+        if (!d.dead && d.owner == &owner && d.name == name) {
             d.dead = true;
+            --owner.delayed_calls_;
         }
     }
 }
 
 bool world::has_delayed(const component& owner, std::string_view name) const {
+    if (owner.delayed_calls_ == 0) {
+        return false;
+    }
     return std::any_of(delayed_.begin(), delayed_.end(), [&](const delayed_call& d) {
         return !d.dead && d.owner == &owner && d.name == name;
     });
@@ -155,6 +173,7 @@ void world::delayed_phase() {
             break;
         }
         next->dead = true;
+        --next->owner->delayed_calls_;
         std::function<void()> call = std::move(next->call);
         component* owner = next->owner;
         const std::string name = next->name;
@@ -165,13 +184,17 @@ void world::delayed_phase() {
                    delayed_.end());
 }
 
-void world::forget(const component& owner) {
+void world::forget(component& owner) {
     stop_routines(owner, {}, true);
+    if (owner.delayed_calls_ == 0) {
+        return;
+    }
     for (delayed_call& d : delayed_) {
-        if (d.owner == &owner) {
+        if (!d.dead && d.owner == &owner) {
             d.dead = true;
         }
     }
+    owner.delayed_calls_ = 0;
 }
 
 } // namespace engine
