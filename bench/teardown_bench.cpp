@@ -63,14 +63,15 @@ int main() {
             taken.push_back(one_sample(objects));
         }
         per_object.push_back(bench::spread_of(taken));
-        std::cout << "build_teardown/" << objects << "  per object (min / median / max): "
-                  << bench::figure(per_object.back()) << " ns" << std::endl;
+        std::cout << "build_teardown/" << objects
+                  << "  per object (min / median / max): " << bench::figure(per_object.back())
+                  << " ns" << std::endl;
     }
     for (std::size_t i = 1; i < object_counts.size(); ++i) {
-        bench::print_row({"Build + tear down per object, " + std::to_string(object_counts[i]) +
-                              " objects",
-                          per_object[i], "the same at " + std::to_string(object_counts[0]),
-                          per_object[0], "ns", "<= 1.5x", false});
+        bench::print_row(
+            {"Build + tear down per object, " + std::to_string(object_counts[i]) + " objects",
+             per_object[i], "the same at " + std::to_string(object_counts[0]), per_object[0], "ns",
+             "<= 1.5x", false});
     }
     return 0;
 }

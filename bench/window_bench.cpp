@@ -11,6 +11,7 @@
 #include "bench/game_startup.hpp"
 #include "bench/table.hpp"
 #include "content/game_registry.hpp"
+#include "engine/backend/sdl/renderer_hints.hpp"
 #include "engine/backend/sdl/window_app.hpp"
 #include "engine/ui.hpp"
 #include "testbed/render_scenes.hpp"
@@ -131,11 +132,6 @@ double settled_median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-double middle(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The cores this process may run on (fewer than the machine's under taskset).
 int cores_to_run_on() {
     cpu_set_t set;
@@ -143,12 +139,38 @@ int cores_to_run_on() {
     return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
 }
 
-// The reference for the window's frame: an empty window of the same size and renderer, each
-// frame only cleared and presented, unpaced. The median, in milliseconds.
-double empty_window_frame_ms() {
-    SDL_Window* window = SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          window_width, window_height, 0);
-    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
+// The frames after the warm-up, in five blocks of equal length: each block's median and 95th
+// percentile are one sample of the figure.
+struct frame_blocks {
+    bench::spread median;
+    bench::spread p95;
+};
+
+frame_blocks blocks_of(std::vector<double> frames) {
+    if (frames.size() <= warm_up_frames) {
+        throw std::runtime_error("too few frames");
+    }
+    frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(warm_up_frames));
+    const std::size_t block = frames.size() / bench::default_repetitions;
+    std::vector<double> medians;
+    std::vector<double> p95s;
+    for (int b = 0; b < bench::default_repetitions; ++b) {
+        std::vector<double> part(frames.begin() + static_cast<std::ptrdiff_t>(b * block),
+                                 frames.begin() + static_cast<std::ptrdiff_t>((b + 1) * block));
+        std::sort(part.begin(), part.end());
+        medians.push_back(part[part.size() / 2]);
+        p95s.push_back(part[part.size() * 95 / 100]);
+    }
+    return {bench::spread_of(medians), bench::spread_of(p95s)};
+}
+
+// The reference for the window's frame: an empty window of the same size, flags and renderer,
+// each frame only cleared and presented, unpaced.
+frame_blocks empty_window_frames() {
+    SDL_Window* window =
+        SDL_CreateWindow("empty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
+                         window_height, engine::sdl::desktop_window_flags);
+    engine::sdl::set_renderer_hints();
     SDL_Renderer* renderer =
         window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (renderer == nullptr) {
@@ -165,7 +187,7 @@ double empty_window_frame_ms() {
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    return settled_median(frames);
+    return blocks_of(frames);
 }
 
 // The middle value and the spread, as "median M ms (min A, max B)".
@@ -190,12 +212,12 @@ int main(int argc, char** argv) {
     // the least SDL program's beside it.
     bench::startup_times startup;
     bench::startup_times least_startup;
-    double empty_frame_ms = 0;
+    frame_blocks empty_frames;
     try {
         startup = bench::time_game_startup(bench::game_beside_this_benchmark(), startup_runs);
         least_startup =
             bench::time_game_startup(bench::sdl_first_frame_beside_this_benchmark(), startup_runs);
-        empty_frame_ms = empty_window_frame_ms();
+        empty_frames = empty_window_frames();
     } catch (const std::exception& e) {
         std::cerr << "window_bench: " << e.what() << "\n";
         return 1;
@@ -260,6 +282,7 @@ int main(int argc, char** argv) {
         std::cerr << "window_bench: too few frames\n";
         return 1;
     }
+    const frame_blocks game_blocks = blocks_of(frames);
     frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(warm_up_frames));
     std::sort(frames.begin(), frames.end());
     const double median = frames[frames.size() / 2];
@@ -283,13 +306,17 @@ int main(int argc, char** argv) {
                   << "/screenshot-FRAME.png\n";
     }
     const std::string cores = std::to_string(cores_to_run_on());
-    bench::print_row({"Window frame, " + std::to_string(window_width) + "x" +
-                          std::to_string(window_height) + ", quality " + std::to_string(quality) +
-                          ", " + (scene != nullptr ? scene : "oval") + ", " + cores + " cores",
-                      median, "empty SDL window, clear + present", empty_frame_ms, "ms", "<= 5 ms",
+    const std::string frame_name = "Window frame, " + std::to_string(window_width) + "x" +
+                                   std::to_string(window_height) + ", quality " +
+                                   std::to_string(quality) + ", " +
+                                   (scene != nullptr ? scene : "oval") + ", " + cores + " cores";
+    bench::print_row({frame_name + ", median", game_blocks.median,
+                      "empty SDL window, clear + present", empty_frames.median, "ms", "-", false});
+    bench::print_row({frame_name + ", 95th percentile", game_blocks.p95,
+                      "empty SDL window, clear + present", empty_frames.p95, "ms", "<= 5 ms",
                       false});
-    bench::print_row({"Start to first drawn frame", middle(startup.from_spawn_ms),
-                      "minimal SDL program to its first frame", middle(least_startup.from_spawn_ms),
-                      "ms", "<= 1.15x", false});
+    bench::print_row({"Start to first drawn frame", bench::spread_of(startup.from_spawn_ms),
+                      "minimal SDL program to its first frame, the game's hints and window",
+                      bench::spread_of(least_startup.from_spawn_ms), "ms", "<= 1.15x", false});
     return 0;
 }

@@ -1,6 +1,9 @@
 // The reference for the game's start-up: the least an SDL program does to put a first frame in
-// a window (video, a window of the game's size, a renderer, one cleared frame presented). It
-// says so in the game's words, so the same timer can wait for it; its arguments are ignored.
+// a window (video, a window of the game's size and flags, a renderer made with the game's
+// hints, one cleared frame presented). It says so in the game's words, so the same timer can
+// wait for it; its arguments are ignored.
+#include "engine/backend/sdl/renderer_hints.hpp"
+
 #include <SDL.h>
 #include <cstdio>
 
@@ -14,8 +17,10 @@ int main(int, char**) {
         std::fprintf(stderr, "sdl_first_frame: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("first frame", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, window_width, window_height, 0);
+    SDL_Window* window =
+        SDL_CreateWindow("first frame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         window_width, window_height, engine::sdl::desktop_window_flags);
+    engine::sdl::set_renderer_hints();
     SDL_Renderer* renderer =
         window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (renderer == nullptr) {

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/window_app.hpp"
 
 #include "engine/backend/sdl/mixer.hpp"
+#include "engine/backend/sdl/renderer_hints.hpp"
 #include "engine/backend/sdl/software_frame.hpp"
 #include "engine/host.hpp"
 #include "engine/world.hpp"
@@ -123,7 +124,7 @@ void window_app::open_audio() {
 
 bool window_app::make_renderer(std::string& why_not) {
     // A page's canvas follows the browser window at the screen's own pixel density.
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | (host::in_browser() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
+    const Uint32 flags = desktop_window_flags | (host::in_browser() ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
     window_ = SDL_CreateWindow(world_.title().c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, settings_.width, settings_.height, flags);
     if (window_ == nullptr) {
@@ -131,9 +132,7 @@ bool window_app::make_renderer(std::string& why_not) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, min_window_width, min_window_height);
-    // Without shader programs of its own SDL's OpenGL renderer has none to compile: it starts
-    // sooner and draws the same pictures as fast. The environment's setting still wins.
-    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
+    set_renderer_hints();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
