@@ -242,7 +242,8 @@ void build_level_scene(engine::world& w, const track& t, game_setup setup) {
     const velmaro::replay_objective objective = objective_of(gm.current_Level_Type);
     w.create("Replay_Recorder")
         .add<velmaro::replay_recorder>(velmaro::replay_recorder::level_facts{
-            t.data.scene, course_fingerprint(t.data.source), objective});
+            t.data.scene, course_fingerprint(t.data.source), objective,
+            [setup](const velmaro::replay& best) { return resimulated_total(best, setup); }});
 }
 
 void register_level_scenes(engine::world& w, game_setup setup) {

@@ -2,6 +2,8 @@
 
 #include "content/car_catalog.hpp"
 #include "content/course_fingerprint.hpp"
+#include "content/scratch_data_dir.hpp"
+#include "content/statics_set_aside.hpp"
 #include "content/track.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/progress/data_utility.hpp"
@@ -86,6 +88,21 @@ engine::frame_input replay_player::next() {
         ++run_index_;
     }
     return r.input;
+}
+
+std::optional<std::int32_t> resimulated_total(const velmaro::replay& run, game_setup setup) {
+    if (replay_mismatch(run)) {
+        return std::nullopt;
+    }
+    // Declared first, so the statics come back after the second world is gone.
+    const velmaro::statics_set_aside aside;
+    const scratch_data_dir dir("judge");
+    replay_world again(run, dir.path(), setup);
+    if (!again.begin()) {
+        return std::nullopt;
+    }
+    again.step_to_end();
+    return again.total();
 }
 
 replay_world::replay_world(velmaro::replay run, std::filesystem::path data_dir, game_setup setup,

@@ -67,4 +67,9 @@ private:
     engine::world world_;
 };
 
+// The total the run scores driven again headless, in a world that setup puts the game into and
+// a data directory of its own, with the game's statics set aside meanwhile; nothing when this
+// build cannot drive it.
+std::optional<std::int32_t> resimulated_total(const velmaro::replay& run, game_setup setup);
+
 } // namespace content

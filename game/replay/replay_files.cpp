@@ -47,15 +47,24 @@ replay read_replay_file(const std::filesystem::path& file) {
     }
 }
 
-void keep_completed_run(const std::filesystem::path& data_dir, const replay& run,
-                        engine::log& log) {
+void keep_completed_run(const std::filesystem::path& data_dir, const replay& run, engine::log& log,
+                        const rerun_total& rerun) {
     const std::filesystem::path best = best_replay_path(data_dir, run.level);
     bool is_best = true;
     std::error_code ec;
     if (std::filesystem::exists(best, ec)) {
         try {
             const replay kept = read_replay_file(best);
-            is_best = !same_course(kept, run) || run.beats(kept);
+            const std::optional<std::int32_t> scored =
+                rerun && same_course(kept, run) ? rerun(kept) : kept.total;
+            if (scored != kept.total) {
+                log.warning("The best run kept claims " + std::to_string(kept.total) +
+                            (scored ? ", driven again it scores " + std::to_string(*scored)
+                                    : " and cannot be driven again") +
+                            ": it is replaced");
+            } else {
+                is_best = !same_course(kept, run) || run.beats(kept);
+            }
         } catch (const std::exception& e) {
             log.warning(std::string("The best run kept is replaced: ") + e.what());
         }

@@ -9,7 +9,7 @@
 
 namespace velmaro {
 
-replay_recorder::replay_recorder(level_facts facts) {
+replay_recorder::replay_recorder(level_facts facts) : rerun_(std::move(facts.rerun)) {
     run_.level = std::move(facts.level);
     run_.track_fingerprint = facts.track_fingerprint;
     run_.objective = facts.objective;
@@ -51,7 +51,7 @@ void replay_recorder::level_completed(std::int32_t total) {
                               world().why_data_dir_unwritten());
         return;
     }
-    keep_completed_run(world().data_dir(), run_, world().log());
+    keep_completed_run(world().data_dir(), run_, world().log(), rerun_);
 }
 
 replay_recorder* replay_recorder::of(const engine::world& w) {

@@ -2,6 +2,7 @@
 
 #include "engine/component.hpp"
 #include "game/replay/replay.hpp"
+#include "game/replay/replay_files.hpp"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@ public:
         std::string level;
         std::uint64_t track_fingerprint = 0;
         replay_objective objective = replay_objective::drift_total;
+        // Drives the level's kept best again, to judge it by what it really scores.
+        rerun_total rerun;
     };
     explicit replay_recorder(level_facts facts);
 
@@ -37,6 +40,7 @@ public:
     static replay_recorder* of(const engine::world& w);
 
 private:
+    rerun_total rerun_;
     replay run_;
     bool recording_ = true;
     bool driven_ = false;

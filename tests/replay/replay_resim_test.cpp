@@ -4,6 +4,7 @@
 #include "content/replay_world.hpp"
 #include "content/track.hpp"
 #include "engine/backend/headless/json_line.hpp"
+#include "engine/files.hpp"
 #include "game/replay/replay_codec.hpp"
 #include "game/replay/replay_files.hpp"
 #include "game/replay/simulation_identity.hpp"
@@ -94,6 +95,36 @@ TEST_P(ReplayResimulation, Level0DrivenByADriverAIComesBackTheSame) {
     again.step_to_end();
     EXPECT_EQ(again.total(), original.total);
     EXPECT_EQ(events.lines, original.lines);
+}
+
+// A best run that claims more than it scores, its checksum made good, is judged by what it
+// scores driven again: the next real run replaces it.
+TEST(BestRun, AForgedBestIsReplacedByARealRun) {
+    std::vector<std::uint8_t> forged_file;
+    std::int32_t real = 0;
+    {
+        level_run first("forged_best");
+        first.start_level("Level0");
+        const auto best = velmaro::best_replay_path(first.data_dir(), "Level0");
+        ASSERT_TRUE(
+            first.run_until([&] { return std::filesystem::exists(best); }, level_frame_limit));
+        velmaro::replay forged = velmaro::read_replay_file(best);
+        real = forged.total;
+        forged.total = 99'999;
+        forged_file = velmaro::encode_replay(forged);
+    }
+    level_run again("forged_best_again");
+    const auto best = velmaro::best_replay_path(again.data_dir(), "Level0");
+    engine::write_file_atomically(best, forged_file);
+    again.start_level("Level0");
+    ASSERT_TRUE(again.run_until([&] { return again.level().completeDialogue->active_self(); },
+                                level_frame_limit));
+    const velmaro::replay kept = velmaro::read_replay_file(best);
+    EXPECT_EQ(kept.total, again.level().drift_total()) << "the real run is the best now";
+    EXPECT_EQ(again.world().log().count("The best run kept claims 99999, driven again it scores " +
+                                            std::to_string(real) + ": it is replaced",
+                                        engine::log_level::warning),
+              1);
 }
 
 // A header this build's own run of the level could not have: named before anything is driven.
