@@ -77,6 +77,32 @@ private:
     engine::handle<engine::image> picture_;
 };
 
+// The live drift count's backdrop covers the combo's line only while there is a combo to show,
+// so a drift's first points do not sit over an empty half box.
+class drift_backdrop_fit : public engine::component {
+public:
+    drift_backdrop_fit(engine::handle<engine::ui_rect> backdrop, engine::handle<engine::text> combo,
+                       float count_only_height)
+        : backdrop_(std::move(backdrop)), combo_(std::move(combo)),
+          count_only_height_(count_only_height) {}
+
+    void late_update() override {
+        if (!backdrop_ || !combo_) {
+            return;
+        }
+        if (!full_height_) {
+            full_height_ = backdrop_->area.height;
+        }
+        backdrop_->area.height = combo_->value.empty() ? count_only_height_ : *full_height_;
+    }
+
+private:
+    engine::handle<engine::ui_rect> backdrop_;
+    engine::handle<engine::text> combo_;
+    float count_only_height_;
+    std::optional<float> full_height_;
+};
+
 engine::game_object&
 dialogue(engine::world& w, engine::game_object& canvas, const std::string& name,
          const std::string& title, engine::color title_colour,
@@ -251,6 +277,8 @@ void build_hud(engine::world& w, engine::game_object& canvas, Game_Manager& gm, 
                            engine::text_align::center, palette::accent);
     combo.bold = true;
     gm.comboText = &combo;
+    constexpr float count_only_height = 150;
+    drift.add<drift_backdrop_fit>(bg.get<engine::ui_rect>(), &combo, count_only_height);
     // Right of the count, which stays centred.
     auto& reason = ui_label(w, drift, "crash_reason_text",
                             {hud::drift.width - crash_reason_width, 40, crash_reason_width, 80}, "",

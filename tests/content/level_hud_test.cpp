@@ -307,6 +307,25 @@ TEST(DialogueLayout, EveryFrontDialogueIsCentredAndClearOfTheAds) {
 
 namespace {
 
+// A drift's first points, before any combo, sit on a backdrop of their own height; the combo's
+// line brings the backdrop's lower half.
+TEST(LevelHud, TheDriftBackdropCoversOnlyWhatItShows) {
+    level_run run("hud_drift_backdrop");
+    run.start_level("Level0");
+    run.autopilot = false;
+    auto& gm = run.level();
+    const auto& backdrop = *gm.driftBg->get<engine::ui_rect>();
+    const float full = gm.driftBg->parent()->get<engine::ui_rect>()->area.height;
+    gm.driftBg->set_active(true);
+    gm.skid_text->value = "16";
+    gm.comboText->value.clear();
+    run.frame();
+    EXPECT_LT(backdrop.area.height, full * 0.75f) << "no empty lower half under the count";
+    gm.comboText->value = "Combo";
+    run.frame();
+    EXPECT_EQ(backdrop.area.height, full);
+}
+
 // Whichever camera drives the level, the opponent's finish notice stays off the player's car.
 TEST(LevelHud, TheOpponentsFinishNoticeNeverCoversTheCar) {
     level_run run("hud_notice_cameras");
