@@ -3,8 +3,16 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace server {
+
+namespace {
+
+constexpr int connection_queue = 1024;
+constexpr std::size_t most_requests_per_connection = 100;
+
+} // namespace
 
 http_front::http_front(api& handler, http_settings settings)
     : api_(handler), settings_(std::move(settings)), server_(std::make_unique<httplib::Server>()) {
@@ -16,6 +24,11 @@ http_front::http_front(api& handler, http_settings settings)
     server_->set_read_timeout(settings_.read_timeout_seconds, 0);
     server_->set_write_timeout(settings_.read_timeout_seconds, 0);
     server_->set_keep_alive_timeout(settings_.read_timeout_seconds);
+    server_->set_keep_alive_max_count(most_requests_per_connection);
+    server_->set_socket_options([this](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening_ = sock;
+    });
     // cpp-httplib reads a body only for a route's handler: every path of every method is one.
     const auto to_api = [this](const httplib::Request& req, httplib::Response& res) {
         api_request request;
@@ -60,13 +73,17 @@ http_front::http_front(api& handler, http_settings settings)
 http_front::~http_front() = default;
 
 int http_front::bind() {
+    int port = 0;
     if (settings_.port == 0) {
-        const int port = server_->bind_to_any_port(settings_.host);
-        if (port > 0) {
-            return port;
-        }
+        port = server_->bind_to_any_port(settings_.host);
     } else if (server_->bind_to_port(settings_.host, settings_.port)) {
-        return settings_.port;
+        port = settings_.port;
+    }
+    if (port > 0) {
+        // cpp-httplib queues 5 connections; a burst of clients gets more before it is turned
+        // away. Listening again on the socket only changes its queue.
+        ::listen(listening_, connection_queue);
+        return port;
     }
     throw std::runtime_error("cannot listen on " + settings_.host + ":" +
                              std::to_string(settings_.port));

@@ -41,6 +41,7 @@ private:
     api& api_;
     http_settings settings_;
     std::unique_ptr<httplib::Server> server_;
+    int listening_ = -1;
 };
 
 } // namespace server
