@@ -38,7 +38,7 @@ std::optional<std::string> run_refusal(const velmaro::replay& run,
     if (auto why = identity_refusal(run, accepted)) {
         return why;
     }
-    if (run.driven_by_a_driver()) {
+    if (run.driven_by_program()) {
         return "it was driven by the autopilot or a driver, not by a player";
     }
     if (!is_board_level(run.level)) {

@@ -33,13 +33,4 @@ bool replay::beats(const replay& other) const {
     return total > other.total;
 }
 
-bool replay::driven_by_a_driver() const {
-    for (const input_run& run : runs) {
-        if (run.input.autopilot || run.input.keyboard_driver) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace velmaro

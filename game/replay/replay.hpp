@@ -46,9 +46,6 @@ struct replay {
     bool driven_by_program() const;
     // Whether this run beats other by the objective (a tie keeps the older one).
     bool beats(const replay& other) const;
-    // Whether any of its frames was driven by the autopilot or the keyboard-limited driver
-    // rather than by a player: such a run proves the driver, not the player.
-    bool driven_by_a_driver() const;
 };
 
 bool same_input(const engine::frame_input& a, const engine::frame_input& b);

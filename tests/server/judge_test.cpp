@@ -29,7 +29,7 @@ server::claimed_run claimed(std::vector<std::uint8_t> replay) {
 
 TEST(Judge, APlayersRunThatReSimulatesToItsClaimIsRankedByItsDriftTotal) {
     const velmaro::replay run = velmaro::decode_replay(server_test::player_run());
-    ASSERT_FALSE(run.driven_by_a_driver());
+    ASSERT_FALSE(run.driven_by_program());
     const auto scratch = test_support::scratch_dir();
     const auto v = server::judge(claimed(server_test::player_run()), settings(scratch));
     ASSERT_TRUE(v.has_value());
