@@ -12,7 +12,9 @@ namespace {
 
 constexpr int min_font_pixels = 4;
 constexpr int max_font_pixels = 400;
-constexpr int atlas_pixels = 2048;
+// Holds every text of the busiest screen at 1280x720 (the garage); a software GL clears the
+// whole texture when it is made, and 2048 pixels a side cost the start 15 ms.
+constexpr int atlas_pixels = 1024;
 // The white patch in the atlas's top left corner, and the room kept round every picture.
 constexpr int white_patch = 4;
 constexpr int padding = 2;
