@@ -11,6 +11,22 @@ world_services& component::services() const {
 
 component::~component() = default;
 
+void* component::operator new(std::size_t size, engine::world& w) {
+    return allocate_pooled(&w.component_blocks_, size);
+}
+
+void component::operator delete(void* block, engine::world& /*w*/) noexcept {
+    release_pooled(block);
+}
+
+void* component::operator new(std::size_t size) {
+    return allocate_pooled(nullptr, size);
+}
+
+void component::operator delete(void* block) noexcept {
+    release_pooled(block);
+}
+
 void component::set_enabled(bool enabled) {
     if (enabled_ == enabled) {
         return;

@@ -28,6 +28,13 @@ public:
     component() = default;
     ~component() override;
 
+    // A world's components come from its pool of blocks, side by side in the order they are
+    // added, so the frame's walk over them reads memory in order (game_object::add).
+    static void* operator new(std::size_t size, engine::world& w);
+    static void operator delete(void* block, engine::world& w) noexcept;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
+
     game_object& object() const { return *object_; }
     // Kept beside the object: components ask for it every frame.
     engine::world& world() const { return *world_; }

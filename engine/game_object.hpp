@@ -106,7 +106,7 @@ private:
 };
 
 template <class T, class... Args> T& game_object::add(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    std::unique_ptr<T> c(new (*world_) T(std::forward<Args>(args)...));
     c->hooks_ = hooks_of<T>();
     T& ref = *c;
     attach(std::move(c));

@@ -8,10 +8,15 @@
 
 namespace engine {
 
+class routine_pool;
+
+// A block from pool, or from the heap when there is none; its release finds the way back.
+void* allocate_pooled(routine_pool* pool, std::size_t size);
+void release_pooled(void* block) noexcept;
+
 // A routine's coroutine frame: from the routine pool of the world whose frame or scene build is
 // running on this thread, else from the heap.
 void* allocate_routine_frame(std::size_t size);
-void release_routine_frame(void* frame, std::size_t size) noexcept;
 
 // A routine is a coroutine member of a component, started by name with
 // component::start_routine. Its body counts frames by awaiting next_frame().
@@ -31,9 +36,7 @@ public:
         void unhandled_exception() { error = std::current_exception(); }
 
         static void* operator new(std::size_t size) { return allocate_routine_frame(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept {
-            release_routine_frame(frame, size);
-        }
+        static void operator delete(void* frame) noexcept { release_pooled(frame); }
     };
 
     routine() = default;

@@ -10,9 +10,10 @@ namespace {
 // The pool of the world running on this thread; none outside its frames and builds.
 thread_local routine_pool* current_pool = nullptr;
 
-// Stands before each frame: where it came from, so its release finds the way back.
-struct alignas(std::max_align_t) frame_header {
+// Stands before each block: where it came from and its size, so its release finds the way back.
+struct alignas(std::max_align_t) block_header {
     routine_pool* pool;
+    std::size_t total;
 };
 
 } // namespace
@@ -25,22 +26,23 @@ routine_pool_scope::~routine_pool_scope() {
     current_pool = outer_;
 }
 
-void* allocate_routine_frame(std::size_t size) {
-    routine_pool* pool = current_pool;
-    const std::size_t total = size + sizeof(frame_header);
+void* allocate_pooled(routine_pool* pool, std::size_t size) {
+    const std::size_t total = size + sizeof(block_header);
     void* block = pool != nullptr ? pool->allocate(total) : ::operator new(total);
-    return new (block) frame_header{pool} + 1;
+    return new (block) block_header{pool, total} + 1;
 }
 
-void release_routine_frame(void* frame, std::size_t size) noexcept {
-    frame_header* header = static_cast<frame_header*>(frame) - 1;
-    routine_pool* pool = header->pool;
-    const std::size_t total = size + sizeof(frame_header);
-    if (pool != nullptr) {
-        pool->release(header, total);
+void release_pooled(void* block) noexcept {
+    block_header* header = static_cast<block_header*>(block) - 1;
+    if (header->pool != nullptr) {
+        header->pool->release(header, header->total);
     } else {
-        ::operator delete(header, total);
+        ::operator delete(header, header->total);
     }
+}
+
+void* allocate_routine_frame(std::size_t size) {
+    return allocate_pooled(current_pool, size);
 }
 
 } // namespace engine

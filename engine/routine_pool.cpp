@@ -6,11 +6,21 @@
 namespace engine {
 
 routine_pool::~routine_pool() {
-    for (std::size_t i = 0; i < size_classes; ++i) {
-        for (void* frame : classes_[i].free) {
-            ::operator delete(frame, bytes_of(i));
-        }
+    for (void* chunk : chunks_) {
+        ::operator delete(chunk, chunk_bytes);
     }
+}
+
+void* routine_pool::cut(std::size_t bytes) {
+    if (chunk_left_ < bytes) {
+        chunks_.push_back(::operator new(chunk_bytes));
+        chunk_next_ = static_cast<char*>(chunks_.back());
+        chunk_left_ = chunk_bytes;
+    }
+    void* block = chunk_next_;
+    chunk_next_ += bytes;
+    chunk_left_ -= bytes;
+    return block;
 }
 
 void* routine_pool::allocate(std::size_t size) {
@@ -24,7 +34,7 @@ void* routine_pool::allocate(std::size_t size) {
         ++heap_frames_taken_;
         // Room for its return: the pool keeps the frame from now on.
         c.free.reserve(c.in_use);
-        return ::operator new(bytes_of(class_of(size)));
+        return cut(bytes_of(class_of(size)));
     }
     void* frame = c.free.back();
     c.free.pop_back();
@@ -48,7 +58,7 @@ void routine_pool::reserve_spares() {
         // Room for every frame of the size to come back without the list growing.
         c.free.reserve(c.in_use + wanted);
         while (c.free.size() < wanted) {
-            c.free.push_back(::operator new(bytes_of(i)));
+            c.free.push_back(cut(bytes_of(i)));
         }
     }
 }

@@ -6,10 +6,11 @@
 
 namespace engine {
 
-// The coroutine frames of a world's routines, kept for reuse so that starting a routine in a
-// frame takes no memory from the heap. Frames are grouped by size; the spare ones are made
-// when a scene is built (reserve_spares), and a frame the spares cannot serve is taken from the
-// heap once and kept in the pool from then on.
+// Small blocks of a world, kept for reuse: the coroutine frames of its routines, so that
+// starting a routine in a frame takes no memory from the heap, and (in a pool of their own)
+// its components. Blocks are grouped by size; the spare ones are made when a scene is built
+// (reserve_spares), and a block the spares cannot serve is cut from the pool's chunks and kept
+// in the pool from then on.
 class routine_pool {
 public:
     routine_pool() = default;
@@ -42,7 +43,15 @@ private:
     static std::size_t class_of(std::size_t size) { return (size - 1) / size_step; }
     static std::size_t bytes_of(std::size_t index) { return (index + 1) * size_step; }
 
+    // New blocks are cut from chunks in the order they are asked for, so blocks made one
+    // after another (a scene's components, their routines) lie side by side in memory.
+    void* cut(std::size_t bytes);
+    static constexpr std::size_t chunk_bytes = 64 * 1024;
+
     std::array<size_class, size_classes> classes_;
+    std::vector<void*> chunks_;
+    std::size_t chunk_left_ = 0;
+    char* chunk_next_ = nullptr;
     std::size_t heap_frames_taken_ = 0;
 };
 

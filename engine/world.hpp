@@ -171,8 +171,9 @@ private:
     std::unique_ptr<physics_system> physics_;
     frame_renderer* renderer_ = nullptr;
 
-    // Before the objects and routines, so it outlives every frame they hold.
+    // Before the objects and routines, so they outlive every frame and component they hold.
     routine_pool routine_frames_;
+    routine_pool component_blocks_;
     std::vector<std::unique_ptr<game_object>> objects_;
     std::vector<component*> components_;
     hook_lists hooked_;
