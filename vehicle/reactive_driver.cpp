@@ -37,6 +37,10 @@ constexpr float slide_cooldown = 0.6f;
 constexpr float wall_room = 3.0f;    // m from the wall at which the driver will not slide
 constexpr float lost_tail = 70.0f;   // degrees: the slide is gone, catch it
 constexpr float wide_of_line = 2.0f; // m towards the outside wall: lift
+// After backing off a wall.
+constexpr float pull_away_seconds = 3.0f;
+constexpr float pull_away_speed = 10.0f; // m/s
+constexpr float feather_seconds = 0.1f;  // the throttle key on, then off, as long
 
 float key(bool down) {
     return down ? 1.0f : 0.0f;
@@ -126,8 +130,10 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
     if (backing_.drive(s, line_error, hands_.keys().throttle > 0, out)) {
         phase_ = phase::grip;
         catching_ = false;
+        pulling_away_ = pull_away_seconds;
         return out;
     }
+    pulling_away_ -= step_seconds;
     const float speed = s.velocity.length();
     const float slide = s.slide_angle(); // the nose left of the travel: positive
     // The road ahead is seen as the car was seen: its bends are braked for a reaction later.
@@ -137,6 +143,10 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
     out.steer = hands_.steer_key(line_angle(s, car), s.steer_limit);
     out.throttle = key(speed < target);
     out.brake = key(speed > target + brake_over);
+    // Off a wall at walking pace, a full throttle spins a drift car round again: feathered.
+    if (pulling_away_ > 0 && speed < pull_away_speed) {
+        out.throttle = key(std::fmod(pulling_away_, feather_seconds * 2) < feather_seconds);
+    }
 
     const float bend = line_->curvature_at(place_.station + look);
     const bool room = std::abs(place_.lateral) < line_->width() * 0.5f - wall_room;
@@ -151,7 +161,10 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
         return out;
     };
     if (phase_ == phase::grip) {
-        if (std::abs(slide) > catch_from) {
+        const bool bend_ahead = std::abs(bend) > slide_curvature && speed > min_slide_speed && room;
+        // The tail stepping out into a bend is a drift begun: held through the bend, not caught.
+        const bool stepping_out = bend_ahead && slide * sign_of(bend) > catch_from;
+        if (std::abs(slide) > catch_from && !stepping_out) {
             catching_ = true;
         } else if (std::abs(slide) < catch_until) {
             catching_ = false;
@@ -159,12 +172,11 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
         if (catching_) {
             return caught();
         }
-        if (cooldown_ > 0 || std::abs(bend) <= slide_curvature || speed <= min_slide_speed ||
-            !room) {
+        if (!bend_ahead || (cooldown_ > 0 && !stepping_out)) {
             return out;
         }
         bend_sign_ = sign_of(bend);
-        phase_ = phase::entry;
+        phase_ = stepping_out ? phase::drift : phase::entry;
         phase_time_ = 0;
         countering_ = false;
     }

@@ -17,9 +17,11 @@ namespace vehicle {
 // - a slide it did not ask for is caught with full opposite lock while the nose is more than
 //   10 degrees off the travel, and let go under 5;
 // - a tight bend with room around the car is thrown into with a handbrake tap, the wheels into
-//   the bend; through the bend it steers into it, counters once the slide passes 30 degrees
-//   and keeps the throttle on while it is under 35;
-// - stuck on a wall or facing the wrong way, it backs out and turns round.
+//   the bend (or, where the tail already steps out into it, simply held); through the bend the
+//   wheels point along the line, it counters once the slide passes 30 degrees and keeps the
+//   throttle on while it is under 35;
+// - stuck on a wall or facing the wrong way, it backs out and turns round, then pulls away
+//   feathering the throttle.
 class reactive_driver : public driver {
 public:
     // A player's reaction: what the game's own runs drive with unless told otherwise.
@@ -78,6 +80,7 @@ private:
     bool countering_ = false;
     float cooldown_ = 0;
     backing_out backing_;
+    float pulling_away_ = 0; // seconds left of a gentle start after backing out
 };
 
 } // namespace vehicle
