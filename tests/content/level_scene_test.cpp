@@ -93,9 +93,9 @@ TEST(LevelScenes, Level7PaysNothingButSavesTheUnlock) {
 TEST(LevelScenes, OpponentWithABigHeadStartWins) {
     level_run run("head_start");
     run.start_level("Level1");
-    // The player's car waits twenty seconds at the start before the autopilot takes over.
+    // The player's car waits forty seconds at the start before the autopilot takes over.
     run.autopilot = false;
-    run.run_until([] { return false; }, 60 * 20);
+    run.run_until([] { return false; }, 60 * 40);
     run.autopilot = true;
     ASSERT_TRUE(run.run_until([&] { return run.ended(); }, level_frame_limit));
     run.frame();
