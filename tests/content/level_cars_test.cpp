@@ -114,7 +114,7 @@ namespace {
 // who react in 0.15-0.25 s win two races of three.
 TEST(OpponentSkill, TheLevelsOwn) {
     const std::pair<const char*, float> cases[] = {{"Level1", 0.60f}, {"Level2", 0.45f},
-                                                   {"Level4", 0.55f}, {"Level5", 0.50f},
+                                                   {"Level4", 0.50f}, {"Level5", 0.50f},
                                                    {"Level7", 0.55f}, {"Level8", 0.45f}};
     for (const auto& [scene, skill] : cases) {
         level_run run(std::string("opponent_skill_") + scene);
