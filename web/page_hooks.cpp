@@ -4,6 +4,7 @@
 #include "engine/render/touch_controls.hpp"
 #include "engine/ui.hpp"
 #include "game/level_play/game_manager.hpp"
+#include "game/menu/menu_manager.hpp"
 #include "game/progress/data_utility.hpp"
 #include "sdk/ad_overlay.hpp"
 #include "sdk/ad_stand_ins.hpp"
@@ -72,7 +73,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velmaro_state() {
     j["scene"] = page_world != nullptr ? page_world->active_scene_name() : "";
     j["cash"] = velmaro::Data_Utility::Total_Cash;
     j["cars"] = velmaro::Data_Utility::_Player;
+    if (const auto* store = velmaro::Data_Utility::instance.get()) {
+        j["saving"] = store->saving();
+        j["notice"] = store->notice();
+    }
     auto* gm = velmaro::Game_Manager::instance.get();
+    const bool paused = gm != nullptr && gm->current_Status == velmaro::GameStatus::Game_Pause;
+    const bool in_menu = velmaro::Menu_Manager::instance.get() != nullptr;
+    j["paused"] = paused;
+    j["full_screen_button"] = paused || in_menu;
+    j["quality"] = page_world != nullptr ? page_world->platform().quality_level() : 0;
     engine::game_object* car = gm != nullptr ? gm->current_car.get() : nullptr;
     if (const auto* c = car != nullptr ? car->get<vehicle::vehicle_controller>() : nullptr) {
         const engine::vec3 p = car->position();
@@ -118,4 +128,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velmaro_full_screen_ad() {
     const auto close = sdk::full_screen_close(ads->display(), ads->settings());
     answer = close ? to_css_pixels(*page_window, *close) : "wait";
     return answer.c_str();
+}
+
+// The page went out of sight: a level being driven pauses, as its pause button would.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmaro_page_hidden() {
+    auto* gm = velmaro::Game_Manager::instance.get();
+    if (gm != nullptr && gm->current_Status == velmaro::GameStatus::Game_Play) {
+        gm->onPauseClick();
+    }
 }

@@ -2,16 +2,42 @@
 // bindings) lives in the browser's IndexedDB, read back before the game's first frame.
 var velmaroDataDir = '/home/web_user/.local/share/velmaro';
 
+// One tab plays and saves: the first holds an exclusive Web Lock on the game's storage for as
+// long as it is open, taken before the progress is read. A tab that finds it taken, or whose read
+// failed, writes nothing, and the game says it plays without saving (pageStorage is what it asks).
+// A browser without Web Locks cannot tell tabs apart; it saves as one tab would.
+Module.pageStorage = 'unknown';
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdirTree(velmaroDataDir);
   FS.mount(IDBFS, {}, velmaroDataDir);
   addRunDependency('velmaro-storage');
-  FS.syncfs(true, function (err) {
-    if (err) {
-      console.error('velmaro: the saved progress cannot be read from the browser: ' + err);
+  function read() {
+    FS.syncfs(true, function (err) {
+      if (err) {
+        console.error('velmaro: the saved progress cannot be read from the browser: ' + err);
+        Module.pageStorage = 'unread';
+      } else {
+        Module.pageStorage = 'held';
+      }
+      removeRunDependency('velmaro-storage');
+    });
+  }
+  if (!navigator.locks) {
+    read();
+    return;
+  }
+  navigator.locks.request('velmaro-storage', { ifAvailable: true }, function (lock) {
+    if (!lock) {
+      console.error('velmaro: another tab plays and saves Velmaro Drift');
+      Module.pageStorage = 'busy';
+      removeRunDependency('velmaro-storage');
+      return;
     }
-    removeRunDependency('velmaro-storage');
+    read();
+    // Held until the tab closes.
+    return new Promise(function () {});
   });
 });
 
@@ -37,6 +63,9 @@ Module.preRun.push(function () {
     });
   }
   Module.velmaroPersist = function () {
+    if (Module.pageStorage !== 'held') {
+      return;
+    }
     if (copying) {
       again = true;
     } else {

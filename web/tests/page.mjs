@@ -1,6 +1,6 @@
 // What the browser tests share: the build served on the loopback address, the system's Chromium
 // started headless through puppeteer-core, and the game's controls found by name.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -24,15 +24,38 @@ function chromiumPath() {
   throw new Error('no Chromium found: install Debian\'s chromium or set CHROMIUM');
 }
 
+// An X server of our own for a browser with a window: headless Chromium starts sound without a
+// gesture and is never hidden, so those behaviours are seen only in a window.
+async function startXvfb() {
+  const x = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+    { stdio: ['ignore', 'ignore', 'inherit', 'pipe'] });
+  const display = await new Promise((ok, fail) => {
+    let text = '';
+    x.stdio[3].on('data', (d) => {
+      text += d;
+      if (text.includes('\n')) ok(`:${text.trim()}`);
+    });
+    x.on('error', fail);
+    x.on('exit', (code) => fail(new Error(`Xvfb stopped (${code})`)));
+  });
+  return { display, stop: () => x.kill() };
+}
+
 // A browser with a profile of its own that keeps its storage across reloads of one test.
-export async function openBrowser() {
+// window: a window under an X server of its own; gestureForSound: sound only after a gesture,
+// as a player's browser has it.
+export async function openBrowser({ window = false, gestureForSound = false } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'velmaro-chromium-'));
   const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--disable-quic', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
+    '--disable-sync', '--disable-quic', '--enable-unsafe-swiftshader',
+    `--autoplay-policy=${gestureForSound ? 'document-user-activation-required' : 'no-user-gesture-required'}`];
   // Chromium's sandbox refuses to start as root; users' runs keep it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const x = window ? await startXvfb() : null;
+  if (x) args.push('--use-gl=angle', '--use-angle=swiftshader', '--window-size=1400,1000');
   const browser = await puppeteer.launch({
-    executablePath: chromiumPath(), headless: true, userDataDir: profile, args,
+    executablePath: chromiumPath(), headless: !window, userDataDir: profile, args,
+    env: x ? { ...process.env, DISPLAY: x.display } : process.env,
   });
   const server = await serve(buildDir, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -40,13 +63,96 @@ export async function openBrowser() {
   const shots = join(buildDir, 'screenshots');
   mkdirSync(shots, { recursive: true });
   return {
-    browser, url, shots,
+    browser, url, shots, server,
     async close() {
       await browser.close();
       server.close();
+      x?.stop();
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// The phone of the tests: 844x390 CSS pixels at 3 pixels each, touch, landscape.
+export const phone = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
+export const desktop = { width: 1280, height: 720 };
+
+// Records what the page's sound sends to the speakers: each block's RMS level with its time
+// (performance.now()). A suspended context sends no blocks. Runs in the page before its scripts.
+function recordSound() {
+  const connect = AudioNode.prototype.connect;
+  window.velmaroSoundBlocks = [];
+  window.velmaroSoundContexts = [];
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode && !this.velmaroTapped) {
+      this.velmaroTapped = true;
+      velmaroSoundContexts.push(this.context);
+      const tap = this.context.createScriptProcessor(1024, 2, 1);
+      const silent = this.context.createGain();
+      silent.gain.value = 0;
+      tap.onaudioprocess = (e) => {
+        let sum = 0;
+        let n = 0;
+        for (let c = 0; c < e.inputBuffer.numberOfChannels; ++c) {
+          for (const v of e.inputBuffer.getChannelData(c)) sum += v * v;
+          n += e.inputBuffer.length;
+        }
+        window.velmaroSoundBlocks.push([performance.now(), Math.sqrt(sum / n)]);
+      };
+      connect.call(this, tap);
+      connect.call(tap, silent);
+      connect.call(silent, target);
+    }
+    return connect.call(this, target, ...rest);
+  };
+}
+export const listenToSound = (page) => page.evaluateOnNewDocument(recordSound);
+
+// The loudest block sent in the last ms milliseconds (0 when none was sent) and the contexts' states.
+export const soundOf = (page, ms) => read(page, (span) => {
+  const since = performance.now() - span;
+  const level = velmaroSoundBlocks.filter(([t]) => t >= since).reduce((m, [, rms]) => Math.max(m, rms), 0);
+  return { level, states: velmaroSoundContexts.map((c) => c.state) };
+}, ms);
+
+// Hides the page as a phone does when the player switches apps (another tab in front of it),
+// or brings it back.
+export async function setHidden(page, hidden) {
+  if (hidden) {
+    page.velmaroCover = await page.browser().newPage();
+    await page.velmaroCover.bringToFront();
+  } else {
+    await page.bringToFront();
+    await page.velmaroCover?.close();
+    page.velmaroCover = null;
+  }
+  await waitFor(page, 5000, (h) => document.hidden === h, hidden);
+}
+
+// Runs fn(...args) in the page and returns its value. Unlike page.evaluate it is no user gesture
+// to the page, so what only a player's gesture may start (sound) stays as a player would find it.
+export async function read(page, fn, ...args) {
+  page.velmaroCdp ??= await page.createCDPSession();
+  const { result, exceptionDetails } = await page.velmaroCdp.send('Runtime.evaluate', {
+    expression: `(${fn})(...${JSON.stringify(args)})`, returnByValue: true, awaitPromise: true, userGesture: false,
+  });
+  if (exceptionDetails) throw new Error(exceptionDetails.exception?.description ?? exceptionDetails.text);
+  return result.value;
+}
+
+// Polls fn(...args) in the page every 50 ms until it is true.
+export async function waitFor(page, timeout, fn, ...args) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    try {
+      if (await read(page, fn, ...args)) return;
+    } catch (e) {
+      // the page is between documents: ask again
+      if (Date.now() >= until) throw e;
+    }
+    if (Date.now() >= until) throw new Error(`the page did not reach ${fn} within ${timeout} ms`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }
 
 // Loads the page and waits until the game has drawn frames; the page's log lines are kept.
@@ -59,31 +165,35 @@ export async function loadGame(page, url) {
   }
   const started = Date.now();
   await page.goto(url);
-  await page.waitForFunction(() => window.Module?.calledRun && Module._velmaro_frame_count() > 5,
-    { timeout: 60000 });
+  await waitFor(page, 60000, () => window.Module?.calledRun && Module._velmaro_frame_count() > 5);
   return Date.now() - started;
 }
 
-export const frames = (page) => page.evaluate(() => Module._velmaro_frame_count());
+export const frames = (page) => read(page, () => Module._velmaro_frame_count());
 
 // Waits until the game has run n more frames: game time, whatever the page's frame rate.
 export async function holdFrames(page, n) {
   const until = (await frames(page)) + n;
-  await page.waitForFunction((f) => Module._velmaro_frame_count() >= f, { timeout: 60000, polling: 50 }, until);
+  await waitFor(page, 60000, (f) => Module._velmaro_frame_count() >= f, until);
 }
 
 // Where the named control is on the screen, once it can be pressed (within timeout ms). A
-// full-screen ad in the way is waited out, or closed with its close button as a player would.
+// full-screen ad in the way is waited out, or closed with its close button as a player would
+// (with a tap on a touch page).
 export async function controlCentre(page, name, timeout = 30000) {
   const until = Date.now() + timeout;
   while (Date.now() < until) {
-    const [control, ad] = await page.evaluate((n) => [
+    const [control, ad] = await read(page, (n) => [
       Module.ccall('velmaro_control_centre', 'string', ['string'], [n]),
       Module.ccall('velmaro_full_screen_ad', 'string', [], []),
     ], name);
     if (ad !== '' && ad !== 'wait') {
       const [x, y] = ad.split(',').map(Number);
-      await page.mouse.click(x, y);
+      if (page.viewport()?.hasTouch) {
+        await page.touchscreen.tap(x, y);
+      } else {
+        await page.mouse.click(x, y);
+      }
     } else if (ad === '' && control !== '') {
       const [x, y] = control.split(',').map(Number);
       return { x, y };
@@ -106,7 +216,7 @@ export async function tap(page, name, timeout) {
 }
 
 export async function padCentre(page, name) {
-  const at = await page.evaluate((n) => Module.ccall('velmaro_pad_centre', 'string', ['string'], [n]), name);
+  const at = await read(page, (n) => Module.ccall('velmaro_pad_centre', 'string', ['string'], [n]), name);
   assert.notEqual(at, '', `no driving pad "${name}"`);
   const [x, y] = at.split(',').map(Number);
   return { x, y };
@@ -114,7 +224,7 @@ export async function padCentre(page, name) {
 
 // The game's scene, cash, cars owned and, in a level, the player's car.
 export const state = async (page) =>
-  JSON.parse(await page.evaluate(() => Module.ccall('velmaro_state', 'string', [], [])));
+  JSON.parse(await read(page, () => Module.ccall('velmaro_state', 'string', [], [])));
 
 // Polls the game's state until check(state) holds; returns that state.
 export async function waitForState(page, check, timeout = 15000) {
