@@ -1,6 +1,6 @@
 // What a phone game does in a browser page: quiet and paused while hidden, the back button kept
-// inside the game, a full-screen button where the browser has one, a lower density when the
-// game lowers its quality, and the files kept for offline play.
+// inside the game, a full-screen button where the browser has one, and a lower density
+// when the game lowers its quality.
 (function () {
   var game = function () { return window.Module && Module.calledRun ? Module : null; };
   function state() {
@@ -58,10 +58,4 @@
     if (quality !== null && s.quality < quality) velmaroDensity.lower();
     quality = s.quality;
   }, 250);
-
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('service_worker.js').catch(function (e) {
-      console.error('velmaro: no offline copy: ' + e.message);
-    });
-  }
 })();
