@@ -20,10 +20,12 @@ constexpr mode_t lock_file_mode = 0644;
 // read failed (3); 0 outside a page (node), where flock speaks.
 enum class page_storage { none = 0, held = 1, other_tab = 2, unread = 3 };
 
+// clang-format off
 EM_JS(int, page_storage_state, (), {
-    var s = typeof Module != = 'undefined' ? Module.pageStorage : undefined;
-    return s == = 'held' ? 1 : s == = 'busy' ? 2 : s == = 'unread' ? 3 : 0;
+    var s = typeof Module !== 'undefined' ? Module.pageStorage : undefined;
+    return s === 'held' ? 1 : s === 'busy' ? 2 : s === 'unread' ? 3 : 0;
 });
+// clang-format on
 #endif
 
 } // namespace

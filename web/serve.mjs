@@ -1,7 +1,9 @@
 // Serves the browser build on the loopback address only.
 //   node web/serve.mjs DIR [PORT]    (PORT 0 picks a free one; the address is printed)
+// A file with a packed copy beside it (FILE.br, FILE.gz) is sent packed to a browser that accepts
+// that packing, brotli first; every answer has a validator, so an unchanged file costs a 304.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
 const types = {
@@ -11,7 +13,35 @@ const types = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+
+const packings = [['br', '.br'], ['gzip', '.gz']];
+
+// The packings the request's Accept-Encoding allows (a q of 0 refuses one).
+function accepted(header = '') {
+  const allowed = new Set();
+  for (const part of header.split(',')) {
+    const [name, ...params] = part.trim().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && (!q || Number(q.slice(2)) > 0)) allowed.add(name.toLowerCase());
+  }
+  return allowed;
+}
+
+// The file to send for path: the packed copy the browser takes, else the file itself.
+async function choose(file, acceptEncoding) {
+  const allowed = accepted(acceptEncoding);
+  for (const [encoding, suffix] of packings) {
+    if (!allowed.has(encoding)) continue;
+    try {
+      return { path: file + suffix, encoding, info: await stat(file + suffix) };
+    } catch {
+      // no packed copy: the next
+    }
+  }
+  return { path: file, encoding: null, info: await stat(file) };
+}
 
 export function serve(dir, port = 0) {
   const root = resolve(dir);
@@ -24,12 +54,24 @@ export function serve(dir, port = 0) {
       return;
     }
     try {
-      const body = await readFile(file);
-      res.writeHead(200, {
+      const chosen = await choose(file, req.headers['accept-encoding']);
+      if (!chosen.info.isFile()) throw new Error('not a file');
+      const tag = `"${chosen.info.size.toString(16)}-${Math.floor(chosen.info.mtimeMs).toString(16)}${chosen.encoding ? '-' + chosen.encoding : ''}"`;
+      const headers = {
         'Content-Type': types[extname(file)] ?? 'application/octet-stream',
         'Cache-Control': 'no-cache',
-      });
-      res.end(body);
+        ETag: tag,
+        Vary: 'Accept-Encoding',
+      };
+      if (chosen.encoding) headers['Content-Encoding'] = chosen.encoding;
+      if (req.headers['if-none-match'] === tag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
+      const body = await readFile(chosen.path);
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
+      res.end(req.method === 'HEAD' ? undefined : body);
     } catch {
       res.writeHead(404).end();
     }

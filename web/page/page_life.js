@@ -1,6 +1,6 @@
 // What a phone game does in a browser page: quiet and paused while hidden, the back button kept
-// inside the game, a full-screen button where the browser has one, and a lower density
-// when the game lowers its quality.
+// inside the game, a full-screen button where the browser has one, a lower density when the
+// game lowers its quality, and the game's files kept for play offline.
 (function () {
   var game = function () { return window.Module && Module.calledRun ? Module : null; };
   function state() {
@@ -21,14 +21,20 @@
 
   // The back button is the game's own back: one history entry of ours is always ahead, so it
   // never leaves the page mid-race; after the game has quit it leaves as it would elsewhere.
+  // The entry is added on the first gesture: browsers pass over entries a page added unasked.
   var quit = false;
-  history.pushState({ velmaro: true }, '');
-  window.addEventListener('popstate', function () {
-    if (quit || !game()) {
-      if (!quit) history.pushState({ velmaro: true }, '');
-      return;
-    }
+  var ahead = false;
+  function keepAhead() {
+    if (ahead || quit) return;
+    ahead = true;
     history.pushState({ velmaro: true }, '');
+  }
+  ['pointerup', 'keydown'].forEach(function (type) { window.addEventListener(type, keepAhead, true); });
+  window.addEventListener('popstate', function () {
+    ahead = false;
+    if (quit) return;
+    keepAhead();
+    if (!game()) return;
     // The game's back key (Escape), as a keyboard's would send it.
     ['keydown', 'keyup'].forEach(function (type) {
       window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', keyCode: 27, which: 27, bubbles: true }));
@@ -58,4 +64,10 @@
     if (quality !== null && s.quality < quality) velmaroDensity.lower();
     quality = s.quality;
   }, 250);
+
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service_worker.js').catch(function (e) {
+      console.error('velmaro: the game cannot be kept for offline play: ' + e.message);
+    });
+  }
 })();

@@ -43,8 +43,8 @@ async function startXvfb() {
 
 // A browser with a profile of its own that keeps its storage across reloads of one test.
 // window: a window under an X server of its own; gestureForSound: sound only after a gesture,
-// as a player's browser has it.
-export async function openBrowser({ window = false, gestureForSound = false } = {}) {
+// as a player's browser has it; dir: the build to serve.
+export async function openBrowser({ window = false, gestureForSound = false, dir = buildDir } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'velmaro-chromium-'));
   const args = ['--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-quic', '--enable-unsafe-swiftshader',
@@ -57,7 +57,7 @@ export async function openBrowser({ window = false, gestureForSound = false } = 
     executablePath: chromiumPath(), headless: !window, userDataDir: profile, args,
     env: x ? { ...process.env, DISPLAY: x.display } : process.env,
   });
-  const server = await serve(buildDir, 0);
+  const server = await serve(dir, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   // Screenshots land beside the build, for a person to look at.
   const shots = join(buildDir, 'screenshots');
