@@ -164,16 +164,22 @@ void build_menu_buttons(engine::world& w, engine::game_object& menu_panel,
     ui_button(
         w, panel, "Settings", {left + wide_button + gap, second_row, wide_button, row_height},
         "SETTINGS", "setting", [mm] { mm->setting(); }, "", palette::button_alt);
-    ui_button(
-        w, panel, "More Games", {left, third_row, more_games_button, row_height}, "MORE GAMES",
-        "more", [mm] { mm->more(); }, "", palette::button_alt);
+    m.more_games_button =
+        &ui_button(
+             w, panel, "More Games", {left, third_row, more_games_button, row_height}, "MORE GAMES",
+             "more", [mm] { mm->more(); }, "", palette::button_alt)
+             .object();
     const float share_x = left + more_games_button + gap;
-    ui_button(
-        w, panel, "Share", {share_x, third_row, narrow_button, row_height}, "SHARE", "share",
-        [mm] { mm->share(); }, "", palette::button_alt);
-    ui_button(
-        w, panel, "Post", {share_x + narrow_button + gap, third_row, narrow_button, row_height},
-        "POST", "fbShare", [mm] { mm->fbShare(); }, "", palette::button_alt);
+    m.share_button = &ui_button(
+                          w, panel, "Share", {share_x, third_row, narrow_button, row_height},
+                          "SHARE", "share", [mm] { mm->share(); }, "", palette::button_alt)
+                          .object();
+    m.second_share_button =
+        &ui_button(
+             w, panel, "Post",
+             {share_x + narrow_button + gap, third_row, narrow_button, row_height}, "POST",
+             "fbShare", [mm] { mm->fbShare(); }, "", palette::button_alt)
+             .object();
 }
 
 } // namespace

@@ -42,6 +42,10 @@ bool platform::is_openable_url(std::string_view url) {
     return false;
 }
 
+bool platform::can_open_url(std::string_view url) {
+    return is_openable_url(url) && (!host::in_browser() || url.starts_with("https://"));
+}
+
 bool platform::open_url(std::string_view url) {
     if (url.empty()) {
         return false;

@@ -37,6 +37,9 @@ public:
     // address is refused with an error; headless runs only log the request.
     bool open_url(std::string_view url);
     static bool is_openable_url(std::string_view url);
+    // Whether url leads somewhere here: a browser page opens web addresses only (a market
+    // address does nothing there), so only https ones.
+    static bool can_open_url(std::string_view url);
     const std::string& last_opened_url() const { return last_url_; }
 
     void request_quit() { quit_requested_ = true; }

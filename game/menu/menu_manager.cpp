@@ -73,6 +73,13 @@ void Menu_Manager::start() {
     services().set_time_scale(normal_time_scale);
     isEscape = false;
     addresses = read_menu_addresses(services().preferences(), addresses);
+    for (auto [button, address] : {std::pair{&more_games_button, &addresses.more_games},
+                                   std::pair{&share_button, &addresses.share},
+                                   std::pair{&second_share_button, &addresses.second_share}}) {
+        if (*button) {
+            (*button)->set_active(engine::platform::can_open_url(*address));
+        }
+    }
     show_faces(store().music, musicOn, musicOff);
     show_faces(store().sound, soundOn, soundOff);
     show_faces(ghost_shown(services().preferences()) ? switch_on : switch_off, ghostOn, ghostOff);

@@ -35,6 +35,10 @@ public:
     engine::handle<engine::camera> menuCamera; // may be missing
     // Preference keys override these when the scene opens (see read_menu_addresses).
     menu_addresses addresses;
+    // The buttons that open them, hidden while their address leads nowhere on this platform.
+    engine::handle<engine::game_object> more_games_button;
+    engine::handle<engine::game_object> share_button;
+    engine::handle<engine::game_object> second_share_button;
 
     void play();
     void more();

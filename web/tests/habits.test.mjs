@@ -25,7 +25,7 @@ for (const [name, viewport, press] of [['phone', phone, tap], ['desktop', deskto
       await loadGame(page, b.url);
       await controlCentre(page, 'play');
       await waitFor(page, 5000, shown);
-      await page.screenshot({ path: `${b.shots}/${name}-menu.png` });
+      await page.screenshot({ path: `${b.shots}/${name}-menu-full-screen.png` });
       const button = await page.$('#fullscreen');
       if (name === 'phone') {
         const box = await button.boundingBox();
