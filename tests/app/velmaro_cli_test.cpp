@@ -587,3 +587,12 @@ TEST_F(VelmaroCli, APythonScriptDrivesALapOfLevel0) {
                                 (dir_ / "data").string() + " 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
+
+// The Python module for learning agents: environments of their own seeds and data
+// directories, reset and step, the held inputs driving the car.
+TEST_F(VelmaroCli, ThePythonEnvironmentModuleResetsAndStepsLevels) {
+    const fs::path script = fs::path(VELMARO_TEST_FIXTURES) / "velmaro_env_check.py";
+    ASSERT_TRUE(fs::exists(script)) << script;
+    const std::string command = "python3 " + script.string() + " " + game_.string();
+    EXPECT_EQ(std::system(command.c_str()), 0);
+}
