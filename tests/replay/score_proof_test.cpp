@@ -6,11 +6,17 @@
 #include "game/replay/replay_files.hpp"
 #include "game/replay/replay_recorder.hpp"
 #include "sdk/game_services_stand_in.hpp"
+#include "support/scratch_dir.hpp"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 // The game services stand-in takes a leaderboard score only when its replay, re-simulated by
@@ -115,6 +121,49 @@ TEST_F(ScoreProof, TheCheckRefusesForgedScoresSayingWhy) {
         ASSERT_TRUE(why.has_value()) << c.name;
         EXPECT_NE(why->find(c.reason), std::string::npos) << c.name << ": " << *why;
     }
+}
+
+// The check leaves the shared temporary folder alone: what another user planted there under the
+// names a check once used (a link to a victim's file, a FIFO that would block) is not touched,
+// and nothing of the check is left there.
+TEST_F(ScoreProof, TheCheckTouchesNothingInTheSharedTemporaryFolder) {
+    namespace fs = std::filesystem;
+    const fs::path tmp = fs::temp_directory_path();
+    const std::string base = "velmaro-score-" + std::to_string(::getpid());
+    const fs::path victim = test_support::scratch_dir() / "victim.txt";
+    std::ofstream(victim) << "someone's file";
+    fs::remove(tmp / (base + ".err"));
+    fs::remove(tmp / (base + ".vrp"));
+    fs::create_symlink(victim, tmp / (base + ".err"));
+    ASSERT_EQ(::mkfifo((tmp / (base + ".vrp")).c_str(), 0600), 0);
+    const auto before = [&] {
+        std::set<fs::path> names;
+        for (const auto& entry : fs::directory_iterator(tmp)) {
+            names.insert(entry.path());
+        }
+        return names;
+    }();
+    EXPECT_EQ(replay_score_check(game_)(total_, genuine_), std::nullopt);
+    std::set<fs::path> after;
+    for (const auto& entry : fs::directory_iterator(tmp)) {
+        after.insert(entry.path());
+    }
+    EXPECT_EQ(engine::read_file(victim, 100).size(), std::string("someone's file").size());
+    EXPECT_TRUE(fs::is_fifo(tmp / (base + ".vrp")));
+    fs::remove(tmp / (base + ".err"));
+    fs::remove(tmp / (base + ".vrp"));
+    for (const auto& name : after) {
+        EXPECT_TRUE(before.contains(name) || !name.filename().string().starts_with(base))
+            << name << " left behind";
+    }
+}
+
+// A re-simulation that does not end is killed at the check's time limit and its score refused.
+TEST_F(ScoreProof, AResimulationPastTheTimeLimitIsKilledAndItsScoreRefused) {
+    const auto hanging = std::filesystem::path(VELMARO_TEST_FIXTURES) / "hanging_game.sh";
+    const auto why = replay_score_check(hanging, std::chrono::milliseconds(300))(total_, genuine_);
+    ASSERT_TRUE(why.has_value());
+    EXPECT_NE(why->find("its re-simulation took more than 0.3"), std::string::npos) << *why;
 }
 
 TEST_F(ScoreProof, TheStandInLogsARefusedScoreAndKeepsItOffTheLeaderboard) {
