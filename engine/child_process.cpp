@@ -69,7 +69,8 @@ int input_file(std::span<const std::uint8_t> bytes, std::string& failure) {
 }
 
 int milliseconds_until(clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -92,7 +93,8 @@ bool read_errors(int fd, clock::time_point deadline, std::size_t most, std::stri
         if (n <= 0) {
             return true;
         }
-        kept.append(chunk, std::min(static_cast<std::size_t>(n), most - std::min(most, kept.size())));
+        kept.append(chunk,
+                    std::min(static_cast<std::size_t>(n), most - std::min(most, kept.size())));
     }
 }
 
@@ -160,8 +162,8 @@ child_result run_child(const child_request& request) {
     }
     result.started = true;
     const clock::time_point deadline = clock::now() + request.time_limit;
-    const bool closed = read_errors(errors.get(), deadline, request.most_error_bytes,
-                                    result.error_output);
+    const bool closed =
+        read_errors(errors.get(), deadline, request.most_error_bytes, result.error_output);
     std::optional<int> status = closed ? wait_until(child, deadline) : std::nullopt;
     if (!status) {
         result.timed_out = true;

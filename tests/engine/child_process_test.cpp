@@ -43,9 +43,8 @@ TEST(ChildProcess, IsKilledAtItsTimeLimit) {
 }
 
 TEST(ChildProcess, AProgramThatCannotStartIsSaidNotToHave) {
-    const engine::child_result r =
-        engine::run_child({.program = "/nowhere/game", .arguments = {}, .input = {},
-                           .time_limit = 1s});
+    const engine::child_result r = engine::run_child(
+        {.program = "/nowhere/game", .arguments = {}, .input = {}, .time_limit = 1s});
     EXPECT_FALSE(r.started);
     EXPECT_NE(r.failure.find("/nowhere/game did not start"), std::string::npos) << r.failure;
 }
