@@ -15,6 +15,7 @@
 #include "game/cameras/camera_manager.hpp"
 #include "game/laps/lap_system.hpp"
 #include "game/level_play/game_manager.hpp"
+#include "game/level_play/travel_direction.hpp"
 #include "game/level_play/vehicle_report_bridge.hpp"
 #include "game/replay/ghost_setting.hpp"
 #include "game/replay/replay_files.hpp"
@@ -133,6 +134,7 @@ engine::prefab player_car(const vehicle::car_spec& spec, std::shared_ptr<const t
         controller.set_driver(&player);
         bind_to_level(car);
         car.add<velmaro::Lap_System>().isPlayer = true;
+        car.add<velmaro::travel_direction>(*line, width);
         vehicle::add_player_marker(car, spec);
         keep_opponent_apart(car);
         auto& cameras = car.add<velmaro::Camera_Manager>();

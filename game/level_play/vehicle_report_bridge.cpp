@@ -3,6 +3,7 @@
 #include "engine/game_object.hpp"
 #include "game/laps/lap_system.hpp"
 #include "game/level_play/game_manager.hpp"
+#include "game/level_play/travel_direction.hpp"
 #include "game/progress/data_utility.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
@@ -64,17 +65,25 @@ vehicle_report_bridge& vehicle_report_bridge::shared() {
 }
 
 void vehicle_report_bridge::drift_step(vehicle::vehicle_controller& car) {
-    // Sliding the wrong way round is no drift: the step counts as one with grip.
-    const auto* laps = car.object().get<Lap_System>();
-    if (laps != nullptr && laps->wrong_way_shown()) {
-        report_grip_step(car.is_player());
-        return;
-    }
-    report_drift_step(car.is_player());
+    step(car, true);
 }
 
 void vehicle_report_bridge::grip_step(vehicle::vehicle_controller& car) {
-    report_grip_step(car.is_player());
+    step(car, false);
+}
+
+void vehicle_report_bridge::step(vehicle::vehicle_controller& car, bool drifting) {
+    // Followed on every step, drift or not, so the direction's judgement keeps up with the car.
+    auto* travel = car.object().get<travel_direction>();
+    const bool against = travel != nullptr && travel->follow(car.position(), car.velocity());
+    // Sliding the wrong way round is no drift: the step counts as one with grip.
+    const auto* laps = car.object().get<Lap_System>();
+    const bool wrong_way = against || (laps != nullptr && laps->wrong_way_shown());
+    if (drifting && !wrong_way) {
+        report_drift_step(car.is_player());
+    } else {
+        report_grip_step(car.is_player());
+    }
 }
 
 void vehicle_report_bridge::collision(vehicle::vehicle_controller& car,

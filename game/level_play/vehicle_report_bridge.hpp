@@ -7,7 +7,8 @@ namespace velmaro {
 
 // What a car's reports do to the level. Only the player's car scores, and only its collisions
 // (with a wall, or with an opponent that hits it) cancel a drift; an opponent's crash leaves
-// the player's drift alone. While the wrong-way warning is up, a drift step scores nothing.
+// the player's drift alone. While the wrong-way warning is up or the car travels against the
+// track (its travel_direction, where it has one), a drift step scores nothing.
 
 // A physics step of the player's car in which its rear right wheel slides sideways.
 void report_drift_step(bool player_car);
@@ -34,6 +35,9 @@ public:
     void collision(vehicle::vehicle_controller& car, const engine::collision& hit) override;
     bool brake_sound_muted(const vehicle::vehicle_controller& car) override;
     bool sounds_muted(const vehicle::vehicle_controller& car) override;
+
+private:
+    void step(vehicle::vehicle_controller& car, bool drifting);
 };
 
 } // namespace velmaro

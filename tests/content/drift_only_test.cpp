@@ -76,12 +76,13 @@ struct scored {
     int total = 0;       // committed to the level's total
     bool slid = false;   // the rear right wheel itself slipped past the drift threshold
     bool wrong_way = false;
+    bool whole = false; // driven to its end, the level still on
 };
 
-// How long a case drives: for some seconds, or until its end comes first.
+// How long a case drives: for some seconds or, where it has an end, until that end within them.
 struct drive_for {
     float seconds = 0;
-    std::function<bool()> done = [] { return false; };
+    std::function<bool()> done;
 };
 
 struct scene_case {
@@ -100,7 +101,9 @@ scored drive(const scene_case& c) {
     const drive_for length = c.setup(run, car);
     scored s;
     const int frames = static_cast<int>(length.seconds * 60);
-    for (int i = 0; i < frames && !run.ended() && !length.done(); ++i) {
+    const auto at_end = [&] { return length.done && length.done(); };
+    int i = 0;
+    for (; i < frames && !run.ended() && !at_end(); ++i) {
         run.frame();
         s.most_points = std::max(s.most_points, Game_Manager::skid_points);
         s.slid =
@@ -108,6 +111,7 @@ scored drive(const scene_case& c) {
         s.wrong_way = s.wrong_way || laps->wrong_way_shown();
     }
     s.total = run.level().drift_total();
+    s.whole = !run.ended() && (length.done ? at_end() : i == frames);
     return s;
 }
 
@@ -140,7 +144,7 @@ const std::vector<scene_case>& no_drift_cases() {
              const auto& line = line_of(car);
              place(car, line, first_corner_station, line.width() / 2 - 2.5f, 60);
              script(car, [](const auto&, float) { return vehicle::driver_inputs{1, left, 0, 0}; });
-             return drive_for{15};
+             return drive_for{15, {}};
          }},
         {"CrawlAlongAWall",
          [](level_run&, engine::game_object& car) {
@@ -153,7 +157,7 @@ const std::vector<scene_case>& no_drift_cases() {
                  const float fast = 7 + 4 * std::sin(t);
                  return hold_speed(c, fast - 1, fast + 1, left, false);
              });
-             return drive_for{40};
+             return drive_for{40, {}};
          }},
         {"ReverseAlongAWall",
          [](level_run&, engine::game_object& car) {
@@ -161,19 +165,19 @@ const std::vector<scene_case>& no_drift_cases() {
              const auto& line = line_of(car);
              place(car, line, straight_station, line.width() / 2 - 2.5f, -30);
              script(car, [](const auto& c, float) { return hold_speed(c, 3, 5, right, true); });
-             return drive_for{15};
+             return drive_for{15, {}};
          }},
-        {"ALapDrivenBackwards",
+        {"ThreeLapsDrivenBackwards",
          [](level_run& run, engine::game_object& car) {
-             // Turned round on the start line, an autopilot drifts the lap the wrong way.
+             // Turned round on the start line, an autopilot drifts lap after lap the wrong way.
+             // After the first, the lap tracker takes a checkpoint passed backwards for one in
+             // order and its warning stays down: the track's own direction tells.
              const auto& line = line_of(car);
              place(car, line, 0, 0, 180);
              auto& pilot = car.add<vehicle::autopilot>(reversed_centre(line), line.width());
              car.get<vehicle::vehicle_controller>()->set_driver(&pilot);
              run.frame();
-             // Up to the last checkpoint before the start line, where the lap tracker takes
-             // the next checkpoint back for the first of a new lap.
-             return drive_for{120, [&pilot] { return pilot.laps() > 0.97f; }};
+             return drive_for{360, [&pilot] { return pilot.laps() >= 3; }};
          }},
     };
     return cases;
@@ -190,12 +194,13 @@ INSTANTIATE_TEST_SUITE_P(Level0, NoDrift, ::testing::ValuesIn(no_drift_cases()),
 
 TEST_P(NoDrift, ScrubbingTheRearWheelsScoresNothing) {
     const scored s = drive(GetParam());
+    EXPECT_TRUE(s.whole) << "the case drove to its end";
     EXPECT_TRUE(s.slid) << "the case does slide the rear right wheel past the threshold";
     EXPECT_EQ(s.most_points, 0);
     EXPECT_EQ(s.total, 0);
 }
 
-TEST(NoDrift, TheLapDrivenBackwardsShowsTheWrongWayWarning) {
+TEST(NoDrift, TheLapsDrivenBackwardsShowTheWrongWayWarning) {
     EXPECT_TRUE(drive(no_drift_cases().back()).wrong_way);
 }
 
