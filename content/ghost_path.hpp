@@ -30,6 +30,11 @@ struct ghost_path {
 // The player's car's pose.
 ghost_pose pose_of(const engine::game_object& car);
 
+// The most frames of a best run its ghost drives again: it is driven before the level is
+// built, so this bounds the load's delay (ten minutes of run, about 0.2 s); a longer best run's
+// ghost stops at its last pose.
+inline constexpr std::uint32_t most_ghost_frames = 60 * 60 * 10;
+
 // Re-simulates the run headless, in a world and a data directory of its own and with the
 // game's statics set aside meanwhile, so the running game is left as it was. Nothing (told in
 // log) when this build cannot drive the run again or the run never reached the tap. setup puts

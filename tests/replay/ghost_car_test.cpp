@@ -1,4 +1,6 @@
+#include "content/game_registry.hpp"
 #include "content/ghost_car.hpp"
+#include "content/ghost_path.hpp"
 #include "content/level_run.hpp"
 #include "content/minimap_marker.hpp"
 #include "engine/drawing.hpp"
@@ -192,6 +194,26 @@ TEST(GhostCar, ARestartInPlaceStartsItsRunAgainWithTheRace) {
     race.run_until([] { return false; }, after_restart);
     EXPECT_EQ(ghost.shown_frame(), std::size_t{after_restart});
     EXPECT_EQ(pose_of(ghost.object()), best.poses[after_restart]);
+}
+
+// The ghost is driven again before its level is built: however long the best run, only its
+// first stretch is, so the load waits a bounded time.
+TEST(GhostCar, ALongBestRunIsDrivenAgainOnlyAsFarAsTheBound) {
+    velmaro::replay run = velmaro::decode_replay(level0_best_run().replay);
+    const std::uint32_t longer = most_ghost_frames + 5'000 - run.frames;
+    run.runs.back().frames += longer;
+    run.frames += longer;
+    engine::log log;
+    log.set_echo(false);
+    const auto path = resimulate_ghost_path(run, log, register_game);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_LT(path->poses.size(), most_ghost_frames);
+    EXPECT_GT(path->poses.size(), most_ghost_frames - 1'000)
+        << "it still drives the bound's frames";
+    EXPECT_EQ(log.count("The ghost of Level0's best run shows its first " +
+                        std::to_string(most_ghost_frames) + " of " + std::to_string(run.frames) +
+                        " frames"),
+              1);
 }
 
 TEST(GhostCar, IsDrawnOnlyAndSeenThrough) {
