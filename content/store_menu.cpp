@@ -180,6 +180,10 @@ void build_menu_buttons(engine::world& w, engine::game_object& menu_panel,
              {share_x + narrow_button + gap, third_row, narrow_button, row_height}, "POST",
              "fbShare", [mm] { mm->fbShare(); }, "", palette::button_alt)
              .object();
+    // Hidden until the menu has read their addresses: no press may reach one that leads nowhere.
+    for (auto* button : {&m.more_games_button, &m.share_button, &m.second_share_button}) {
+        (*button)->set_active(false);
+    }
 }
 
 } // namespace
