@@ -23,7 +23,7 @@ inline constexpr double start_half_length_m = 2.5;
 // The player's car starts this far past the start line when checkpoint 1 leaves room.
 inline constexpr double start_distance_m = 5.0;
 // Radius to give a flag's pickup zone, so a car on the centre line collects every flag.
-inline constexpr double flag_pickup_radius_m = 1.5;
+inline constexpr double flag_pickup_radius_m = 2.5;
 // Centre-line samples are about this far apart.
 inline constexpr double centre_line_spacing_m = 1.0;
 

@@ -1,3 +1,4 @@
+#include "game/level_play/level_enums.hpp"
 #include "game/progress/data_utility.hpp"
 #include "level_run.hpp"
 
@@ -10,9 +11,9 @@
 // Each level played by three players of the reactive driver's simple rules, reacting in 0.15,
 // 0.20 and 0.25 s, on the car and drift upgrade the career owns there (fixed seed, headless):
 // the middle total over the level's laps reaches the drift target with 15 % to spare, and two
-// of the three cross the line before the opponent. The level files' targets and opponents'
-// pace are set by these runs. The flags a player takes are counted in the row, not required:
-// these players take 2 to 8 of the 12, and a flag level needs 8.
+// of the three cross the line before the opponent. On a flag level the middle player takes the
+// flags the level needs, and two of the three win it: flags and the line first. The level
+// files' targets, opponents' pace and flag places are set by these runs.
 namespace content {
 namespace {
 
@@ -76,13 +77,16 @@ class ReactiveCalibration : public testing::TestWithParam<calibration_case> {};
 TEST_P(ReactiveCalibration, TheMiddlePlayerReachesTheTargetWithRoomAndTwoOfThreeWin) {
     const calibration_case& c = GetParam();
     std::array<int, reactions.size()> totals{};
+    std::array<int, reactions.size()> flags{};
     int wins = 0;
     level_facts facts;
     std::string row = c.level;
     for (std::size_t i = 0; i < reactions.size(); ++i) {
         const level_outcome o = play(c, reactions[i], facts);
         totals[i] = o.total;
-        wins += o.first ? 1 : 0;
+        flags[i] = o.flags;
+        // A flag level is won with its flags, not by the line alone.
+        wins += o.first && (!facts.flags || o.flags >= velmaro::flags_needed) ? 1 : 0;
         row += "  " + std::to_string(o.total) + (facts.race ? (o.first ? " 1st" : " 2nd") : "") +
                (facts.flags ? " flags " + std::to_string(o.flags) : "") +
                (o.finished ? "" : " (unfinished)");
@@ -93,6 +97,10 @@ TEST_P(ReactiveCalibration, TheMiddlePlayerReachesTheTargetWithRoomAndTwoOfThree
     EXPECT_GE(static_cast<float>(totals[1]), target_room * static_cast<float>(facts.target)) << row;
     if (facts.race) {
         EXPECT_GE(wins, wins_needed) << row;
+    }
+    if (facts.flags) {
+        std::sort(flags.begin(), flags.end());
+        EXPECT_GE(flags[1], velmaro::flags_needed) << row;
     }
 }
 
