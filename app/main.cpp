@@ -4,10 +4,10 @@
 #include "app/score_checks.hpp"
 #include "app/standard_streams.hpp"
 #include "app/start_scene.hpp"
-#include "content/content_dir.hpp"
+#include "content/art/path_trace.hpp"
 #include "content/control_observation.hpp"
 #include "content/game_registry.hpp"
-#include "content/path_trace.hpp"
+#include "content/loading/content_dir.hpp"
 #include "engine/backend/headless/headless_runner.hpp"
 #include "engine/world.hpp"
 #if VELMARO_HAS_WINDOW

@@ -1,8 +1,8 @@
 #include "app/replay_run.hpp"
 
 #include "content/game_registry.hpp"
-#include "content/replay_world.hpp"
-#include "content/scratch_data_dir.hpp"
+#include "content/ghost/replay_world.hpp"
+#include "content/ghost/scratch_data_dir.hpp"
 #include "engine/backend/headless/json_line.hpp"
 #include "game/replay/replay_codec.hpp"
 #include "game/replay/replay_files.hpp"

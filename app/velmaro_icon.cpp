@@ -1,5 +1,5 @@
 // Writes the game's icon as a PNG: velmaro-icon SIZE FILE. The install draws it at each size.
-#include "content/app_icon.hpp"
+#include "content/art/app_icon.hpp"
 
 #include <iostream>
 #include <stdexcept>

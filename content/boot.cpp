@@ -1,8 +1,8 @@
 #include "content/boot.hpp"
 
-#include "content/icons.hpp"
-#include "content/score_proof.hpp"
-#include "content/track_pictures.hpp"
+#include "content/art/icons.hpp"
+#include "content/art/track_pictures.hpp"
+#include "content/ghost/score_proof.hpp"
 #include "engine/picture_book.hpp"
 #include "engine/world.hpp"
 #include "game/ads/ads_facade_object.hpp"

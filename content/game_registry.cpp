@@ -1,9 +1,9 @@
 #include "content/game_registry.hpp"
 
+#include "content/art/game_sounds.hpp"
 #include "content/boot.hpp"
-#include "content/front_scenes.hpp"
-#include "content/game_sounds.hpp"
-#include "content/level_scene.hpp"
+#include "content/scenes/front_scenes.hpp"
+#include "content/scenes/level_scene.hpp"
 #include "engine/physics/box2d_physics.hpp"
 #include "engine/world.hpp"
 

@@ -1,6 +1,6 @@
 #include "server/run_rules.hpp"
 
-#include "content/track.hpp"
+#include "content/tracks/track.hpp"
 #include "game/replay/simulation_identity.hpp"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 Every library sees the whole source root as its include directory, so an upward include would
 compile; this check is what holds the layers (README, "For developers"). A layer uses only the
-layers below it; the game's subsystems (folders of game/) use only those of a lower rank; the
-tests and the benchmarks use everything but each other.
+layers below it; the game's subsystems (folders of game/) and content/'s rooms use only those
+of a lower rank; the tests and the benchmarks use everything but each other.
 
     check_layers.py [SOURCE_ROOT]
 """
@@ -43,6 +43,17 @@ GAME_RANK = {
     "garage": 8, "level_select": 8,
 }
 
+# content/'s rooms by rank, likewise; its own top files (boot, the game's registration) use
+# every room.
+CONTENT_RANK = {
+    "loading": 0,
+    "tracks": 1,
+    "art": 2,
+    "ui": 3, "ghost": 3,
+    "scenes": 4,
+}
+CONTENT_TOP = 5
+
 INCLUDE = re.compile(r'\s*#\s*include\s*"([^"]+)"')
 SKIPPED_DIRS = {"build", "node_modules", ".git", ".cache"}
 
@@ -59,6 +70,25 @@ def sources(root):
                     yield os.path.relpath(path, root).replace(os.sep, "/")
 
 
+def room_rank(ranks, top, parts):
+    """The rank of the room a path lies in; `top` for a file directly in the layer's folder."""
+    if len(parts) == 2:
+        return top
+    return ranks.get(parts[1])
+
+
+def room_problem(ranks, top, src_parts, inc_parts):
+    src_rank = room_rank(ranks, top, src_parts)
+    inc_rank = room_rank(ranks, top, inc_parts)
+    if src_rank is None or inc_rank is None or src_parts[1:-1] == inc_parts[1:-1]:
+        return None
+    if inc_rank < src_rank:
+        return None
+    where = "/".join(src_parts[:-1])
+    what = "/".join(inc_parts[:-1])
+    return f"{where} may not use {what} (a room uses only those before it)"
+
+
 def problem(source, included):
     """Why `source` may not include `included` (both relative to the root), or None."""
     src_parts = source.split("/")
@@ -67,14 +97,11 @@ def problem(source, included):
     if src_layer not in BELOW or inc_layer not in BELOW or len(inc_parts) < 2:
         return None  # a header beside the file, or not one of the project's layers
     if inc_layer == src_layer:
-        if src_layer != "game" or len(src_parts) < 3 or len(inc_parts) < 3:
-            return None
-        src_sub, inc_sub = src_parts[1], inc_parts[1]
-        if src_sub == inc_sub or src_sub not in GAME_RANK or inc_sub not in GAME_RANK:
-            return None
-        if GAME_RANK[inc_sub] < GAME_RANK[src_sub]:
-            return None
-        return f"game/{src_sub} may not use game/{inc_sub} (a subsystem uses only earlier ones)"
+        if src_layer == "game":
+            return room_problem(GAME_RANK, None, src_parts, inc_parts)
+        if src_layer == "content":
+            return room_problem(CONTENT_RANK, CONTENT_TOP, src_parts, inc_parts)
+        return None
     if inc_layer in BELOW[src_layer]:
         return None
     return f"{src_layer}/ may not use {inc_layer}/ (it sits above or beside it)"

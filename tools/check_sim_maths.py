@@ -15,8 +15,8 @@ import sys
 # The folders that hold the simulation (and the game around it).
 SIMULATION = ["geometry", "engine", "vehicle", "game", "content", "sdk", "server"]
 # What only draws or plays sound, and may keep the platform's maths.
-DRAWING = ["engine/render/", "engine/backend/sdl/", "content/app_icon.cpp",
-           "content/game_sounds.cpp", "content/icons.cpp", "content/track_picture.cpp",
+DRAWING = ["engine/render/", "engine/backend/sdl/", "content/art/app_icon.cpp",
+           "content/art/game_sounds.cpp", "content/art/icons.cpp", "content/art/track_picture.cpp",
            "vehicle/car_look.cpp"]
 
 NAMES = ("sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|asinh|acosh|atanh|exp|exp2|expm1|"

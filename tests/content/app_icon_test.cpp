@@ -1,4 +1,4 @@
-#include "content/app_icon.hpp"
+#include "content/art/app_icon.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "content/car_catalog.hpp"
+#include "content/loading/car_catalog.hpp"
 #include "vehicle/autopilot.hpp"
 #include "vehicle/loop_race.hpp"
 #include "vehicle/opponent_driver.hpp"

@@ -1,5 +1,5 @@
-#include "content/car_catalog.hpp"
-#include "content/data_error.hpp"
+#include "content/loading/car_catalog.hpp"
+#include "content/loading/data_error.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

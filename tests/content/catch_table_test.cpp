@@ -1,4 +1,4 @@
-#include "content/car_catalog.hpp"
+#include "content/loading/car_catalog.hpp"
 #include "game/level_play/drift_steering.hpp"
 #include "vehicle/catch_harness.hpp"
 

@@ -1,4 +1,4 @@
-#include "content/centre_line.hpp"
+#include "content/tracks/centre_line.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

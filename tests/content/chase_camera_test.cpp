@@ -1,4 +1,4 @@
-#include "content/chase_camera.hpp"
+#include "content/scenes/chase_camera.hpp"
 #include "engine/camera.hpp"
 #include "game/cameras/camera_manager.hpp"
 #include "level_run.hpp"

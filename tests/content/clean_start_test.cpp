@@ -1,4 +1,4 @@
-#include "content/track.hpp"
+#include "content/tracks/track.hpp"
 #include "engine/game_object.hpp"
 #include "level_run.hpp"
 #include "vehicle/line_driver.hpp"

@@ -1,4 +1,4 @@
-#include "content/content_dir.hpp"
+#include "content/loading/content_dir.hpp"
 #include "support/scratch_dir.hpp"
 
 #include <fstream>

@@ -1,5 +1,5 @@
 #include "content/game_registry.hpp"
-#include "content/track.hpp"
+#include "content/tracks/track.hpp"
 #include "engine/press_reach.hpp"
 #include "engine/world.hpp"
 #include "support/scratch_dir.hpp"

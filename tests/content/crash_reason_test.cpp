@@ -1,4 +1,4 @@
-#include "content/track_world.hpp"
+#include "content/tracks/track_world.hpp"
 #include "engine/rigid_body.hpp"
 #include "level_run.hpp"
 #include "support/case_name.hpp"

@@ -1,4 +1,4 @@
-#include "content/game_sounds.hpp"
+#include "content/art/game_sounds.hpp"
 #include "content/level_run.hpp"
 #include "engine/audio.hpp"
 #include "game/sound/play_sound.hpp"

@@ -1,6 +1,6 @@
-#include "content/drift_card_marks.hpp"
 #include "content/front_run.hpp"
-#include "content/showroom.hpp"
+#include "content/scenes/showroom.hpp"
+#include "content/ui/drift_card_marks.hpp"
 #include "engine/render/world_view.hpp"
 #include "engine/rigid_body.hpp"
 #include "game/garage/garage_progress.hpp"

@@ -1,6 +1,6 @@
-#include "content/car_catalog.hpp"
-#include "content/data_error.hpp"
-#include "content/garage_prices.hpp"
+#include "content/loading/car_catalog.hpp"
+#include "content/loading/data_error.hpp"
+#include "content/loading/garage_prices.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,9 +1,9 @@
-#include "content/car_catalog.hpp"
-#include "content/data_error.hpp"
-#include "content/data_file.hpp"
-#include "content/garage_prices.hpp"
-#include "content/track_file.hpp"
+#include "content/loading/car_catalog.hpp"
+#include "content/loading/data_error.hpp"
+#include "content/loading/data_file.hpp"
+#include "content/loading/garage_prices.hpp"
 #include "content/track_text.hpp"
+#include "content/tracks/track_file.hpp"
 #include "support/scratch_dir.hpp"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "content/icons.hpp"
+#include "content/art/icons.hpp"
 #include "engine/picture_book.hpp"
 #include "engine/render/draw_icon.hpp"
 #include "engine/render/touch_controls.hpp"

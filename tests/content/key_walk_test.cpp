@@ -1,5 +1,5 @@
 #include "content/front_run.hpp"
-#include "content/store_scene.hpp"
+#include "content/scenes/store_scene.hpp"
 #include "engine/press_reach.hpp"
 #include "game/garage/store_manager.hpp"
 #include "game/level_play/game_manager.hpp"

@@ -1,6 +1,6 @@
-#include "content/car_catalog.hpp"
+#include "content/art/opponent_livery.hpp"
 #include "content/level_run.hpp"
-#include "content/opponent_livery.hpp"
+#include "content/loading/car_catalog.hpp"
 #include "content/screen_boxes.hpp"
 #include "engine/camera.hpp"
 #include "engine/drawing.hpp"

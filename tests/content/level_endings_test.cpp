@@ -1,5 +1,5 @@
 #include "content/level_run.hpp"
-#include "content/track.hpp"
+#include "content/tracks/track.hpp"
 #include "engine/events.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "content/level_run.hpp"
-#include "content/level_scene.hpp"
-#include "content/result_sheet.hpp"
+#include "content/scenes/level_scene.hpp"
+#include "content/ui/result_sheet.hpp"
 #include "engine/audio.hpp"
 #include "engine/files.hpp"
 #include "game/laps/lap_system.hpp"

@@ -1,6 +1,6 @@
+#include "content/ghost/replay_world.hpp"
 #include "content/level_run.hpp"
-#include "content/replay_world.hpp"
-#include "content/result_sheet.hpp"
+#include "content/ui/result_sheet.hpp"
 #include "game/laps/lap_system.hpp"
 #include "game/platform/vehicle_surface.hpp"
 #include "game/replay/replay_files.hpp"

@@ -1,7 +1,7 @@
-#include "content/data_error.hpp"
-#include "content/track_file.hpp"
-#include "content/track_geometry.hpp"
+#include "content/loading/data_error.hpp"
 #include "content/track_text.hpp"
+#include "content/tracks/track_file.hpp"
+#include "content/tracks/track_geometry.hpp"
 
 #include <cmath>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "content/track.hpp"
-#include "content/track_file.hpp"
-#include "content/track_geometry.hpp"
 #include "content/track_text.hpp"
+#include "content/tracks/track.hpp"
+#include "content/tracks/track_file.hpp"
+#include "content/tracks/track_geometry.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

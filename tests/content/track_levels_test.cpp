@@ -1,5 +1,5 @@
-#include "content/data_error.hpp"
-#include "content/track.hpp"
+#include "content/loading/data_error.hpp"
+#include "content/tracks/track.hpp"
 
 #include <gtest/gtest.h>
 #include <map>

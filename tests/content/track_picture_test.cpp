@@ -1,4 +1,4 @@
-#include "content/track_picture.hpp"
+#include "content/art/track_picture.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

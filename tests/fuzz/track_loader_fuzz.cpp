@@ -1,9 +1,9 @@
 // Feeds arbitrary text to the track loader and lays out what it accepts: each must return or
 // throw data_error, whatever the text.
 
-#include "content/data_error.hpp"
-#include "content/track_file.hpp"
-#include "content/track_geometry.hpp"
+#include "content/loading/data_error.hpp"
+#include "content/tracks/track_file.hpp"
+#include "content/tracks/track_geometry.hpp"
 
 #include <cstddef>
 #include <cstdint>

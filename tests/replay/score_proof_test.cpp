@@ -1,5 +1,5 @@
+#include "content/ghost/score_proof.hpp"
 #include "content/level_run.hpp"
-#include "content/score_proof.hpp"
 #include "engine/files.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
 #include "game/replay/replay_codec.hpp"

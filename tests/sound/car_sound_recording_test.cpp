@@ -1,6 +1,6 @@
-#include "content/car_catalog.hpp"
-#include "content/game_sounds.hpp"
+#include "content/art/game_sounds.hpp"
 #include "content/level_run.hpp"
+#include "content/loading/car_catalog.hpp"
 #include "engine/backend/sdl/sound_recording.hpp"
 #include "engine/game_object.hpp"
 #include "engine/physics/colliders.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/icons.hpp"
+#include "content/art/icons.hpp"
 #include "engine/game_object.hpp"
 #include "engine/picture_book.hpp"
 #include "engine/world.hpp"

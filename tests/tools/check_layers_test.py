@@ -14,7 +14,7 @@ class LayerRules(unittest.TestCase):
         cases = [  # source, included, refused
             ("game/laps/lap_system.cpp", "engine/world.hpp", False),
             ("engine/world.cpp", "game/level_play/game_manager.hpp", True),
-            ("vehicle/slip.cpp", "content/track.hpp", True),
+            ("vehicle/slip.cpp", "content/tracks/track.hpp", True),
             ("sdk/ads/stand_in.cpp", "game/platform/ad_network.hpp", False),
             ("game/platform/services.hpp", "sdk/stand_in.hpp", True),
             ("content/hud.cpp", "web/page_hooks.hpp", True),
@@ -25,6 +25,13 @@ class LayerRules(unittest.TestCase):
             ("tests/render/golden_image_test.cpp", "testbed/render_scenes.hpp", False),
             ("bench/window_bench.cpp", "testbed/render_scenes.hpp", False),
             ("engine/world.cpp", "box2d/box2d.h", False),
+            ("content/scenes/level_scene.cpp", "content/ghost/ghost_car.hpp", False),
+            ("content/ghost/replay_world.cpp", "content/scenes/level_scene.hpp", True),
+            ("content/ghost/replay_world.cpp", "content/game_registry.hpp", True),
+            ("content/game_registry.cpp", "content/scenes/level_scene.hpp", False),
+            ("content/tracks/track.cpp", "content/loading/data_file.hpp", False),
+            ("content/loading/car_catalog.cpp", "content/tracks/track.hpp", True),
+            ("content/ui/level_ui.cpp", "content/ghost/ghost_car.hpp", True),
         ]
         for source, included, refused in cases:
             self.assertEqual(check_layers.problem(source, included) is not None, refused,

@@ -1,4 +1,4 @@
-#include "content/car_catalog.hpp"
+#include "content/loading/car_catalog.hpp"
 #include "flat_track.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "content/front_run.hpp"
+#include "content/scenes/store_scene.hpp"
 #include "content/screen_boxes.hpp"
-#include "content/store_scene.hpp"
-#include "content/track.hpp"
+#include "content/tracks/track.hpp"
 #include "engine/backend/sdl/text_cache.hpp"
 
 #include <SDL_ttf.h>

@@ -1,4 +1,4 @@
-#include "content/game_sounds.hpp"
+#include "content/art/game_sounds.hpp"
 #include "engine/backend/sdl/mixer.hpp"
 #include "engine/world.hpp"
 #include "support/scratch_dir.hpp"

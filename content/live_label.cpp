@@ -1,9 +1,0 @@
-#include "content/live_label.hpp"
-
-namespace content {
-
-void live_label::update() {
-    label->value = source();
-}
-
-} // namespace content
