@@ -80,9 +80,15 @@ TEST_F(Preferences, EveryFloatValueReadsBack) {
     const float values[] = {std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::max(), -0.0f, 1e-30f};
+    // Built by appending: GCC 12's -O2 bounds check misreads a literal joined to a temporary.
+    const auto key = [](std::size_t i) {
+        std::string k = "f";
+        k.append(std::to_string(i));
+        return k;
+    };
     auto& p = w_.preferences();
     for (std::size_t i = 0; i < std::size(values); ++i) {
-        p.set_float("f" + std::to_string(i), values[i]);
+        p.set_float(key(i), values[i]);
     }
     p.set_float("nan", std::numeric_limits<float>::quiet_NaN());
     p.set_int("other", 42);
@@ -92,7 +98,7 @@ TEST_F(Preferences, EveryFloatValueReadsBack) {
     auto& q = again.preferences();
     EXPECT_EQ(again.log().count_errors(), 0);
     for (std::size_t i = 0; i < std::size(values); ++i) {
-        EXPECT_EQ(q.get_float("f" + std::to_string(i), 7), values[i]) << values[i];
+        EXPECT_EQ(q.get_float(key(i), 7), values[i]) << values[i];
     }
     EXPECT_TRUE(std::isnan(q.get_float("nan")));
     EXPECT_EQ(q.get_int("other"), 42);
