@@ -1,5 +1,5 @@
 # Writes a man page from a program's --help: cmake -DPROGRAM=... -DNAME=... -DSECTION=...
-# -DSUMMARY=... -DOUT=... -P help_to_man.cmake
+# -DSUMMARY=... -DOUT=... [-DEXTRA=FILE] -P help_to_man.cmake (EXTRA: roff sections appended)
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help ERROR_VARIABLE help_err
   RESULT_VARIABLE status)
 # velmaro-save prints its usage on the error stream.
@@ -15,3 +15,7 @@ string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" help "${help}")
 file(WRITE ${OUT} ".TH ${NAME} ${SECTION} \"\" \"Velmaro Drift\"\n"
   ".SH NAME\n${NAME} \\- ${SUMMARY}\n"
   ".SH DESCRIPTION\n.nf\n${help}.fi\n")
+if(EXTRA)
+  file(READ ${EXTRA} extra)
+  file(APPEND ${OUT} "${extra}")
+endif()
