@@ -1,3 +1,4 @@
+#include "app/env_batch.hpp"
 #include "app/headless_demo.hpp"
 #include "app/options.hpp"
 #include "app/replay_run.hpp"
@@ -102,7 +103,7 @@ int run_headless(const app::options& o) {
 int main(int argc, char** argv) {
     const bool output_open = app::standard_output_open();
     const app::options o = app::parse_options(argc, argv);
-    if (!output_open && o.headless && (o.events || o.control)) {
+    if (!output_open && o.headless && (o.events || o.control || o.envs > 0)) {
         std::cerr << "velmaro: standard output is closed: the event lines cannot be written\n";
         return engine::output_failed_exit_code;
     }
@@ -113,6 +114,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     content::use_content_dir(*data.found);
+    if (o.envs > 0) {
+        // Many levels driven by a program: never a window.
+        return app::run_envs(o);
+    }
     if (!o.headless) {
         std::string why = "built without the window";
 #if VELMARO_HAS_WINDOW

@@ -14,6 +14,8 @@ namespace app {
 namespace {
 
 constexpr int exit_bad_arguments = 2;
+// More levels than this in one process would not fit its memory.
+constexpr std::size_t most_envs = 4096;
 
 screenshot_request parse_screenshot(const std::string& spec) {
     const auto colon = spec.find(':');
@@ -91,6 +93,13 @@ options parse_options(int argc, char** argv) {
     cli.add_flag("--control", o.control,
                  "Before each frame print what the player's car sees as a JSON line and read "
                  "one line of script commands from standard input");
+    auto* envs_opt =
+        cli.add_option("--envs", o.envs,
+                       "Run this many levels side by side, each with its own seed and data "
+                       "directory, and drive them together: one line of all their observations "
+                       "out and one of their actions in a step")
+            ->check(whole_count)
+            ->check(CLI::Range(std::size_t{1}, most_envs));
     cli.add_option("--trace", o.trace, "Write a picture of the track and the driven path");
     cli.add_option("--sound", o.sound, "Mix the sound of a headless run into this WAV file");
     cli.add_option("--replay", o.replay, "Watch a replay file, or re-simulate it headless")
@@ -101,6 +110,15 @@ options parse_options(int argc, char** argv) {
         cli.parse(argc, argv);
         for (const auto& s : shots) {
             o.screenshots.push_back(parse_screenshot(s));
+        }
+        if (envs_opt->count() > 0) {
+            for (const char* alone :
+                 {"--control", "--events", "--trace", "--sound", "--replay", "--screenshot"}) {
+                if (cli.count(alone) > 0) {
+                    throw CLI::ValidationError("--envs",
+                                               std::string("cannot be run with ") + alone);
+                }
+            }
         }
     } catch (const CLI::ParseError& e) {
         // CLI11 has a code of its own for each kind of mistake; the game's is one for all.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ struct options {
     bool autopilot = false;
     bool events = false;
     bool control = false;
+    // Levels run side by side in one process and driven together, one line a step.
+    std::size_t envs = 0;
     std::filesystem::path trace;
     // A WAV file to mix the headless run's sound into.
     std::filesystem::path sound;

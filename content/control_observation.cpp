@@ -1,5 +1,6 @@
 #include "content/control_observation.hpp"
 
+#include "content/json_out.hpp"
 #include "engine/game_object.hpp"
 #include "engine/world.hpp"
 #include "game/laps/lap_system.hpp"
@@ -7,13 +8,11 @@
 #include "vehicle/line_driver.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace content {
 namespace {
-
-using json = nlohmann::ordered_json;
 
 constexpr float ahead_spacing = 5; // m between the track points given ahead of the car
 constexpr int ahead_points = 10;
@@ -23,68 +22,84 @@ double rounded(float v) {
     return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
 }
 
-json car_of(const vehicle::vehicle_controller& c) {
+void write_car(json_out& out, const vehicle::vehicle_controller& c) {
     const engine::vec2 p = c.position();
     const engine::vec2 h = c.heading();
     const engine::vec2 v = c.velocity();
-    return {{"x", rounded(p.x)},
-            {"y", rounded(p.y)},
-            {"heading", rounded(heading_deg(h))},
-            {"speed", rounded(c.speed())},
-            {"vx", rounded(v.x)},
-            {"vy", rounded(v.y)},
-            {"yaw_rate", rounded(c.yaw_rate())},
-            {"slip", rounded(c.rear_right_sideways_slip())},
-            {"gear", c.current_gear()}};
+    out.key("car").begin_object();
+    out.key("x").number(rounded(p.x));
+    out.key("y").number(rounded(p.y));
+    out.key("heading").number(rounded(heading_deg(h)));
+    out.key("speed").number(rounded(c.speed()));
+    out.key("vx").number(rounded(v.x));
+    out.key("vy").number(rounded(v.y));
+    out.key("yaw_rate").number(rounded(c.yaw_rate()));
+    out.key("slip").number(rounded(c.rear_right_sideways_slip()));
+    out.key("gear").integer(c.current_gear());
+    out.end_object();
 }
 
-json track_of(const vehicle::race_line& line, engine::vec2 at, int next_checkpoint) {
+void write_track(json_out& out, const vehicle::race_line& line, engine::vec2 at,
+                 int next_checkpoint) {
     const vehicle::race_line::place here = line.locate(at, 0, true);
-    json ahead = json::array();
+    out.key("track").begin_object();
+    out.key("half_width").number(rounded(line.width() * 0.5f));
+    out.key("ahead").begin_array();
     for (int i = 0; i < ahead_points; ++i) {
         const engine::vec2 p = line.point_at(here.station + ahead_spacing * static_cast<float>(i));
-        ahead.push_back({rounded(p.x), rounded(p.y)});
+        out.begin_array().number(rounded(p.x)).number(rounded(p.y)).end_array();
     }
-    return {{"half_width", rounded(line.width() * 0.5f)},
-            {"ahead", ahead},
-            {"next_checkpoint", next_checkpoint}};
+    out.end_array();
+    out.key("next_checkpoint").integer(next_checkpoint);
+    out.end_object();
 }
 
 } // namespace
 
-std::string control_observation(engine::world& w) {
-    json out;
-    out["frame"] = w.frame_count();
-    out["event"] = "observe";
-    out["scene"] = w.active_scene_name();
+void control_observation(engine::world& w, std::string& line) {
+    json_out out(line);
+    out.begin_object();
+    out.key("frame").integer(static_cast<std::int64_t>(w.frame_count()));
+    out.key("event").string("observe");
+    out.key("scene").string(w.active_scene_name());
     velmaro::Game_Manager* level = velmaro::Game_Manager::instance.get();
-    out["status"] = level != nullptr ? json(std::string(to_string(level->current_Status))) : json();
+    out.key("status");
+    if (level != nullptr) {
+        out.string(to_string(level->current_Status));
+    } else {
+        out.null();
+    }
     engine::game_object* car = level != nullptr ? level->current_car.get() : nullptr;
     const auto* controller = car != nullptr ? car->get<vehicle::vehicle_controller>() : nullptr;
     if (controller == nullptr) {
-        return out.dump();
+        out.end_object();
+        return;
     }
-    out["car"] = car_of(*controller);
+    write_car(out, *controller);
     const std::int32_t positions = std::max(1, level->total_Positions);
     const int next_checkpoint = velmaro::Lap_System::player_Position % positions + 1;
     if (const auto* follower = car->get<vehicle::line_driver>()) {
-        out["track"] = track_of(follower->line(), controller->position(), next_checkpoint);
+        write_track(out, follower->line(), controller->position(), next_checkpoint);
     }
-    out["drift"] = {{"points", velmaro::Game_Manager::skid_points},
-                    {"multiplier", level->drift_multiplier()},
-                    {"total", level->drift_total()}};
+    out.key("drift").begin_object();
+    out.key("points").integer(velmaro::Game_Manager::skid_points);
+    out.key("multiplier").integer(level->drift_multiplier());
+    out.key("total").integer(level->drift_total());
+    out.end_object();
     const auto* laps = car->get<velmaro::Lap_System>();
     const std::int32_t done = laps != nullptr ? laps->laps_completed() : 0;
-    out["lap"] = std::min(done + 1, level->total_Laps);
-    out["laps"] = level->total_Laps;
-    out["wrong_way"] = laps != nullptr && laps->wrong_way_shown();
+    out.key("lap").integer(std::min(done + 1, level->total_Laps));
+    out.key("laps").integer(level->total_Laps);
+    out.key("wrong_way").boolean(laps != nullptr && laps->wrong_way_shown());
     if (engine::game_object* rival = level->oppo_vehicles1.get()) {
         const auto* rival_laps = rival->get<velmaro::Lap_System>();
-        out["opponent"] = {{"x", rounded(rival->position().x)},
-                           {"y", rounded(rival->position().y)},
-                           {"lap", rival_laps != nullptr ? rival_laps->laps_completed() : 0}};
+        out.key("opponent").begin_object();
+        out.key("x").number(rounded(rival->position().x));
+        out.key("y").number(rounded(rival->position().y));
+        out.key("lap").integer(rival_laps != nullptr ? rival_laps->laps_completed() : 0);
+        out.end_object();
     }
-    return out.dump();
+    out.end_object();
 }
 
 } // namespace content

@@ -85,7 +85,7 @@ private:
     static void log_line(const std::string& text,
                          engine::log_level level = engine::log_level::message);
 
-    friend class statics_set_aside;
+    friend class game_statics;
     static engine::handle<AdsIntegration> live_;
 
     admob_ads admob_;

@@ -69,7 +69,7 @@ private:
 
     mutable engine::handle<lap_referee> referee_;
 
-    friend class statics_set_aside;
+    friend class game_statics;
     static std::vector<engine::handle<engine::game_object>> picked_flags_;
 };
 

@@ -36,7 +36,7 @@ private:
     void log_refusal(const std::string& request, service_reply reply);
     void submit_pending_score();
 
-    friend class statics_set_aside;
+    friend class game_statics;
     static engine::handle<LeaderboardManager> live_;
 
     game_services_client* googleService = nullptr;

@@ -21,7 +21,7 @@ public:
     void awake() override;
 
 private:
-    friend class statics_set_aside;
+    friend class game_statics;
     static engine::handle<MyAudioSettings> live_;
 };
 

@@ -297,7 +297,7 @@ TEST(RunnerControl, MemoryStaysFlatOverMillionsOfSteps) {
         o.start_scene = "Empty";
         o.control_in = &in;
         o.control_out = &out;
-        o.observe = [](engine::world&) { return std::string("{}"); };
+        o.observe = [](engine::world&, std::string& line) { line += "{}"; };
         std::size_t peak = 0;
         engine::headless_runner r(w, std::move(o));
         r.after_each_frame([&](engine::world& world) {
@@ -336,7 +336,7 @@ TEST(RunnerControl, AnOutputThatCannotBeWrittenEndsTheRunWith3) {
             o.events = nullptr;
             o.control_in = &in;
             o.control_out = &out;
-            o.observe = [](engine::world&) { return std::string("{}"); };
+            o.observe = [](engine::world&, std::string& line) { line += "{}"; };
         }
         engine::headless_runner r(w, std::move(o));
         testing::internal::CaptureStderr();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 
 namespace engine {
 
@@ -69,8 +70,8 @@ void headless_runner::drivers_off() {
 headless_runner::step headless_runner::next_command(frame_input& in) {
     const std::size_t commands = options_.script ? options_.script->size() : 0;
     if (next_ >= commands) {
-        if (options_.control_in != nullptr) {
-            return read_this_frame_ ? step::run_frame : read_control();
+        if (options_.control_in != nullptr || options_.controlled_by_caller) {
+            return read_this_frame_ ? step::run_frame : step::want_control;
         }
         return !options_.script || options_.run_past_script ? step::run_frame : step::stop;
     }
@@ -153,50 +154,47 @@ headless_runner::step headless_runner::next_command(frame_input& in) {
     return step::stop;
 }
 
-headless_runner::step headless_runner::read_control() {
-    read_this_frame_ = true;
-    std::ostream& out = options_.control_out != nullptr ? *options_.control_out : std::cout;
-    if (options_.observe) {
-        out << options_.observe(world_) << '\n';
-    }
-    out.flush();
-    if (!out) {
-        return step::output_failed;
-    }
-    std::string line;
-    if (!std::getline(*options_.control_in, line)) {
-        return step::stop;
-    }
-    ++control_lines_;
+void headless_runner::take_control(const std::string& line) {
     try {
-        const auto commands = parse_script(line, "control line " + std::to_string(control_lines_));
-        std::vector<script_command>& script =
-            options_.script ? *options_.script : options_.script.emplace();
-        // The lines read before have all run: dropping them keeps a long run's memory flat.
-        script.resize(scripted_);
-        next_ = scripted_;
-        script.insert(script.end(), commands.begin(), commands.end());
+        take_commands(parse_script(line, "control line " + std::to_string(control_lines_ + 1)));
     } catch (const script_error& e) {
+        take_commands({});
         world_.log().warning(e.what());
     }
-    return step::go_on;
 }
 
-int headless_runner::run() {
+void headless_runner::take_commands(std::vector<script_command> commands) {
+    read_this_frame_ = true;
+    ++control_lines_;
+    std::vector<script_command>& script =
+        options_.script ? *options_.script : options_.script.emplace();
+    // The lines read before have all run: dropping them keeps a long run's memory flat.
+    script.resize(scripted_);
+    next_ = scripted_;
+    std::move(commands.begin(), commands.end(), std::back_inserter(script));
+}
+
+std::optional<int> headless_runner::start() {
     if (!options_.start_scene.empty() && !world_.load_scene_now(options_.start_scene)) {
         return start_failed_code;
     }
-    frame_input in;
+    return std::nullopt;
+}
+
+std::optional<int> headless_runner::advance() {
     for (;;) {
         if (options_.frames && world_.frame_count() >= *options_.frames) {
-            break;
+            return finish();
         }
         step s = step::go_on;
         while (s == step::go_on) {
-            s = next_command(in);
+            s = next_command(input_);
+        }
+        if (s == step::want_control) {
+            return std::nullopt;
         }
         if (s == step::stop) {
-            break;
+            return finish();
         }
         if (s == step::fail) {
             return 1;
@@ -204,22 +202,52 @@ int headless_runner::run() {
         if (s == step::output_failed || !output_written()) {
             return output_failed();
         }
-        in.axes = axes_;
-        in.autopilot = autopilot_;
-        in.keyboard_driver = keyboard_;
-        in.reactive_seconds = reactive_;
+        input_.axes = axes_;
+        input_.autopilot = autopilot_;
+        input_.keyboard_driver = keyboard_;
+        input_.reactive_seconds = reactive_;
         read_this_frame_ = false;
-        const bool running = world_.run_frame(in, options_.dt);
+        const bool running = world_.run_frame(input_, options_.dt);
         for (auto& hook : hooks_) {
             hook(world_);
         }
-        in.keys_down.clear();
-        in.named_presses.clear();
-        in.pointer_presses.clear();
+        input_.keys_down.clear();
+        input_.named_presses.clear();
+        input_.pointer_presses.clear();
         if (!running) {
-            break;
+            return finish();
         }
     }
+}
+
+int headless_runner::run() {
+    if (const std::optional<int> failed = start()) {
+        return *failed;
+    }
+    std::ostream& out = options_.control_out != nullptr ? *options_.control_out : std::cout;
+    std::string line;
+    for (;;) {
+        if (const std::optional<int> code = advance()) {
+            return *code;
+        }
+        if (options_.observe) {
+            observation_.clear();
+            options_.observe(world_, observation_);
+            observation_ += '\n';
+            out.write(observation_.data(), static_cast<std::streamsize>(observation_.size()));
+        }
+        out.flush();
+        if (!out) {
+            return output_failed();
+        }
+        if (!std::getline(*options_.control_in, line)) {
+            return finish();
+        }
+        take_control(line);
+    }
+}
+
+int headless_runner::finish() {
     if (options_.events != nullptr) {
         options_.events->flush();
     }

@@ -36,7 +36,11 @@ struct runner_options {
     // logged and the run goes on.
     std::istream* control_in = nullptr;
     std::ostream* control_out = nullptr;
-    std::function<std::string(world&)> observe;
+    // Appends the line to the text it is given, a buffer reused from frame to frame.
+    std::function<void(world&, std::string&)> observe;
+    // Control lines come through take_control() rather than control_in: several runs driven in
+    // turn from one program.
+    bool controlled_by_caller = false;
 };
 
 // Runs frames without a window: the frame limit, the script's commands and the event lines.
@@ -50,21 +54,30 @@ public:
     // the start scene, or the boot step before it, failed (logged as an error); 3 when the
     // event or control lines could not be written (reported on stderr), at once.
     int run();
+
+    // The same run a step at a time, for a caller that holds several: start() loads the start
+    // scene, then advance() runs frames until the run wants its next control line (nullopt) or
+    // ends (its exit code, as run() returns it), and take_control() hands it that line (a
+    // bad one is logged and keeps the inputs), or take_commands() the line's commands.
+    std::optional<int> start();
+    std::optional<int> advance();
+    void take_control(const std::string& line);
+    void take_commands(std::vector<script_command> commands);
     // Called after every frame (screenshots, traces).
     void after_each_frame(std::function<void(world&)> hook) { hooks_.push_back(std::move(hook)); }
 
 private:
-    enum class step { go_on, run_frame, stop, fail, output_failed };
+    enum class step { go_on, run_frame, want_control, stop, fail, output_failed };
     step next_command(frame_input& in);
     bool button_shown(std::string_view name) const;
     // Why no press reaches the named button.
     std::string unreachable(const std::string& name) const;
-    step read_control();
     bool controlled(std::size_t command) const { return command >= scripted_; }
     void fail(const script_command& c, const std::string& why);
     void drivers_off();
     bool output_written() const;
     int output_failed();
+    int finish();
 
     world& world_;
     runner_options options_;
@@ -77,6 +90,8 @@ private:
     bool keyboard_ = false;
     float reactive_ = 0;
     driving_axes axes_;
+    frame_input input_;
+    std::string observation_;
     std::vector<std::function<void(world&)>> hooks_;
 };
 

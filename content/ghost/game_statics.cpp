@@ -1,4 +1,4 @@
-#include "content/ghost/statics_set_aside.hpp"
+#include "content/ghost/game_statics.hpp"
 
 #include "game/ads/ads_integration.hpp"
 #include "game/ads/reward_target.hpp"
@@ -17,20 +17,20 @@
 
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace velmaro {
 
-// The statics that point at a live object: cleared while set aside.
-auto statics_set_aside::instance_statics() {
+// The statics that point at a live object.
+auto game_statics::instance_statics() {
     return std::tie(AutoLoad::Instance, PlaySound::instance, Store_Manager::st_manager,
                     Game_Manager::instance, Data_Utility::instance, Menu_Manager::instance,
                     MyAudioSettings::live_, LeaderboardManager::live_, AdsIntegration::live_,
                     reward_target::current);
 }
 
-// The statics that hold values: the second game starts from them (its own start sets what
-// it reads), and the running game gets its own back.
-auto statics_set_aside::value_statics() {
+// The statics that hold values.
+auto game_statics::value_statics() {
     return std::tie(
         Loading_Level::isInterstitial, Camera_Manager::camera_NO, Game_Manager::isPause,
         Game_Manager::isLoadingADShow, Game_Manager::skid_points, Data_Utility::_Player,
@@ -51,23 +51,44 @@ template <class... T> struct copies_of<std::tuple<T&...>> {
 };
 template <class Refs> using copies = typename copies_of<Refs>::type;
 
+template <class... T, class... U> void swap_each(std::tuple<T&...> live, std::tuple<U...>& held) {
+    [&]<std::size_t... i>(std::index_sequence<i...>) {
+        using std::swap;
+        (swap(std::get<i>(live), std::get<i>(held)), ...);
+    }(std::index_sequence_for<T...>{});
+}
+
 } // namespace
 
-struct statics_set_aside::kept {
+struct game_statics::held {
     copies<decltype(instance_statics())> instances = instance_statics();
     copies<decltype(value_statics())> values = value_statics();
     game_services_client* services = game_services_client::shared();
 };
 
-statics_set_aside::statics_set_aside() : kept_(std::make_unique<kept>()) {
-    std::apply([](auto&... live) { (live.reset(), ...); }, instance_statics());
-    game_services_client::install(nullptr);
+game_statics::game_statics() : held_(std::make_unique<held>()) {}
+
+game_statics::game_statics(const game_statics& other)
+    : held_(std::make_unique<held>(*other.held_)) {}
+
+game_statics& game_statics::operator=(const game_statics& other) {
+    *held_ = *other.held_;
+    return *this;
 }
 
-statics_set_aside::~statics_set_aside() {
-    instance_statics() = kept_->instances;
-    value_statics() = kept_->values;
-    game_services_client::install(kept_->services);
+game_statics::~game_statics() = default;
+
+void game_statics::swap_with_live() {
+    swap_each(instance_statics(), held_->instances);
+    swap_each(value_statics(), held_->values);
+    game_services_client* const live = game_services_client::shared();
+    game_services_client::install(held_->services);
+    held_->services = live;
+}
+
+void game_statics::clear_live_instances() {
+    std::apply([](auto&... live) { (live.reset(), ...); }, instance_statics());
+    game_services_client::install(nullptr);
 }
 
 } // namespace velmaro
