@@ -97,8 +97,8 @@ std::variant<std::vector<env_order>, std::string> parse_env_line(const std::stri
         if (end == std::string::npos) {
             if (env + 1 != envs) {
                 return "the line has " + std::to_string(env + 1) +
-                       " fields separated by \"|\", one for each of the " +
-                       std::to_string(envs) + " environments";
+                       " fields separated by \"|\", one for each of the " + std::to_string(envs) +
+                       " environments";
             }
             return orders;
         }

@@ -55,7 +55,8 @@ template <class... T, class... U> void swap_each(std::tuple<T&...> live, std::tu
     [&]<std::size_t... i>(std::index_sequence<i...>) {
         using std::swap;
         (swap(std::get<i>(live), std::get<i>(held)), ...);
-    }(std::index_sequence_for<T...>{});
+    }
+    (std::index_sequence_for<T...>{});
 }
 
 } // namespace

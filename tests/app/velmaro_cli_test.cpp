@@ -9,6 +9,9 @@
 #include "support/scratch_dir.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -595,4 +598,198 @@ TEST_F(VelmaroCli, ThePythonEnvironmentModuleResetsAndStepsLevels) {
     ASSERT_TRUE(fs::exists(script)) << script;
     const std::string command = "python3 " + script.string() + " " + game_.string();
     EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The texts of a JSON array's elements, as written.
+std::vector<std::string> elements_of(const std::string& array) {
+    std::vector<std::string> out;
+    if (array.size() < 2 || array.front() != '[' || array.back() != ']') {
+        ADD_FAILURE() << "not an array: " << array.substr(0, 200);
+        return out;
+    }
+    int depth = 0;
+    bool quoted = false;
+    std::size_t begin = 1;
+    for (std::size_t i = 1; i + 1 < array.size(); ++i) {
+        const char c = array[i];
+        if (quoted) {
+            i += c == '\\' ? 1 : 0;
+            quoted = c != '"';
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            out.push_back(array.substr(begin, i - begin));
+            begin = i + 1;
+        }
+    }
+    out.push_back(array.substr(begin, array.size() - 1 - begin));
+    return out;
+}
+
+// Environment e's action at step i: throttle, steer, brake, handbrake, different for each.
+std::array<float, 4> action_of(int e, int i) {
+    const float t = static_cast<float>(i) * 0.1f + static_cast<float>(e);
+    return {0.5f + 0.5f * std::sin(t), std::sin(t * 1.7f), e == 2 && i % 40 > 30 ? 1.0f : 0.0f,
+            i % 25 == 0 ? 1.0f : 0.0f};
+}
+
+std::string numbers_text(const std::array<float, 4>& a, bool as_drive) {
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  as_drive ? "drive throttle=%.3f steer=%.3f brake=%.3f handbrake=%.3f"
+                           : "%.3f %.3f %.3f %.3f",
+                  static_cast<double>(a[0]), static_cast<double>(a[1]), static_cast<double>(a[2]),
+                  static_cast<double>(a[3]));
+    return text;
+}
+
+// Three levels stepped together in one process see, frame for frame, what each sees alone in a
+// process of its own with the same seed, data directory and lines; one environment's reset
+// (a fresh start, as a new process in the same data directory) leaves the others as they were.
+TEST_F(VelmaroCli, EnvsInOneProcessSeeWhatEachSeesAlone) {
+    constexpr int envs = 3;
+    constexpr int steps = 150;
+    constexpr int reset_at = 70; // environment 1 starts afresh here
+    const std::vector<std::string> start = {"wait-for Tap_ToContinue 600", "press Tap_ToContinue"};
+    // Each environment's lines, and the steps at which its own process starts.
+    std::vector<std::vector<std::string>> alone(envs);
+    std::string batch;
+    for (int i = 0; i < steps; ++i) {
+        std::string line;
+        for (int e = 0; e < envs; ++e) {
+            const int since = e == 1 && i >= reset_at ? i - reset_at - 1 : i;
+            std::string field;
+            std::string single;
+            if (e == 1 && i == reset_at) {
+                field = "reset";
+            } else if (since < 2) {
+                field = single = start[static_cast<std::size_t>(since)];
+            } else if (e == 0 && i == 90) {
+                field = single = "wait 4"; // five frames in one step
+            } else if (i % 17 == 5) {
+                field = single = ""; // keeps the inputs
+            } else {
+                field = numbers_text(action_of(e, i), false);
+                single = numbers_text(action_of(e, i), true);
+            }
+            line += (e > 0 ? "|" : "") + field;
+            if (field != "reset") {
+                alone[static_cast<std::size_t>(e)].push_back(single);
+            }
+        }
+        batch += line + "\n";
+    }
+    const run_result together = run_fed("--headless --envs 3 --scene Level1 --seed 40", batch);
+    ASSERT_EQ(together.exit_code, 0) << together.err;
+    const std::vector<std::string> rows = lines_of(together.out);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(steps + 1));
+
+    for (int e = 0; e < envs; ++e) {
+        // Environment 1 is two processes: the lines before its reset, then those after.
+        std::vector<std::pair<int, int>> spans = {{0, steps}};
+        if (e == 1) {
+            spans = {{0, reset_at}, {reset_at, steps}};
+        }
+        const fs::path data = dir_ / "envs" / std::to_string(e);
+        fs::create_directories(data);
+        std::vector<std::string> seen;
+        std::size_t next_line = 0;
+        for (const auto& [from, to] : spans) {
+            std::string input;
+            for (int i = from; i < to - (from > 0 ? 1 : 0); ++i) {
+                input += alone[static_cast<std::size_t>(e)][next_line++] + "\n";
+            }
+            const fs::path in = dir_ / "alone.txt";
+            std::ofstream(in) << input;
+            const std::string command = game_.string() + " --headless --control --scene Level1" +
+                                        " --seed " + std::to_string(40 + e) + " --data-dir " +
+                                        data.string() + " <" + in.string() + " >" +
+                                        (dir_ / "alone_out.txt").string() + " 2>/dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0);
+            for (const std::string& l : lines_of(read_text(dir_ / "alone_out.txt"))) {
+                seen.push_back(l);
+            }
+        }
+        ASSERT_EQ(seen.size(), rows.size()) << "environment " << e;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::vector<std::string> observed = elements_of(rows[i]);
+            ASSERT_EQ(observed.size(), static_cast<std::size_t>(envs)) << rows[i];
+            ASSERT_EQ(observed[static_cast<std::size_t>(e)], seen[i])
+                << "environment " << e << " at step " << i;
+        }
+        EXPECT_TRUE(fs::exists(dir_ / "data" / std::to_string(e) / "Velmaro.dat"))
+            << "each environment keeps its progress in a data directory of its own";
+    }
+    EXPECT_NE(rows[static_cast<std::size_t>(reset_at) + 1].find(R"([{"frame":)"),
+              std::string::npos);
+    EXPECT_NE(elements_of(rows[reset_at + 1])[1].find(R"({"frame":0,)"), std::string::npos)
+        << "the reset environment starts again at frame 0";
+}
+
+// A bad line is answered by one error line naming the environment, the field and the value,
+// and steps no environment: the next good line goes on from where the run was.
+TEST_F(VelmaroCli, EnvsAnswerBadLinesWithTheFieldAndValue) {
+    struct bad_line {
+        std::string line;
+        std::string says;
+    };
+    const std::vector<bad_line> cases = {
+        {"1 0 0 0", R"(the line has 1 fields separated by \"|\", one for each of the 2)"},
+        {"||", "the line has 3 fields"},
+        {"1 0 0 0|1 0 x 0", R"(environment 1: brake \"x\" is not a value from -1 to 1)"},
+        {"1 0 0 0|1 2 0 0", R"(environment 1: steer \"2\" is not a value from -1 to 1)"},
+        {"1e999 0 0 0|", R"(environment 0: throttle \"1e999\" is not a value from -1 to 1)"},
+        {"-.5 0 0 -1.5|", R"(environment 0: handbrake \"-1.5\" is not a value from -1 to 1)"},
+        {"nan 0 0 0|", R"(environment 0:1: cannot read \"nan 0 0 0\")"},
+        {"1 0 0|", "environment 0: handbrake is missing"},
+        {"1 0 0 0 1|", R"(environment 0: \"1 0 0 0 1\" has more than four numbers)"},
+        {"|fly away", "environment 1"},
+        {"|drive speed=1", R"(unknown control \"speed\")"},
+    };
+    std::string input = "wait-for Tap_ToContinue 600|\n";
+    for (const bad_line& c : cases) {
+        input += c.line + "\n";
+    }
+    input += "|\n";
+    const run_result r = run_fed("--headless --envs 2 --scene Level0", input);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<std::string> rows = lines_of(r.out);
+    ASSERT_EQ(rows.size(), cases.size() + 3) << r.out;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string& row = rows[i + 2];
+        EXPECT_EQ(row.rfind(R"({"event":"error","message":")", 0), 0u) << row;
+        EXPECT_NE(row.find(cases[i].says), std::string::npos)
+            << cases[i].line << " answered " << row;
+    }
+    const std::vector<std::string> before = elements_of(rows[1]);
+    const std::vector<std::string> after = elements_of(rows.back());
+    ASSERT_EQ(after.size(), 2u);
+    const auto frame_of = [](const std::string& o) { return std::stoull(o.substr(9)); };
+    EXPECT_EQ(frame_of(after[1]), frame_of(before[1]) + 1) << "the bad lines stepped nothing";
+}
+
+// The batch form's own options: a count from 1, and not with the options of a single run.
+TEST_F(VelmaroCli, EnvsRefuseABadCountAndTheSingleRunsOptions) {
+    for (const char* arguments :
+         {"--envs 0", "--envs -2", "--envs 5000", "--envs 2 --control", "--envs 2 --events"}) {
+        const run_result r = run(std::string("--headless ") + arguments);
+        EXPECT_EQ(r.exit_code, 2) << arguments;
+        EXPECT_NE(r.err.find("--envs"), std::string::npos) << arguments << ": " << r.err;
+    }
+    const run_result unknown = run("--headless --envs 2 --scene Nowhere");
+    EXPECT_EQ(unknown.exit_code, 2);
+    EXPECT_NE(unknown.err.find("Nowhere"), std::string::npos) << unknown.err;
 }
