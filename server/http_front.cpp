@@ -1,5 +1,7 @@
 #include "server/http_front.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -25,8 +27,12 @@ http_front::http_front(api& handler, http_settings settings)
     server_->set_write_timeout(settings_.read_timeout_seconds, 0);
     server_->set_keep_alive_timeout(settings_.read_timeout_seconds);
     server_->set_keep_alive_max_count(most_requests_per_connection);
+    // cpp-httplib's default is SO_REUSEPORT, with which a second server on a taken port binds
+    // beside the first and takes half its connections. SO_REUSEADDR alone lets a restart bind
+    // past connections still closing, and a port in use is refused.
     server_->set_socket_options([this](socket_t sock) {
-        httplib::default_socket_options(sock);
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         listening_ = sock;
     });
     // cpp-httplib reads a body only for a route's handler: every path of every method is one.
@@ -74,6 +80,7 @@ http_front::~http_front() = default;
 
 int http_front::bind() {
     int port = 0;
+    errno = 0;
     if (settings_.port == 0) {
         port = server_->bind_to_any_port(settings_.host);
     } else if (server_->bind_to_port(settings_.host, settings_.port)) {
@@ -85,8 +92,11 @@ int http_front::bind() {
         ::listen(listening_, connection_queue);
         return port;
     }
+    // cpp-httplib reports only that it failed; the bind's errno is still there.
+    const int why = errno;
     throw std::runtime_error("cannot listen on " + settings_.host + ":" +
-                             std::to_string(settings_.port));
+                             std::to_string(settings_.port) +
+                             (why != 0 ? std::string(": ") + std::strerror(why) : std::string()));
 }
 
 void http_front::serve() {

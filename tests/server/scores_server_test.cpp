@@ -2,8 +2,10 @@
 // re-simulated by the worker's child process, ranked or refused; and what a careless or
 // hostile client sends.
 
+#include "engine/child_process.hpp"
 #include "game/replay/replay_codec.hpp"
 #include "server/support/recorded_runs.hpp"
+#include "server/support/refusals.hpp"
 #include "server/support/scores_process.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -21,8 +23,6 @@ namespace {
 
 using nlohmann::json;
 using server_test::edited_run;
-
-constexpr auto settle_wait = std::chrono::seconds(60);
 
 std::string as_body(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
@@ -91,17 +91,11 @@ protected:
         EXPECT_EQ(r->status, 202) << r->body;
         const json accepted = json::parse(r->body);
         EXPECT_EQ(accepted["status"], "pending");
-        const std::string path = "/v1/runs/" + std::to_string(accepted["run"].get<int>());
-        const auto until = std::chrono::steady_clock::now() + settle_wait;
-        while (std::chrono::steady_clock::now() < until) {
-            const json state = json::parse(client().Get(path)->body);
-            if (state["status"] != "pending") {
-                return state;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ADD_FAILURE() << "run still pending: " << server_->errors();
-        return {};
+        httplib::Client c = client();
+        const json state =
+            server_test::settled_state(c, "/v1/runs/" + std::to_string(accepted["run"].get<int>()));
+        EXPECT_NE(state.value("status", ""), "pending") << server_->errors();
+        return state;
     }
 
     std::filesystem::path dir_;
@@ -137,37 +131,7 @@ TEST_F(ScoresServer, APlayedRunIsRankedAndDownloadsAsAGhostTheGameDrivesAgain) {
 }
 
 TEST_F(ScoresServer, RunsThatProveNothingAreRefusedWithTheirReason) {
-    const auto [id, token] = join("Bob_2");
-    struct refusal {
-        const char* name;
-        std::vector<std::uint8_t> replay;
-        const char* reason;
-    };
-    const std::vector<refusal> cases{
-        {"a forged total", edited_run([](velmaro::replay& r) { r.total *= 2; }),
-         "its re-simulation scores"},
-        {"the autopilot's run", server_test::autopilot_run(), "driven by the autopilot"},
-        {"another identity",
-         edited_run([](velmaro::replay& r) { r.simulation = "velmaro-sim-ffffffffffffffff"; }),
-         "simulation identity \"velmaro-sim-ffffffffffffffff\" is not one this server accepts"},
-    };
-    for (const refusal& c : cases) {
-        const json state = settled(token, c.replay);
-        EXPECT_EQ(state["status"], "refused") << c.name;
-        EXPECT_NE(state.value("reason", "").find(c.reason), std::string::npos)
-            << c.name << ": " << state.dump();
-    }
-    const auto& whole = server_test::player_run();
-    const auto cut = submit(token, std::string(whole.begin(), whole.begin() + 200));
-    EXPECT_EQ(cut->status, 400);
-    EXPECT_NE(json::parse(cut->body)["error"].get<std::string>().find("replay: "),
-              std::string::npos)
-        << cut->body;
-    const auto wrong = submit(token + "0", as_body(whole));
-    EXPECT_EQ(wrong->status, 401) << wrong->body;
-    EXPECT_EQ(submit("", as_body(whole))->status, 401);
-    const json top = json::parse(client().Get("/v1/levels/Level0/top")->body);
-    EXPECT_TRUE(top["runs"].empty()) << top.dump();
+    server_test::expect_runs_that_prove_nothing_refused(server_->port(), join("Bob_2").second);
 }
 
 TEST_F(ScoresServer, BadRequestsGetAJsonErrorWithItsStatus) {
@@ -268,6 +232,23 @@ TEST_F(ScoresServer, RunsPastAPlayersRateAreTurnedAwayAndCorsAnswersTheBrowsersO
     EXPECT_EQ(answer->status, 204);
     EXPECT_NE(answer->get_header_value("Access-Control-Allow-Headers").find("Authorization"),
               std::string::npos);
+}
+
+// Two servers on one port would split its connections between two databases.
+TEST_F(ScoresServer, ASecondServerOnATakenPortEndsSayingSo) {
+    const std::string address = "127.0.0.1:" + std::to_string(server_->port());
+    const engine::child_result second = engine::run_child(
+        {.program = server_test::scores_executable(),
+         .arguments = {"--listen", address, "--sqlite", (dir_ / "second.db").string()},
+         .input = {},
+         .time_limit = std::chrono::seconds(20)});
+    ASSERT_TRUE(second.started) << second.failure;
+    EXPECT_FALSE(second.timed_out) << "it listens beside the first";
+    EXPECT_EQ(second.exit_code, 1);
+    EXPECT_NE(second.error_output.find("cannot listen on " + address + ": Address already in use"),
+              std::string::npos)
+        << second.error_output;
+    EXPECT_EQ(client().Get("/v1/health")->status, 200);
 }
 
 } // namespace
