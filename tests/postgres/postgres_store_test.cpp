@@ -6,17 +6,16 @@
 #include "server/postgres_store.hpp"
 #include "server/support/fault_run.hpp"
 #include "server/support/recorded_runs.hpp"
+#include "server/support/refusals.hpp"
 #include "server/support/scores_process.hpp"
 #include "server/support/store_rules.hpp"
 #include "support/scratch_dir.hpp"
 
-#include <chrono>
 #include <future>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 namespace {
 
@@ -62,15 +61,8 @@ TEST(PostgresScores, AFrontAndTwoWorkersRankAPlayedRunAndRefuseAForgedOne) {
     const std::string played = submit(server_test::player_run());
     const std::string forged =
         submit(server_test::edited_run([](velmaro::replay& r) { r.total += 1; }));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    json a;
-    json b;
-    do {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        a = json::parse(client.Get(played)->body);
-        b = json::parse(client.Get(forged)->body);
-    } while ((a["status"] == "pending" || b["status"] == "pending") &&
-             std::chrono::steady_clock::now() < until);
+    const json a = server_test::settled_state(client, played);
+    const json b = server_test::settled_state(client, forged);
     EXPECT_EQ(a["status"], "ranked") << a.dump() << worker_a.errors() << worker_b.errors();
     EXPECT_EQ(a["rank"], 1);
     EXPECT_EQ(b["status"], "refused") << b.dump();
@@ -78,6 +70,18 @@ TEST(PostgresScores, AFrontAndTwoWorkersRankAPlayedRunAndRefuseAForgedOne) {
     const auto ghost = client.Get(played + "/replay");
     EXPECT_EQ(ghost->body,
               std::string(server_test::player_run().begin(), server_test::player_run().end()));
+}
+
+TEST(PostgresScores, RunsThatProveNothingAreRefusedWithTheirReason) {
+    const auto dir = test_support::scratch_dir();
+    const std::string db = postgres_test::fresh_database();
+    server_test::scores_process front(dir, {"--postgres", db, "--workers", "0"});
+    server_test::scores_process worker(dir, {"--postgres", db, "--worker", "--workers", "2"});
+    httplib::Client client("127.0.0.1", front.port());
+    const auto joined = client.Post("/v1/players", R"({"name":"Quinn"})", "application/json");
+    ASSERT_EQ(joined->status, 201) << joined->body;
+    server_test::expect_runs_that_prove_nothing_refused(front.port(),
+                                                        json::parse(joined->body)["token"]);
 }
 
 TEST(PostgresScores, KilledFrontsAndWorkersLoseNoAcceptedRun) {
