@@ -74,9 +74,9 @@ void expect_runs_that_prove_nothing_refused(int port, const std::string& token) 
             headers.emplace("Authorization",
                             "Bearer " + (c.token == credential::wrong ? token + "0" : token));
         }
-        const auto r = client.Post("/v1/runs", headers,
-                                   std::string(c.replay.begin(), c.replay.end()),
-                                   "application/octet-stream");
+        const auto r =
+            client.Post("/v1/runs", headers, std::string(c.replay.begin(), c.replay.end()),
+                        "application/octet-stream");
         ASSERT_TRUE(r) << c.name << ": no answer";
         ASSERT_EQ(r->status, c.status) << c.name << ": " << r->body;
         const json answer = json::parse(r->body);
