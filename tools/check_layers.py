@@ -24,7 +24,7 @@ BELOW = {
     "web": ["sdk", "game", "vehicle", "engine", "geometry", "maths"],
     "server": ["content", "sdk", "game", "vehicle", "engine", "geometry", "maths"],
     "app": ["server", "content", "web", "sdk", "game", "vehicle", "engine", "geometry", "maths"],
-    "testbed": ["vehicle", "engine", "geometry", "maths"],
+    "testbed": ["game", "vehicle", "engine", "geometry", "maths"],
 }
 EVERY_LAYER = sorted(set(BELOW) | {"testbed"})
 BELOW["tests"] = EVERY_LAYER

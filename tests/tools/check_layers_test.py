@@ -24,6 +24,8 @@ class LayerRules(unittest.TestCase):
             ("bench/frame_bench.cpp", "tests/support/scratch_dir.hpp", True),
             ("tests/render/golden_image_test.cpp", "testbed/render_scenes.hpp", False),
             ("bench/window_bench.cpp", "testbed/render_scenes.hpp", False),
+            ("testbed/fake_score_server.hpp", "game/platform/score_transport.hpp", False),
+            ("testbed/fake_score_server.hpp", "content/boot.hpp", True),
             ("engine/world.cpp", "box2d/box2d.h", False),
             ("content/scenes/level_scene.cpp", "content/ghost/ghost_car.hpp", False),
             ("content/ghost/replay_world.cpp", "content/scenes/level_scene.hpp", True),
