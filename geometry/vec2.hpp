@@ -60,15 +60,20 @@ template <class T> basic_vec2<T> normalized(basic_vec2<T> a) {
 template <class T> T heading_deg(basic_vec2<T> a) {
     return maths::atan2(a.y, a.x) * radians_to_degrees<T>;
 }
-// An angle in degrees brought into [-180, 180].
+// An angle in degrees brought into [-180, 180], in the same time whatever its size; an odd
+// half turn keeps its sign (540 is 180, -540 is -180). The remainder is exact, so the result is
+// the angle less whole turns, to the bit. Not a number, and so an infinite angle, gives NaN.
 template <class T> T wrap_degrees(T a) {
-    while (a > 180) {
-        a -= 360;
+    constexpr T turn = 360;
+    constexpr T half_turn = 180;
+    const T r = std::fmod(a, turn);
+    if (r > half_turn) {
+        return r - turn;
     }
-    while (a < -180) {
-        a += 360;
+    if (r < -half_turn) {
+        return r + turn;
     }
-    return a;
+    return r;
 }
 
 } // namespace geometry

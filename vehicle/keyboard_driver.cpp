@@ -2,7 +2,6 @@
 
 #include "engine/frame_timing.hpp"
 #include "engine/world_services.hpp"
-#include "maths/maths.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
 #include <algorithm>
@@ -15,15 +14,9 @@ using engine::vec2;
 using geometry::wrap_degrees;
 
 constexpr float step_seconds = engine::fixed_step_seconds;
-constexpr float kmh_per_mps = 3.6f;
-constexpr float gravity = 9.81f;
-constexpr float brake_share = 0.5f;         // of the car's brakes the driver plans with
-constexpr float min_direction_speed = 2.0f; // m/s: slower, the heading is the direction
-constexpr float min_aim = 8.0f;             // m ahead
+constexpr float min_aim = 8.0f; // m ahead
 constexpr float max_aim = 30.0f;
 constexpr float aim_seconds = 0.6f;
-constexpr float speed_look_seconds = 0.5f;
-constexpr float brake_over = 1.5f; // m/s over the planned speed before braking
 // Sliding into a bend.
 constexpr float slide_curvature = 1.0f / 80.0f;
 constexpr float slide_end_curvature = 1.0f / 160.0f;
@@ -46,41 +39,24 @@ float key(bool down) {
 
 } // namespace
 
-keyboard_driver::keyboard_driver(std::shared_ptr<const race_line> line) : line_(std::move(line)) {}
+keyboard_driver::keyboard_driver(std::shared_ptr<const race_line> line)
+    : follower_(std::move(line)) {}
 
 keyboard_driver::keyboard_driver(const std::vector<vec2>& centre, float width)
     : keyboard_driver(std::make_shared<const race_line>(centre, width)) {}
 
-void keyboard_driver::replan(const vehicle_controller& car) {
-    const vehicle_params& p = car.params();
-    planned_lock_ = car.min_steer_angle();
-    planned_top_ = car.top_speed();
-    plan_.plan(*line_,
-               {p.tyres.grip * gravity, p.brake_deceleration * brake_share,
-                planned_top_ / kmh_per_mps, planned_lock_, p.tyres.peak_slip_degrees, p.wheelbase});
-}
-
 driver_inputs keyboard_driver::drive(const vehicle_controller& car) {
     view_.see(car);
-    if (plan_.empty() || planned_lock_ != car.min_steer_angle() ||
-        planned_top_ != car.top_speed()) {
-        replan(car);
-    }
+    follower_.keep_plan(car);
     return hands_.press(decide(car));
 }
 
 driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     const car_sight& s = view_.seen();
     hands_.feel_wheels(car, s.steer_limit);
-    race_line::place now = line_->locate(s.position, place_.sample, !located_);
-    if (located_ && std::abs(now.lateral) > line_->width()) {
-        now = line_->locate(s.position, now.sample, true); // put back elsewhere
-    }
-    if (located_) {
-        progress_ += line_->ahead(place_.station, now.station);
-    }
-    place_ = now;
-    located_ = true;
+    follower_.locate(s.position);
+    const race_line& line = follower_.line();
+    const race_line::place& place = follower_.place();
     if (!s.running) {
         phase_ = phase::grip;
         return {};
@@ -88,9 +64,8 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
 
     const float speed = s.velocity.length();
     const float facing = heading_deg(s.heading);
-    const float travel = speed > min_direction_speed ? heading_deg(s.velocity) : facing;
-    const float line_error =
-        wrap_degrees(heading_deg(line_->direction_at(place_.station)) - facing);
+    const float travel = line_follower::travel_degrees(s, facing);
+    const float line_error = wrap_degrees(heading_deg(line.direction_at(place.station)) - facing);
     driver_inputs out;
     if (backing_.drive(s, line_error, hands_.keys().throttle > 0, out)) {
         phase_ = phase::grip;
@@ -104,30 +79,22 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     const float slide_now = wrap_degrees(travel - facing); // counter-clockwise: tail out right
     const vec2 position_now =
         s.position + engine::rotate(s.velocity, turned * 0.5f) * reaction_time;
-    const float station_now = place_.station + speed * reaction_time;
+    const float station_now = place.station + speed * reaction_time;
     const vec2 to_aim =
-        line_->point_at(station_now + std::clamp(speed * aim_seconds, min_aim, max_aim)) -
+        line.point_at(station_now + std::clamp(speed * aim_seconds, min_aim, max_aim)) -
         position_now;
-    // The arc through the aim point from the way the car goes, and the wheels' angle to it
-    // on this wheelbase, with the slip the front tyres need for the bend's side force.
-    const float off = wrap_degrees(heading_deg(to_aim) - travel_now) * engine::degrees_to_radians;
-    const float arc = 2 * maths::sin(off) / std::max(to_aim.length(), min_aim);
-    const vehicle_params& p = car.params();
-    const float side_share =
-        std::min(1.0f, speed * speed * std::abs(arc) / (p.tyres.grip * gravity));
-    const float path = maths::atan(arc * p.wheelbase) * engine::radians_to_degrees +
-                       std::copysign(side_share * p.tyres.peak_slip_degrees, arc);
-    // The wheels point along the travel and then along the arc: steering right is positive.
+    // The arc through the aim point from the way the car goes; the wheels point along the
+    // travel and then along the arc: steering right is positive.
+    const float path = line_follower::arc_angle(to_aim, travel_now, speed, min_aim, car.params());
     const float wanted = -(slide_now + path);
-    const float target =
-        std::min(plan_.at(*line_, place_.station + speed * speed_look_seconds) * daring,
-                 car.top_speed() / kmh_per_mps);
+    const float look = speed * line_follower::speed_look_seconds;
+    const float target = follower_.target_speed(car, place.station + look, daring);
     out.steer = hands_.steer_key(wanted, s.steer_limit);
     out.throttle = key(speed < target);
-    out.brake = key(speed > target + brake_over);
+    out.brake = key(speed > target + line_follower::brake_over);
 
-    const float bend = line_->curvature_at(place_.station + speed * speed_look_seconds);
-    const bool room = std::abs(place_.lateral) < line_->width() * 0.5f - wall_room;
+    const float bend = line.curvature_at(place.station + look);
+    const bool room = std::abs(place.lateral) < line.width() * 0.5f - wall_room;
     phase_time_ += step_seconds;
     cooldown_ -= step_seconds;
     if (phase_ == phase::grip) {
@@ -164,7 +131,7 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     const float swing = (tail - last_tail_) / step_seconds;
     last_tail_ = tail;
     const float coming = tail + swing * tail_lead;
-    const float wide = -place_.lateral * turn_sign_; // towards the outside wall
+    const float wide = -place.lateral * turn_sign_; // towards the outside wall
     // The wheels follow the path as in grip (that alone counter-steers the slide), turned
     // further into the bend while the tail is short of the angle held, and out past it.
     const float hold = wanted + into_bend * tail_gain * (tail_held - coming);

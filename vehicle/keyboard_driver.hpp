@@ -4,9 +4,8 @@
 #include "vehicle/delayed_view.hpp"
 #include "vehicle/driver.hpp"
 #include "vehicle/key_hands.hpp"
-#include "vehicle/race_line.hpp"
+#include "vehicle/line_follower.hpp"
 
-#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -35,10 +34,10 @@ public:
     float daring = 1.0f;
 
     // Distance driven along the line since the first step.
-    float progress() const { return progress_; }
-    float laps() const { return progress_ / line_->length(); }
+    float progress() const { return follower_.progress(); }
+    float laps() const { return follower_.laps(); }
     // Where the car was on the line, as last seen.
-    const race_line::place& place() const { return place_; }
+    const race_line::place& place() const { return follower_.place(); }
     // True from a handbrake tap until the slide it started is over.
     bool sliding_on_purpose() const { return phase_ != phase::grip; }
 
@@ -49,17 +48,10 @@ public:
 private:
     enum class phase { grip, tap, hold };
 
-    void replan(const vehicle_controller& car);
     driver_inputs decide(const vehicle_controller& car);
 
-    std::shared_ptr<const race_line> line_;
-    speed_plan plan_;
-    float planned_lock_ = -1;
-    float planned_top_ = -1;
+    line_follower follower_;
     delayed_view view_{reaction_seconds};
-    race_line::place place_;
-    bool located_ = false;
-    float progress_ = 0;
 
     phase phase_ = phase::grip;
     float phase_time_ = 0;

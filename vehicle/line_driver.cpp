@@ -87,12 +87,7 @@ void line_driver::follow(const vehicle_controller& car) {
         car.top_speed() / kmh_per_mps != planned_for_.top_speed) {
         replan(car);
     }
-    race_line::place now = line_->locate(car.position(), place_.sample, !located_);
-    // Far off the line near the last place: the car was put somewhere else (a restart, a
-    // revive) or drove without this driver for a while; look along the whole line.
-    if (located_ && std::abs(now.lateral) > line_->width()) {
-        now = line_->locate(car.position(), now.sample, true);
-    }
+    const race_line::place now = line_->follow(car.position(), located_ ? &place_ : nullptr);
     if (located_) {
         progress_ += line_->ahead(place_.station, now.station);
     }

@@ -136,6 +136,14 @@ race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) co
     return out;
 }
 
+race_line::place race_line::follow(vec2 p, const place* last) const {
+    if (last == nullptr) {
+        return locate(p, 0, true);
+    }
+    const place near = locate(p, last->sample, false);
+    return std::abs(near.lateral) > width_ ? locate(p, near.sample, true) : near;
+}
+
 void speed_plan::plan(const race_line& line, const cornering& car) {
     const std::size_t n = line.samples();
     limits_.resize(n);

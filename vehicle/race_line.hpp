@@ -30,6 +30,10 @@ public:
     };
     // The place on the line nearest to p, searching around the sample hint (or everywhere).
     place locate(engine::vec2 p, std::size_t hint, bool everywhere) const;
+    // Where a car following the line is now: near its last place, or, without one or when the
+    // car is found farther off the line there than the line is wide (put somewhere else by a
+    // restart or a revive, or driven without a follower for a while), anywhere on it.
+    place follow(engine::vec2 p, const place* last) const;
 
     engine::vec2 point_at(float station) const { return line_.point_at(station); }
     // The direction and the curvature hold from one sample to the next: the drivers look ahead

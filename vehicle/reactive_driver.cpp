@@ -2,7 +2,6 @@
 
 #include "engine/frame_timing.hpp"
 #include "geometry/vec2.hpp"
-#include "maths/maths.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
 #include <algorithm>
@@ -16,16 +15,10 @@ using geometry::heading_deg;
 using geometry::wrap_degrees;
 
 constexpr float step_seconds = engine::fixed_step_seconds;
-constexpr float kmh_per_mps = 3.6f;
-constexpr float gravity = 9.81f;
-constexpr float brake_share = 0.5f;         // of the car's brakes the driver plans with
-constexpr float min_direction_speed = 2.0f; // m/s: slower, the heading is the direction
-constexpr float min_aim = 10.0f;            // m ahead
+constexpr float min_aim = 10.0f; // m ahead
 constexpr float max_aim = 40.0f;
 // Far enough ahead that a late reaction still steers smoothly onto the line.
 constexpr float aim_seconds = 1.0f;
-constexpr float speed_look_seconds = 0.5f;
-constexpr float brake_over = 1.5f; // m/s over the planned speed before braking
 // Drifting a bend.
 constexpr float slide_curvature = 1.0f / 80.0f;
 constexpr float slide_end_curvature = 1.0f / 160.0f;
@@ -53,7 +46,7 @@ float sign_of(float v) {
 } // namespace
 
 reactive_driver::reactive_driver(std::shared_ptr<const race_line> line, float reaction_seconds)
-    : line_(std::move(line)), view_(reaction_seconds) {}
+    : follower_(std::move(line)), view_(reaction_seconds) {}
 
 reactive_driver::reactive_driver(const std::vector<vec2>& centre, float width,
                                  float reaction_seconds)
@@ -66,35 +59,11 @@ void reactive_driver::set_reaction(float seconds) {
     }
 }
 
-void reactive_driver::replan(const vehicle_controller& car) {
-    const vehicle_params& p = car.params();
-    planned_lock_ = car.min_steer_angle();
-    planned_top_ = car.top_speed();
-    plan_.plan(*line_,
-               {p.tyres.grip * gravity, p.brake_deceleration * brake_share,
-                planned_top_ / kmh_per_mps, planned_lock_, p.tyres.peak_slip_degrees, p.wheelbase});
-}
-
 driver_inputs reactive_driver::drive(const vehicle_controller& car) {
     const car_sight& s = view_.see(car);
-    if (plan_.empty() || planned_lock_ != car.min_steer_angle() ||
-        planned_top_ != car.top_speed()) {
-        replan(car);
-    }
+    follower_.keep_plan(car);
     hands_.feel_wheels(car, s.steer_limit);
     return hands_.press(decide(s, car));
-}
-
-void reactive_driver::locate(const car_sight& s) {
-    race_line::place now = line_->locate(s.position, place_.sample, !located_);
-    if (located_ && std::abs(now.lateral) > line_->width()) {
-        now = line_->locate(s.position, now.sample, true); // put back elsewhere
-    }
-    if (located_) {
-        progress_ += line_->ahead(place_.station, now.station);
-    }
-    place_ = now;
-    located_ = true;
 }
 
 // The arc from where the car was seen going through a point of the line ahead, and the
@@ -102,23 +71,20 @@ void reactive_driver::locate(const car_sight& s) {
 float reactive_driver::line_angle(const car_sight& s, const vehicle_controller& car) const {
     const float speed = s.velocity.length();
     const float facing = heading_deg(s.heading);
-    const float travel = speed > min_direction_speed ? heading_deg(s.velocity) : facing;
-    const vec2 to_aim =
-        line_->point_at(place_.station + std::clamp(speed * aim_seconds, min_aim, max_aim)) -
-        s.position;
-    const float off = wrap_degrees(heading_deg(to_aim) - travel) * engine::degrees_to_radians;
-    const float arc = 2 * maths::sin(off) / std::max(to_aim.length(), min_aim);
-    const vehicle_params& p = car.params();
-    const float side_share =
-        std::min(1.0f, speed * speed * std::abs(arc) / (p.tyres.grip * gravity));
-    const float path = maths::atan(arc * p.wheelbase) * engine::radians_to_degrees +
-                       std::copysign(side_share * p.tyres.peak_slip_degrees, arc);
+    const float travel = line_follower::travel_degrees(s, facing);
+    const race_line& line = follower_.line();
+    const vec2 to_aim = line.point_at(follower_.place().station +
+                                      std::clamp(speed * aim_seconds, min_aim, max_aim)) -
+                        s.position;
+    const float path = line_follower::arc_angle(to_aim, travel, speed, min_aim, car.params());
     // Counter-clockwise angles from the nose, turned into the wheels' right-positive one.
     return -(wrap_degrees(travel - facing) + path);
 }
 
 driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controller& car) {
-    locate(s);
+    follower_.locate(s.position);
+    const race_line& line = follower_.line();
+    const race_line::place& place = follower_.place();
     if (!s.running) {
         phase_ = phase::grip;
         catching_ = false;
@@ -126,7 +92,7 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
     }
     driver_inputs out;
     const float line_error =
-        wrap_degrees(heading_deg(line_->direction_at(place_.station)) - heading_deg(s.heading));
+        wrap_degrees(heading_deg(line.direction_at(place.station)) - heading_deg(s.heading));
     if (backing_.drive(s, line_error, hands_.keys().throttle > 0, out)) {
         phase_ = phase::grip;
         catching_ = false;
@@ -137,19 +103,18 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
     const float speed = s.velocity.length();
     const float slide = s.slide_angle(); // the nose left of the travel: positive
     // The road ahead is seen as the car was seen: its bends are braked for a reaction later.
-    const float look = speed * (speed_look_seconds + view_.delay_seconds());
-    const float target =
-        std::min(plan_.at(*line_, place_.station + look) * daring, car.top_speed() / kmh_per_mps);
+    const float look = speed * (line_follower::speed_look_seconds + view_.delay_seconds());
+    const float target = follower_.target_speed(car, place.station + look, daring);
     out.steer = hands_.steer_key(line_angle(s, car), s.steer_limit);
     out.throttle = key(speed < target);
-    out.brake = key(speed > target + brake_over);
+    out.brake = key(speed > target + line_follower::brake_over);
     // Off a wall at walking pace, a full throttle spins a drift car round again: feathered.
     if (pulling_away_ > 0 && speed < pull_away_speed) {
         out.throttle = key(std::fmod(pulling_away_, feather_seconds * 2) < feather_seconds);
     }
 
-    const float bend = line_->curvature_at(place_.station + look);
-    const bool room = std::abs(place_.lateral) < line_->width() * 0.5f - wall_room;
+    const float bend = line.curvature_at(place.station + look);
+    const bool room = std::abs(place.lateral) < line.width() * 0.5f - wall_room;
     phase_time_ += step_seconds;
     cooldown_ -= step_seconds;
     const auto caught = [&] {
@@ -203,7 +168,7 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
         out.steer = -into_bend;
     }
     // Running wide of the line towards the outside wall: off the throttle, the nose tucks in.
-    const float wide = -place_.lateral * bend_sign_;
+    const float wide = -place.lateral * bend_sign_;
     out.throttle = key(tail < lift_past && wide < wide_of_line);
     out.brake = 0;
     return out;

@@ -4,7 +4,7 @@
 #include "vehicle/delayed_view.hpp"
 #include "vehicle/driver.hpp"
 #include "vehicle/key_hands.hpp"
-#include "vehicle/race_line.hpp"
+#include "vehicle/line_follower.hpp"
 
 #include <memory>
 #include <vector>
@@ -46,9 +46,9 @@ public:
     float daring = 0.9f;
 
     // Distance driven along the line since the first step.
-    float progress() const { return progress_; }
-    float laps() const { return progress_ / line_->length(); }
-    const race_line::place& place() const { return place_; }
+    float progress() const { return follower_.progress(); }
+    float laps() const { return follower_.laps(); }
+    const race_line::place& place() const { return follower_.place(); }
     // True from a handbrake entry until the bend it drifts through is over.
     bool drifting_a_bend() const { return phase_ != phase::grip; }
 
@@ -57,21 +57,13 @@ public:
 private:
     enum class phase { grip, entry, drift };
 
-    void replan(const vehicle_controller& car);
-    void locate(const car_sight& s);
     driver_inputs decide(const car_sight& s, const vehicle_controller& car);
     // The wheel angle (degrees, right positive) that follows the line from what was seen.
     float line_angle(const car_sight& s, const vehicle_controller& car) const;
 
-    std::shared_ptr<const race_line> line_;
+    line_follower follower_;
     delayed_view view_;
     key_hands hands_;
-    speed_plan plan_;
-    float planned_lock_ = -1;
-    float planned_top_ = -1;
-    race_line::place place_;
-    bool located_ = false;
-    float progress_ = 0;
 
     bool catching_ = false;
     phase phase_ = phase::grip;

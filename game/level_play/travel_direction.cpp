@@ -1,7 +1,5 @@
 #include "game/level_play/travel_direction.hpp"
 
-#include <cmath>
-
 namespace velmaro {
 
 namespace {
@@ -19,10 +17,7 @@ travel_direction::travel_direction(const std::vector<engine::vec2>& centre, floa
     : line_(centre, width) {}
 
 bool travel_direction::follow(engine::vec2 position, engine::vec2 velocity) {
-    place_ = line_.locate(position, place_.sample, !located_);
-    if (located_ && std::abs(place_.lateral) > line_.width()) {
-        place_ = line_.locate(position, place_.sample, true); // put back elsewhere
-    }
+    place_ = line_.follow(position, located_ ? &place_ : nullptr);
     located_ = true;
     const float speed = velocity.length();
     if (speed < judged_speed) {

@@ -1,7 +1,9 @@
 #include "geometry/constants.hpp"
 #include "geometry/vec2.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -44,6 +46,42 @@ TEST(Vec2, LengthsDirectionsAndHeadings) {
     EXPECT_DOUBLE_EQ(geometry::heading_deg(vec2d{0, 1}), 90);
     EXPECT_DOUBLE_EQ(geometry::heading_deg(vec2d{-1, 0}), 180);
     EXPECT_EQ(geometry::lerp(vec2d{0, 0}, vec2d{2, 4}, 0.25), (vec2d{0.5, 1}));
+}
+
+// Every angle, however far round it has gone, comes back in one step: an angle that has run away
+// (a spin integrated for hours, a division by a tiny time) must not stall the frame.
+TEST(Vec2, WrapsDegreesOfAnySizeIntoHalfTurnsEitherWay) {
+    struct wrap_case {
+        const char* name;
+        float angle;
+        float wrapped;
+    };
+    const wrap_case cases[] = {
+        {"zero", 0, 0},
+        {"just past a half turn", 190, -170},
+        {"just short of minus a half turn", -190, 170},
+        {"a half turn stays", 180, 180},
+        {"minus a half turn stays", -180, -180},
+        {"an odd half turn keeps its sign", 540, 180},
+        {"a negative odd half turn too", -540, -180},
+        {"two turns and a bit", 720.5f, 0.5f},
+        {"almost a turn", 359.75f, -0.25f},
+        {"negative, several turns", -1000, 80},
+        {"2^100 degrees", 0x1p100f, 16},
+        {"-2^100 degrees", -0x1p100f, -16},
+        {"3 * 2^70 degrees, past the half turn", 0x3p70f, -168},
+        {"the largest float", std::numeric_limits<float>::max(), 0},
+    };
+    for (const wrap_case& c : cases) {
+        EXPECT_EQ(geometry::wrap_degrees(c.angle), c.wrapped) << c.name;
+    }
+    EXPECT_EQ(geometry::wrap_degrees(-0x3p70), 168.0) << "doubles alike";
+    EXPECT_EQ(geometry::wrap_degrees(-1e300), 0.0) << "doubles alike";
+
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float odd : {inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_TRUE(std::isnan(geometry::wrap_degrees(odd))) << odd << " has no direction";
+    }
 }
 
 TEST(Vec2, ChangesPrecisionAsTheEngineRoundsIt) {

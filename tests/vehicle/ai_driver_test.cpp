@@ -162,6 +162,36 @@ TEST(RaceLine, LocatesAcrossTheStartFromAHintOnEitherSide) {
     }
 }
 
+// A follower is found near where it was; put down far from there (wider off the line than
+// the line is wide), it is looked for along the whole line; the first step has no last place.
+TEST(RaceLine, FollowsACarNearItsLastPlaceOrFindsItAnywhere) {
+    test_loop loop;
+    const vehicle::race_line line(loop.centre(), loop.width);
+    const float half = line.length() / 2;
+    const auto place_at = [&](float station) {
+        return line.locate(line.point_at(station), 0, true);
+    };
+    const struct {
+        const char* name;
+        float last;    // station of the last place; below zero, none
+        float station; // where the car is now, a metre left of the line
+    } cases[] = {
+        {"a step on", 20, 21},
+        {"across the start", line.length() - 1, 1},
+        {"the first step", -1, 35},
+        {"put back on the far side", 5, half + 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const vehicle::race_line::place last =
+            c.last < 0 ? vehicle::race_line::place{} : place_at(c.last);
+        const engine::vec2 p = line.point_at(c.station) + left_normal(line.direction_at(c.station));
+        const auto found = line.follow(p, c.last < 0 ? nullptr : &last);
+        EXPECT_NEAR(line.ahead(c.station, found.station), 0, 0.05f);
+        EXPECT_NEAR(found.lateral, 1, 0.05f);
+    }
+}
+
 TEST(RaceLine, MeasuresLocatesAndBendsLeftOnACounterClockwiseLoop) {
     test_loop loop;
     const vehicle::race_line line(loop.centre(), loop.width);
