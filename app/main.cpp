@@ -103,6 +103,9 @@ int run_headless(const app::options& o) {
 int main(int argc, char** argv) {
     const bool output_open = app::standard_output_open();
     const app::options o = app::parse_options(argc, argv);
+    // Nothing writes standard output through C's stdio: the streams keep buffers of their own,
+    // and a control line is read from a buffer rather than a character at a time.
+    std::ios::sync_with_stdio(false);
     if (!output_open && o.headless && (o.events || o.control || o.envs > 0)) {
         std::cerr << "velmaro: standard output is closed: the event lines cannot be written\n";
         return engine::output_failed_exit_code;

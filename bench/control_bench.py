@@ -1,5 +1,7 @@
 """The bot interface's speed and memory: a Python client (tools/velmaro_env.py) driving the
-headless game one frame a step, client and game held to two cores.
+headless game one frame a step, client and game held to two cores; and the batch form, 16
+levels in one process, its environment steps a second per core (client and game on the first
+of the cores, then on both).
 
     python3 bench/control_bench.py GAME [CORES]
 
@@ -13,12 +15,14 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from velmaro_env import VelmaroEnv  # noqa: E402
+from velmaro_env import VelmaroEnv, VelmaroEnvs  # noqa: E402
 
 SAMPLES = 5
 STEPS_PER_SAMPLE = 20_000
 MEMORY_STEPS = 200_000
 MEMORY_FIRST_LOOK = 10_000
+BATCH = 16
+BATCH_STEPS_PER_SAMPLE = 2_000
 
 
 def random_action(rng):
@@ -65,6 +69,24 @@ def steps_per_second(game, rng):
     return STEPS_PER_SAMPLE / taken
 
 
+def batch_steps_per_second(game, rng):
+    """Environment steps a second of BATCH levels of Level1 in one process."""
+    envs = VelmaroEnvs(game, BATCH, scene="Level1", first_seed=1)
+    envs.reset()
+    envs.step(["wait-for Tap_ToContinue 600"] * BATCH)
+    observations, _ = envs.step(["press Tap_ToContinue"] * BATCH)
+    if any(o is None or "car" not in o for o in observations):
+        raise RuntimeError("a level did not start")
+    begin = time.perf_counter()
+    for _ in range(BATCH_STEPS_PER_SAMPLE):
+        observations, _ = envs.step([random_action(rng) for _ in range(BATCH)])
+    taken = time.perf_counter() - begin
+    if any(o is None for o in observations):
+        raise RuntimeError("a run ended early")
+    envs.close()
+    return BATCH * BATCH_STEPS_PER_SAMPLE / taken
+
+
 def memory_over_a_long_run(game, rng):
     env = level_under_way(game, 2)
     first = last = 0.0
@@ -85,16 +107,28 @@ def main():
     rng = random.Random(7)
     rates = [steps_per_second(game, rng) for _ in range(SAMPLES)]
     print(f"control_bench: single environment, {len(cores)} cores: {figure(rates)} steps/s")
+    # Per core: the client and the game share one core, then have one each (and each waits
+    # for the other's half of every step).
+    per_core = {}
+    for used in (set(sorted(cores)[:1]), cores):
+        os.sched_setaffinity(0, used)
+        batch = [batch_steps_per_second(game, rng) / len(used) for _ in range(SAMPLES)]
+        per_core[len(used)] = batch
+        print(f"control_bench: --envs {BATCH} on {len(used)} core(s): {figure(batch)} "
+              "environment steps/s per core")
+    os.sched_setaffinity(0, cores)
     first, last = memory_over_a_long_run(game, rng)
     print(f"table| --control from Python, client and game on {len(cores)} cores "
           f"(min / median / max of {SAMPLES} runs of {STEPS_PER_SAMPLE:,} steps) | "
           f"{figure(rates)} steps/s | - | - | >= 40,000 steps/s |")
     print(f"table| --control memory over {MEMORY_STEPS:,} steps | "
           f"{first:.1f} MB after {MEMORY_FIRST_LOOK:,} -> {last:.1f} MB | - | - | flat |")
-    # The batch form is not there yet: its row says so and the bench fails.
-    print("table| --envs 16 from Python, steps/s per core | NOT MEASURED (the game has no "
-          "--envs yet) | - | - | >= 100,000 steps/s |")
-    return 1
+    for used, batch in per_core.items():
+        print(f"table| --envs {BATCH} from Python, environment steps/s per core, client and game "
+              f"on {used} core{'s' if used > 1 else ''} (min / median / max of {SAMPLES} runs of "
+              f"{BATCH_STEPS_PER_SAMPLE:,} steps) | {figure(batch)} steps/s | - | - | "
+              ">= 100,000 steps/s |")
+    return 0
 
 
 if __name__ == "__main__":

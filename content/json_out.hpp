@@ -17,6 +17,7 @@ class json_out {
 public:
     explicit json_out(std::string& text) : text_(text) {}
 
+    // A key is one of the program's own names, written as it stands (no escapes).
     json_out& key(std::string_view name);
     json_out& number(double v);
     json_out& integer(std::int64_t v);

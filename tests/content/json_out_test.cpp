@@ -55,6 +55,19 @@ TEST(JsonOut, NumbersComeOutAsTheJsonLibraryWritesThem) {
         static_cast<double>(0.1f),
         static_cast<double>(16777217.0f),
         std::round(static_cast<double>(-73.6185f) * 1000.0) / 1000.0,
+        // Thousandths, as the observation rounds its figures, about the fast path's bounds.
+        0.001,
+        -0.001,
+        0.01,
+        -0.5,
+        7.0,
+        99999.999,
+        -99999.999,
+        100000.0,
+        100000.001,
+        -100000.001,
+        0.0005,
+        1.0005,
         std::numeric_limits<double>::infinity(),
         -std::numeric_limits<double>::infinity(),
         std::numeric_limits<double>::quiet_NaN(),
@@ -99,7 +112,7 @@ TEST(JsonOut, ObjectsAndArraysComeOutAsTheLibraryDumpsThem) {
     out.key("empty").begin_array().end_array();
     out.key("none").begin_object().end_object();
     out.key("big").integer(std::numeric_limits<std::int64_t>::min());
-    out.key("name \"quoted\"\\").string("tab\there");
+    out.key("text").string("tab\there \"quoted\"\\");
     out.key("wrong_way").boolean(false).key("flag").boolean(true);
     out.end_object();
 
@@ -115,7 +128,7 @@ TEST(JsonOut, ObjectsAndArraysComeOutAsTheLibraryDumpsThem) {
     expected["empty"] = nlohmann::ordered_json::array();
     expected["none"] = nlohmann::ordered_json::object();
     expected["big"] = std::numeric_limits<std::int64_t>::min();
-    expected["name \"quoted\"\\"] = "tab\there";
+    expected["text"] = "tab\there \"quoted\"\\";
     expected["wrong_way"] = false;
     expected["flag"] = true;
     EXPECT_EQ(line, "kept:" + expected.dump()) << "appended to what the text held";
