@@ -23,8 +23,7 @@ trap cleanup EXIT
 python3 tests/fixtures/server/record_level0.py "$build/app/velmaro" "$work/player"
 run="$work/player/replays/Level0-best.vrp"
 open_limits=(--address-rate 1e9 --address-burst 1e9 --run-rate 1e9 --run-burst 1e9
-  --register-rate 1e9 --register-burst 1e9 --threads 256 --game "$build/app/velmaro"
-  --scratch "$work")
+  --register-rate 1e9 --register-burst 1e9 --threads 256 --game "$build/app/velmaro")
 
 start() { # start NAME ARGS...: a velmaro-scores process; a front's port in $port
   local name=$1

@@ -22,7 +22,7 @@ std::optional<verdict> judge(const claimed_run& run, const judge_settings& setti
     if (auto why = run_refusal(replay, settings.accepted)) {
         return refused(*why);
     }
-    const resimulation r = resimulate(settings.game, run.replay, settings.limits, settings.scratch);
+    const resimulation r = resimulate(settings.game, run.replay, settings.limits);
     switch (r.result) {
     case resimulation::outcome::not_started:
         return std::nullopt;

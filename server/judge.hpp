@@ -11,7 +11,6 @@ namespace server {
 
 struct judge_settings {
     std::filesystem::path game;
-    std::filesystem::path scratch;
     accepted_identities accepted;
     resimulation_limits limits;
 };

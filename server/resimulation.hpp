@@ -33,9 +33,10 @@ struct resimulation {
     std::string reason;
 };
 
-// Drives the replay again with `game --headless --replay FILE --events` in a child process
-// under the limits; the file is a fresh one in scratch, removed after.
+// Drives the replay again with `game --headless --replay /dev/stdin --events` in a child
+// process under the limits, the replay its standard input (a file with no name: nothing is
+// written to a shared folder).
 resimulation resimulate(const std::filesystem::path& game, std::span<const std::uint8_t> replay,
-                        const resimulation_limits& limits, const std::filesystem::path& scratch);
+                        const resimulation_limits& limits);
 
 } // namespace server

@@ -59,7 +59,6 @@ server_options parse_server_options(int argc, char** argv) {
     int cpu_seconds = static_cast<int>(o.work.judging.limits.cpu.count());
     int wall_seconds = static_cast<int>(o.work.judging.limits.wall.count());
     std::string game;
-    std::string scratch;
     cli.add_option("--listen", listen, "HOST:PORT to serve on (port 0: any free one)");
     auto* sqlite = cli.add_option("--sqlite", o.sqlite, "the SQLite database file");
     auto* postgres = cli.add_option("--postgres", o.postgres, "a PostgreSQL connection string");
@@ -70,7 +69,6 @@ server_options parse_server_options(int argc, char** argv) {
     cli.add_option("--accept-identity", identities,
                    "also rank runs of this simulation identity (repeatable)");
     cli.add_option("--game", game, "the game that re-simulates runs");
-    cli.add_option("--scratch", scratch, "where replays are written for re-simulation");
     cli.add_option("--cors-origin", origins, "a browser origin allowed to call (repeatable; *)");
     cli.add_option("--threads", o.http.threads, "HTTP threads")->check(CLI::Range(1, 1024));
     cli.add_option("--read-timeout", o.http.read_timeout_seconds,
@@ -115,8 +113,6 @@ server_options parse_server_options(int argc, char** argv) {
     }
     o.api.most_body_bytes = body_bytes;
     o.work.judging.game = game.empty() ? game_beside_self() : std::filesystem::path(game);
-    o.work.judging.scratch =
-        scratch.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(scratch);
     o.work.judging.limits.cpu = std::chrono::seconds(cpu_seconds);
     o.work.judging.limits.wall = std::chrono::seconds(wall_seconds);
     o.work.judging.limits.memory_bytes = memory_mb * megabyte;

@@ -14,11 +14,9 @@ namespace {
 
 using server_test::edited_run;
 
-// The test's scratch folder is where the replays go (asked for once: asking again empties it).
-server::judge_settings settings(const std::filesystem::path& scratch) {
+server::judge_settings settings() {
     server::judge_settings s;
     s.game = server_test::game_executable();
-    s.scratch = scratch;
     s.accepted.ids = {server::own_identity()};
     return s;
 }
@@ -30,12 +28,10 @@ server::claimed_run claimed(std::vector<std::uint8_t> replay) {
 TEST(Judge, APlayersRunThatReSimulatesToItsClaimIsRankedByItsDriftTotal) {
     const velmaro::replay run = velmaro::decode_replay(server_test::player_run());
     ASSERT_FALSE(run.driven_by_program());
-    const auto scratch = test_support::scratch_dir();
-    const auto v = server::judge(claimed(server_test::player_run()), settings(scratch));
+    const auto v = server::judge(claimed(server_test::player_run()), settings());
     ASSERT_TRUE(v.has_value());
     EXPECT_TRUE(v->verified) << v->reason;
     EXPECT_EQ(v->rank_value, -std::int64_t{run.total}) << "more drift ranks first";
-    EXPECT_TRUE(std::filesystem::is_empty(scratch)) << "the replay's file is removed";
 }
 
 TEST(Judge, RunsThatProveNothingAreRefusedWithTheReason) {
@@ -79,9 +75,8 @@ TEST(Judge, RunsThatProveNothingAreRefusedWithTheReason) {
          {},
          "replay: "},
     };
-    const auto scratch = test_support::scratch_dir();
     for (const refusal& c : cases) {
-        server::judge_settings s = settings(scratch);
+        server::judge_settings s = settings();
         for (const std::string& id : c.extra_identities) {
             s.accepted.ids.push_back(id);
         }
@@ -94,7 +89,7 @@ TEST(Judge, RunsThatProveNothingAreRefusedWithTheReason) {
 
 TEST(Judge, AReSimulationPastItsLimitsIsRefusedAndAMissingGameLeavesTheRunPending) {
     const auto scratch = test_support::scratch_dir();
-    server::judge_settings s = settings(scratch);
+    server::judge_settings s = settings();
     s.limits.wall = std::chrono::seconds(1);
     // A shell that sleeps stands in for a game that never ends.
     const auto sleeper = scratch / "sleeper";

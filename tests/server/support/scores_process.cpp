@@ -38,9 +38,8 @@ scores_process::scores_process(const std::filesystem::path& dir, std::vector<std
       out_(dir /
            (name_ + "-" + std::to_string(::getpid()) + "-" + std::to_string(started++) + ".out")),
       err_(out_.string() + ".err") {
-    std::vector<std::string> args{
-        scores_executable().string(), "--listen",  "127.0.0.1:0", "--game",
-        game_executable().string(),   "--scratch", dir.string()};
+    std::vector<std::string> args{scores_executable().string(), "--listen", "127.0.0.1:0", "--game",
+                                  game_executable().string()};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& a : args) {
