@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -84,25 +85,29 @@ private:
     friend class world;
     friend class hook_lists;
 
-    static constexpr std::size_t no_slot = std::numeric_limits<std::size_t>::max();
+    // Places in the world's lists: four billion components are more than a world holds.
+    using slot_index = std::uint32_t;
+    static constexpr slot_index no_slot = std::numeric_limits<slot_index>::max();
 
+    // What the frame reads of every component first, next to the vtable pointer; the
+    // bookkeeping below is kept narrow so a small component's own fields share its first
+    // cache lines.
     game_object* object_ = nullptr;
     engine::world* world_ = nullptr;
-    unsigned hooks_ = ~0u; // the component_hook bits its type overrides
+    std::uint8_t hooks_ = 0xff; // the component_hook bits its type overrides
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false; // on_enable has run without a matching on_disable
     bool destroyed_ = false;
-    unsigned long long sequence_ = 0;
     // Where the world keeps it, so that its removal is no search: its place among all
     // components, in each hook's list, and among those waiting for their start.
-    std::size_t slot_ = no_slot;
-    std::array<std::size_t, hook_count> hook_slots_{no_slot, no_slot, no_slot};
-    std::size_t start_slot_ = no_slot;
-    // Its routines' places in the world's list, in start order; its delayed calls still due.
+    slot_index slot_ = no_slot;
+    slot_index start_slot_ = no_slot;
+    std::array<slot_index, hook_count> hook_slots_{no_slot, no_slot, no_slot};
+    // Its delayed calls still due; its routines' places in the world's list, in start order.
+    std::uint32_t delayed_calls_ = 0;
     std::vector<std::size_t> routine_slots_;
-    std::size_t delayed_calls_ = 0;
 };
 
 // The per-step hooks a component's type may override. The frame's phases visit only the

@@ -107,7 +107,7 @@ private:
 
 template <class T, class... Args> T& game_object::add(Args&&... args) {
     std::unique_ptr<T> c(new (*world_) T(std::forward<Args>(args)...));
-    c->hooks_ = hooks_of<T>();
+    c->hooks_ = static_cast<std::uint8_t>(hooks_of<T>());
     T& ref = *c;
     attach(std::move(c));
     return ref;

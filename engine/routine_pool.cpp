@@ -7,13 +7,13 @@ namespace engine {
 
 routine_pool::~routine_pool() {
     for (void* chunk : chunks_) {
-        ::operator delete(chunk, chunk_bytes);
+        ::operator delete(chunk, chunk_bytes, chunk_alignment);
     }
 }
 
 void* routine_pool::cut(std::size_t bytes) {
     if (chunk_left_ < bytes) {
-        chunks_.push_back(::operator new(chunk_bytes));
+        chunks_.push_back(::operator new(chunk_bytes, chunk_alignment));
         chunk_next_ = static_cast<char*>(chunks_.back());
         chunk_left_ = chunk_bytes;
     }

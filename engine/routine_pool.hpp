@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,8 @@ private:
     // after another (a scene's components, their routines) lie side by side in memory.
     void* cut(std::size_t bytes);
     static constexpr std::size_t chunk_bytes = 64 * 1024;
+    // Blocks are whole cache lines (size_step): from a line-aligned chunk, each starts a line.
+    static constexpr std::align_val_t chunk_alignment{size_step};
 
     std::array<size_class, size_classes> classes_;
     std::vector<void*> chunks_;

@@ -56,8 +56,7 @@ game_object& world::instantiate(const prefab& p, vec3 position, float rotation) 
 }
 
 void world::registered(component& c) {
-    c.sequence_ = next_sequence_++;
-    c.slot_ = components_.size();
+    c.slot_ = static_cast<component::slot_index>(components_.size());
     components_.push_back(&c);
     hooked_.add(c);
     if (building_ > 0) {
@@ -109,7 +108,7 @@ void world::activate(component& c) {
     if (c.enabled_ && !c.live_ && !c.destroyed_ && c.object().active_in_hierarchy()) {
         c.live_ = true;
         if (!c.started_ && c.start_slot_ == component::no_slot) {
-            c.start_slot_ = pending_start_.size();
+            c.start_slot_ = static_cast<component::slot_index>(pending_start_.size());
             pending_start_.push_back(&c);
         }
         guarded_call(c, "on_enable", [&] { c.on_enable(); });
@@ -242,7 +241,7 @@ void world::compact_lists() {
     if (components_dirty_) {
         std::erase(components_, nullptr);
         for (std::size_t i = 0; i < components_.size(); ++i) {
-            components_[i]->slot_ = i;
+            components_[i]->slot_ = static_cast<component::slot_index>(i);
         }
         hooked_.compact();
         components_dirty_ = false;

@@ -140,6 +140,9 @@ private:
     // in a frame need no memory from the heap.
     void make_room_for_frames();
     static constexpr std::size_t spare_routines = 64;
+    // How far ahead the frame's walks ask the cache for the components and routine frames
+    // they reach next: far enough to hide a miss behind the calls between.
+    static constexpr std::size_t prefetch_distance = 8;
 
     // Routines and delayed calls.
     void start_routine(component& owner, std::string name, routine r);
@@ -186,7 +189,6 @@ private:
     static constexpr std::size_t none_doomed = std::numeric_limits<std::size_t>::max();
     // The first place in objects_ where a doomed object may be, none_doomed when there is none.
     std::size_t doomed_from_ = none_doomed;
-    unsigned long long next_sequence_ = 0;
 
     std::vector<routine_entry> routines_;
     std::vector<routine_label> routine_labels_;

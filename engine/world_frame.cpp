@@ -78,6 +78,9 @@ template <class Call> void world::visit(component_hook hook, const char* what, C
     const std::vector<component*>& list = hooked_.with(hook);
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (i + prefetch_distance < count) {
+            __builtin_prefetch(list[i + prefetch_distance]);
+        }
         component* c = list[i];
         if (c != nullptr && c->live_ && c->started_) {
             guarded_call(*c, what, [&] { call(*c); });

@@ -87,6 +87,9 @@ bool world::has_routine(const component& owner, std::string_view name) const {
 
 void world::routine_phase() {
     for (std::size_t i = 0; i < routines_before_frame_; ++i) {
+        if (i + prefetch_distance < routines_before_frame_) {
+            __builtin_prefetch(routines_[i + prefetch_distance].coro.address());
+        }
         const routine_entry& r = routines_[i];
         if (r.coro && !r.running && !r.stop_requested) {
             resume(i);
