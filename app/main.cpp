@@ -5,6 +5,7 @@
 #include "app/score_checks.hpp"
 #include "app/standard_streams.hpp"
 #include "app/start_scene.hpp"
+#include "app/telemetry_file.hpp"
 #include "content/art/path_trace.hpp"
 #include "content/control_observation.hpp"
 #include "content/game_registry.hpp"
@@ -61,7 +62,19 @@ int run_headless(const app::options& o) {
         return 2;
     }
     r.start_scene = *start;
+    std::optional<app::telemetry_file> telemetry;
+    if (!o.telemetry.empty()) {
+        try {
+            telemetry.emplace(o.telemetry);
+        } catch (const std::exception& e) {
+            std::cerr << "velmaro: " << e.what() << '\n';
+            return 2;
+        }
+    }
     engine::headless_runner runner(w, std::move(r));
+    if (telemetry) {
+        runner.after_each_frame([&](engine::world& world) { telemetry->write(world); });
+    }
     content::path_trace trace;
     if (!o.trace.empty()) {
         runner.after_each_frame([&](engine::world& world) { trace.record(world); });

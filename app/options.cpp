@@ -104,6 +104,8 @@ options parse_options(int argc, char** argv) {
     cli.add_option("--sound", o.sound, "Mix the sound of a headless run into this WAV file");
     cli.add_option("--replay", o.replay, "Watch a replay file, or re-simulate it headless")
         ->check(CLI::ExistingFile);
+    cli.add_option("--telemetry", o.telemetry,
+                   "After every frame write what --control observes as a JSON line to FILE");
     cli.add_option("--screenshot", shots, "Render frame FRAME of a headless run into FILE (PNG)")
         ->type_name("FRAME:FILE");
     try {

@@ -34,6 +34,9 @@ struct options {
     // A replay file to watch (in the window) or re-simulate (headless).
     std::filesystem::path replay;
     std::vector<screenshot_request> screenshots;
+    // A file to write the --control observation line into after every frame, for a program
+    // that plays the window through its keys; it only reads the game.
+    std::filesystem::path telemetry;
 };
 
 // Parses the command line; prints help or the version and exits for --help and --version, and

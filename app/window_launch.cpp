@@ -3,6 +3,7 @@
 #include "app/replay_run.hpp"
 #include "app/score_checks.hpp"
 #include "app/start_scene.hpp"
+#include "app/telemetry_file.hpp"
 #include "content/game_identity.hpp"
 #include "content/game_registry.hpp"
 #include "content/ghost/replay_world.hpp"
@@ -81,6 +82,19 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     engine::sdl::window_settings s;
     s.frames = o.frames;
     s.autopilot = o.autopilot;
+    if (!o.telemetry.empty()) {
+        std::shared_ptr<telemetry_file> telemetry;
+        try {
+            telemetry = std::make_shared<telemetry_file>(o.telemetry);
+        } catch (const std::exception& e) {
+            std::cerr << "velmaro: " << e.what() << '\n';
+            return 2;
+        }
+        // Before a frame's input is read: what the last frame left on the screen.
+        s.before_frame = [telemetry](engine::world& game, unsigned long long) {
+            telemetry->write(game);
+        };
+    }
     s.start = [&o](engine::world& game) {
         content::register_game(game);
         check_scores(game);

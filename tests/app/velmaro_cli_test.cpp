@@ -582,6 +582,46 @@ TEST_F(VelmaroCli, ControlObservesEveryFrameAndAppliesTheLinesItReads) {
     EXPECT_GT(std::stof(last.substr(speed_at + 8)), 20) << "the throttle stayed down: " << last;
 }
 
+// The telemetry file only reads the game: the run's events are the same with it, and it
+// holds a line for every frame, the car's as --control shows it.
+TEST_F(VelmaroCli, TelemetryWritesEveryFramesObservationAndChangesNothingOfTheRun) {
+    const fs::path script = write_script("wait-for Tap_ToContinue 300\npress Tap_ToContinue\n"
+                                         "drive reactive 0.2\nwait 400\nquit\n");
+    const std::string common = "--headless --events --scene Level0 --script " + script.string();
+    const run_result plain = run(common);
+    fs::remove_all(dir_ / "data"); // the second run starts from the same empty data directory
+    const fs::path telemetry = dir_ / "telemetry.jsonl";
+    const run_result watched = run(common + " --telemetry " + telemetry.string());
+    ASSERT_EQ(plain.exit_code, 0) << plain.err;
+    ASSERT_EQ(watched.exit_code, 0) << watched.err;
+    EXPECT_EQ(watched.out, plain.out) << "the telemetry changed the run";
+
+    std::istringstream lines(read_text(telemetry));
+    std::string line;
+    std::vector<std::string> seen;
+    while (std::getline(lines, line)) {
+        seen.push_back(line);
+    }
+    ASSERT_GT(seen.size(), 400u);
+    for (std::size_t i = 0; i < seen.size(); i += seen.size() / 7) {
+        const std::string frame = R"({"frame":)" + std::to_string(i + 1) + ",";
+        EXPECT_EQ(seen[i].rfind(frame, 0), 0u) << "line " << i << ": " << seen[i];
+    }
+    const std::string& last = seen.back();
+    EXPECT_NE(last.find(R"("scene":"Level0","status":"Game_Play","car":{"x":)"), std::string::npos)
+        << last;
+    const auto speed_at = last.find(R"("speed":)");
+    ASSERT_NE(speed_at, std::string::npos);
+    EXPECT_GT(std::stof(last.substr(speed_at + 8)), 30) << "the driver drove: " << last;
+
+    const run_result refused =
+        run(common + " --telemetry " + (dir_ / "no" / "such.jsonl").string());
+    EXPECT_EQ(refused.exit_code, 2);
+    EXPECT_NE(refused.err.find("cannot write the telemetry file"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("such.jsonl"), std::string::npos) << refused.err;
+}
+
 // Twenty lines of Python drive a lap of Level0 through the control lines.
 TEST_F(VelmaroCli, APythonScriptDrivesALapOfLevel0) {
     const fs::path script = fs::path(VELMARO_TEST_FIXTURES) / "control_drive.py";

@@ -275,4 +275,25 @@ TEST_F(WindowUnderX, TheGameBootsAndDrawsInItsWindowAndRefusesAnUnknownFirstScen
     EXPECT_EQ(refused.err.find("First frame drawn"), std::string::npos) << refused.err;
 }
 
+// In the window the telemetry file gets a line before each frame: what the frames before it
+// left on the screen, the car's state among it once the level is up.
+TEST_F(WindowUnderX, TheWindowWritesATelemetryLineForEveryFrame) {
+    const auto dir = test_support::scratch_dir();
+    const auto file = dir / "telemetry.jsonl";
+    const game_run played =
+        run_game(dir, "--frames 40 --scene Level0 --telemetry " + file.string());
+    ASSERT_EQ(played.exit_code, 0) << played.err;
+    std::ifstream in(file);
+    std::string line;
+    std::vector<std::string> seen;
+    while (std::getline(in, line)) {
+        seen.push_back(line);
+    }
+    ASSERT_EQ(seen.size(), 40u);
+    EXPECT_EQ(seen.front().rfind(R"({"frame":0,"event":"observe")", 0), 0u) << seen.front();
+    EXPECT_EQ(seen.back().rfind(R"({"frame":39,"event":"observe","scene":"Level0")", 0), 0u)
+        << seen.back();
+    EXPECT_NE(seen.back().find(R"("car":{"x":)"), std::string::npos) << seen.back();
+}
+
 } // namespace
