@@ -1,5 +1,7 @@
 #include "engine/picture_book.hpp"
 
+#include "engine/world_services.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -19,17 +21,50 @@ bool case_blind_less::operator()(std::string_view a, std::string_view b) const {
 }
 
 void picture_book::add(std::string_view name, picture p) {
-    if (auto it = pictures_.find(name); it != pictures_.end()) {
-        it->second = std::move(p);
-    } else {
-        pictures_.emplace(std::string(name), std::move(p));
+    add_made_later(name, nullptr);
+    pictures_.find(name)->second.made = std::move(p);
+}
+
+void picture_book::add_made_later(std::string_view name, picture_maker make) {
+    auto it = pictures_.find(name);
+    if (it == pictures_.end()) {
+        it = pictures_.emplace(std::string(name), entry{}).first;
+    } else if (!it->second.made) {
+        --unmade_;
+    }
+    it->second.made.reset();
+    it->second.make = std::move(make);
+    if (it->second.make) {
+        ++unmade_;
     }
     ++version_;
 }
 
+const picture& picture_book::made(const entry& e) const {
+    if (!e.made) {
+        e.made = e.make();
+        e.make = nullptr;
+        --unmade_;
+    }
+    return *e.made;
+}
+
+void picture_book::update() {
+    // The first frame shows only what the start made; from the next on, one picture a frame.
+    if (unmade_ == 0 || services().frame_count() <= 1) {
+        return;
+    }
+    for (const auto& [name, e] : pictures_) {
+        if (!e.made) {
+            made(e);
+            return;
+        }
+    }
+}
+
 const picture* picture_book::find(std::string_view name) const {
     const auto it = pictures_.find(name);
-    return it == pictures_.end() ? nullptr : &it->second;
+    return it == pictures_.end() ? nullptr : &made(it->second);
 }
 
 const icon* picture_book::find_icon(std::string_view name) const {
@@ -39,8 +74,8 @@ const icon* picture_book::find_icon(std::string_view name) const {
 
 std::vector<std::string> picture_book::names() const {
     std::vector<std::string> out;
-    for (const auto& entry : pictures_) {
-        out.push_back(entry.first);
+    for (const auto& [name, e] : pictures_) {
+        out.push_back(name);
     }
     return out;
 }

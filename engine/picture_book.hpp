@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -58,17 +59,35 @@ struct case_blind_less {
 // "arrow_down" and "pause" (the touch pads' marks, a dropdown's arrow). Names ignore letter case.
 class picture_book : public component {
 public:
+    using picture_maker = std::function<picture()>;
+
     // Adds the picture, replacing one of the same name.
     void add(std::string_view name, picture p);
+    // Adds a picture that is made when it is first looked up, or by the book itself, one a
+    // frame, once the first frame is on the screen: the start does not wait for pictures it
+    // does not show.
+    void add_made_later(std::string_view name, picture_maker make);
     const picture* find(std::string_view name) const;
     const icon* find_icon(std::string_view name) const;
     std::vector<std::string> names() const;
     // Changes with every add, so that a name looked up once can be looked up again when it does.
     std::uint64_t version() const { return version_; }
+    // Pictures still to be made.
+    std::size_t unmade() const { return unmade_; }
+
+    void update() override;
 
 private:
-    std::map<std::string, picture, case_blind_less> pictures_;
+    struct entry {
+        // Made on the first look (a lookup is const to its callers).
+        mutable std::optional<picture> made;
+        mutable picture_maker make;
+    };
+    const picture& made(const entry& e) const;
+
+    std::map<std::string, entry, case_blind_less> pictures_;
     std::uint64_t version_ = 0;
+    mutable std::size_t unmade_ = 0;
 };
 
 } // namespace engine

@@ -59,7 +59,9 @@ engine::vec2 map_projection::operator()(geometry::vec2d world) const {
 void add_track_pictures(engine::picture_book& book) {
     for (int level = 0; level < track_count; ++level) {
         const std::string scene = track_scene_name(level);
-        book.add("track:" + scene, {track_map(load_track(scene))});
+        // Each reads and checks its track file: made when a map is first shown, not at the start.
+        book.add_made_later("track:" + scene,
+                            [scene] { return engine::picture{track_map(load_track(scene))}; });
     }
 }
 

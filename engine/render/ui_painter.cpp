@@ -40,6 +40,10 @@ color faded(color c, float alpha) {
     return {c.r, c.g, c.b, c.a * alpha};
 }
 
+bool covers_canvas(rect r) {
+    return r.x <= 0 && r.y <= 0 && r.x + r.width >= layout_width && r.y + r.height >= layout_height;
+}
+
 } // namespace
 
 float blink_alpha(double seconds) {
@@ -116,7 +120,13 @@ void ui_painter::paint_widgets(const game_object& obj, rect area, float alpha) {
         if (const icon* drawn = shown == nullptr ? nullptr : std::get_if<icon>(&shown->look)) {
             draw_icon(b, *drawn, area, tint);
         } else {
-            b.fill_rect(area, tint);
+            if (tint.a >= 1 && covers_canvas(area)) {
+                // It hides all drawn before it: the canvas is cleared to its colour instead of
+                // blending a screenful over what nobody sees.
+                b.list().clear(tint);
+            } else {
+                b.fill_rect(area, tint);
+            }
             if (const auto* lines =
                     shown == nullptr ? nullptr : std::get_if<line_picture>(&shown->look)) {
                 paint_line_picture(*lines, area, alpha);

@@ -5,6 +5,8 @@
 #include "support/scratch_dir.hpp"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <variant>
 
 namespace {
@@ -35,6 +37,55 @@ TEST(PictureBook, NamesIgnoreLetterCaseAndALaterPictureReplaces) {
     EXPECT_EQ(width_of(book.find("track:Level0")), 0.2f);
     EXPECT_EQ(book.names(), (std::vector<std::string>{"Dot", "track:Level0"}))
         << "the first spelling stays";
+}
+
+// A picture made later is made once: on its first lookup, or by the book a frame at a time from
+// the second frame on, never in the first.
+TEST(PictureBook, APictureMadeLaterIsMadeOnceOnItsFirstLookOrAfterTheFirstFrame) {
+    engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
+    auto& book = w.create("Pictures").add<engine::picture_book>();
+    std::map<std::string, int> makes;
+    const auto maker = [&makes](std::string name, float width) {
+        return [&makes, name, width] {
+            ++makes[name];
+            return lines(width);
+        };
+    };
+    book.add_made_later("a", maker("a", 0.1f));
+    book.add_made_later("b", maker("b", 0.2f));
+    book.add_made_later("c", maker("c", 0.3f));
+    EXPECT_EQ(book.unmade(), 3u);
+    EXPECT_EQ(book.names(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(makes.empty()) << "nothing is made when it is added";
+
+    EXPECT_EQ(width_of(book.find("B")), 0.2f);
+    EXPECT_EQ(width_of(book.find("b")), 0.2f);
+    EXPECT_EQ(makes, (std::map<std::string, int>{{"b", 1}})) << "made on its first look alone";
+    EXPECT_EQ(book.unmade(), 2u);
+
+    w.run_frame();
+    EXPECT_EQ(book.unmade(), 2u) << "the first frame makes none";
+    w.run_frame();
+    EXPECT_EQ(book.unmade(), 1u) << "one a frame after it";
+    w.run_frame();
+    w.run_frame();
+    EXPECT_EQ(book.unmade(), 0u);
+    EXPECT_EQ(makes, (std::map<std::string, int>{{"a", 1}, {"b", 1}, {"c", 1}}));
+    EXPECT_EQ(width_of(book.find("a")), 0.1f);
+    EXPECT_EQ(width_of(book.find("c")), 0.3f);
+
+    const auto before = book.version();
+    book.add_made_later("a", maker("a", 0.4f));
+    book.add("c", lines(0.5f));
+    book.add_made_later("d", maker("d", 0.6f));
+    book.add("d", lines(0.7f));
+    EXPECT_GT(book.version(), before);
+    EXPECT_EQ(book.unmade(), 1u) << "a again; c and d given as pictures";
+    EXPECT_EQ(width_of(book.find("a")), 0.4f) << "the later maker replaces the picture";
+    EXPECT_EQ(width_of(book.find("d")), 0.7f);
+    EXPECT_EQ(makes["a"], 2);
+    EXPECT_EQ(makes.count("d"), 0u) << "a replaced maker is never run";
+    EXPECT_EQ(book.unmade(), 0u);
 }
 
 // An image looks its sprite up once, and again only when the sprite or the book changes; a book

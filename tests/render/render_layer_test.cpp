@@ -9,6 +9,7 @@
 #include "support/scratch_dir.hpp"
 #include "testbed/render_scenes.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -279,6 +280,64 @@ TEST(ScenePainter, GroundCoveringTheCanvasBecomesItsBackground) {
     painter.paint(w, list, {});
     EXPECT_NE(list.background(), grass);
     EXPECT_EQ(list.vertices().size(), 12u);
+}
+
+// A panel that hides the whole canvas takes the place of everything drawn before it, as the
+// colour the canvas is cleared to; one that lets anything show through is drawn as it is.
+TEST(ScenePainter, AnOpaquePanelOverTheWholeCanvasBecomesItsBackground) {
+    const engine::color backdrop{0.04f, 0.05f, 0.08f, 1};
+    struct row {
+        const char* name;
+        engine::rect area;
+        float alpha;
+        bool becomes_background;
+    };
+    const row rows[] = {
+        {"the canvas, opaque", {0, 0, engine::layout_width, engine::layout_height}, 1, true},
+        {"beyond the canvas",
+         {-10, -10, engine::layout_width + 20, engine::layout_height + 20},
+         1,
+         true},
+        {"the canvas, translucent",
+         {0, 0, engine::layout_width, engine::layout_height},
+         0.9f,
+         false},
+        {"a pixel short", {0, 0, engine::layout_width - 1, engine::layout_height}, 1, false},
+        {"moved down", {0, 1, engine::layout_width, engine::layout_height}, 1, false},
+    };
+    for (const row& r : rows) {
+        engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
+        render_scenes::add_camera(w, {0, 0, 0}, 10);
+        auto& dot = render_scenes::add_shape(w.create("dot"), engine::shape_kind::rectangle,
+                                             engine::color::red(), 0);
+        dot.size = {2, 2};
+        auto& canvas = w.create("Canvas");
+        canvas.add<engine::ui_rect>(
+            engine::rect{0, 0, engine::layout_width, engine::layout_height});
+        auto& screen = w.create("Screen", &canvas);
+        screen.add<engine::ui_rect>(r.area);
+        screen.add<engine::image>(engine::color{backdrop.r, backdrop.g, backdrop.b, r.alpha});
+        auto& label = w.create("Title", &screen);
+        label.add<engine::ui_rect>(engine::rect{0, 0, 400, 100});
+        label.add<engine::text>("TITLE");
+        w.run_frame();
+        engine::render::scene_painter painter;
+        engine::render::draw_list list;
+        painter.paint(w, list, {});
+        const bool red_drawn =
+            std::any_of(list.vertices().begin(), list.vertices().end(),
+                        [](const engine::render::vertex& v) { return v.tint.r == 1; });
+        ASSERT_FALSE(list.texts().empty()) << r.name << ": what comes after the panel is drawn";
+        EXPECT_EQ(list.texts().back().value, "TITLE") << r.name;
+        if (r.becomes_background) {
+            EXPECT_EQ(list.background(), backdrop) << r.name;
+            EXPECT_FALSE(red_drawn) << r.name << ": hidden under the panel";
+            EXPECT_TRUE(list.vertices().empty()) << r.name;
+        } else {
+            EXPECT_NE(list.background(), backdrop) << r.name;
+            EXPECT_TRUE(red_drawn) << r.name;
+        }
+    }
 }
 
 TEST(ScenePainter, SkidMarksDrawStraightsAsFewQuadsAndKeepTheirFade) {

@@ -20,7 +20,7 @@ const engine::clip_registry& game_clips(engine::world& w) {
 class Mixer : public ::testing::Test {
 protected:
     engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
-    engine::sdl::mixer m{w.log(), game_clips(w), false};
+    engine::sdl::mixer m{w.log(), game_clips(w)};
     std::vector<float> out = std::vector<float>(block * 2);
 
     void SetUp() override {
@@ -111,7 +111,7 @@ TEST_F(Mixer, UnknownClipIsLoggedOnceAndStaysSilent) {
 // loads, a loop and a one-shot, waits for them and then sounds from its start.
 TEST(MixerClips, SoundsAskedForBeforeTheClipsAreMadeStartWhenTheyAre) {
     engine::world w{{.data_dir = test_support::scratch_dir(), .echo_log = false}};
-    engine::sdl::mixer m{w.log(), game_clips(w), false};
+    engine::sdl::mixer m{w.log(), game_clips(w)};
     w.audio().set_output(&m);
     auto& music = w.create("music").add<engine::audio_source>();
     music.clip = std::make_shared<engine::audio_clip>(engine::audio_clip{"music", 1});

@@ -226,6 +226,25 @@ TEST_F(WindowUnderX, TheStartLoadsItsSceneBeforeTheFirstFrameAndItsLinesAreLogge
     EXPECT_EQ(w.log().count_errors(), 0);
 }
 
+// The sound device is opened once the first frame is on the screen: the start waits for none.
+TEST_F(WindowUnderX, TheSoundDeviceOpensAfterTheFirstFrame) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no window of an earlier test left it open";
+    engine::world w(
+        {.data_dir = test_support::scratch_dir(), .headless = false, .echo_log = false});
+    engine::sdl::window_settings s = small_unpaced_window(2);
+    s.start = start_counting_scene;
+    std::string why;
+    auto app = engine::sdl::window_app::open(w, s, why);
+    ASSERT_TRUE(app) << why;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "not while the window and its game are made";
+    EXPECT_NE(w.audio().output(), nullptr) << "what the first scene plays is kept for it";
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_NE(w.audio().output(), nullptr) << "the dummy driver's device plays";
+    app.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closed with the window";
+}
+
 TEST_F(WindowUnderX, AStartThatCannotStartTheGameIsReportedAndOneThatThrowsThrowsFromOpen) {
     const auto data_dir = test_support::scratch_dir();
     {

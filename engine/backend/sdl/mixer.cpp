@@ -53,30 +53,38 @@ void silent(engine::log& log) {
 
 } // namespace
 
-mixer::mixer(engine::log& log, const clip_registry& clips, bool open_device)
-    : log_(&log), clips_(&clips) {
-    if (open_device) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            silent(log);
-        } else {
-            audio_initialised_ = true;
-            SDL_AudioSpec want{};
-            want.freq = default_rate;
-            want.format = AUDIO_F32SYS;
-            want.channels = channels;
-            want.samples = buffer_frames;
-            want.callback = &mixer::callback;
-            want.userdata = this;
-            device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-            if (device_ == 0) {
-                silent(log);
-            }
+mixer::mixer(engine::log& log, const clip_registry& clips) : log_(&log), clips_(&clips) {}
+
+bool mixer::open_device() {
+    if (device_asked_) {
+        return device_ != 0;
+    }
+    device_asked_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        silent(*log_);
+    } else {
+        audio_initialised_ = true;
+        SDL_AudioSpec want{};
+        want.freq = default_rate;
+        want.format = AUDIO_F32SYS;
+        want.channels = channels;
+        want.samples = buffer_frames;
+        want.callback = &mixer::callback;
+        want.userdata = this;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device_ == 0) {
+            silent(*log_);
         }
-        silent_ = device_ == 0;
     }
-    if (device_ != 0) {
-        SDL_PauseAudioDevice(device_, 0);
+    silent_ = device_ == 0;
+    if (silent_) {
+        // Nothing will ever take what was told so far.
+        const std::lock_guard<std::mutex> lock(queue_lock_);
+        queue_.clear();
+        return false;
     }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
 mixer::~mixer() {
@@ -124,6 +132,9 @@ const sound* mixer::resolve(const std::string& name) const {
 }
 
 void mixer::push(voice_command c) {
+    if (silent_) {
+        return;
+    }
     const std::lock_guard<std::mutex> lock(queue_lock_);
     queue_.push_back(std::move(c));
 }

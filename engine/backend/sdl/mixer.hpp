@@ -41,21 +41,24 @@ struct voice {
 
 // Mixes the registered clips in SDL's audio callback, following the engine's audio sources
 // (play, pause, stop, loop, volume, pitch), one-shots and the listener volume. Commands cross
-// to the audio thread through a short mutex-guarded queue. The clips are made on a thread of
-// their own, started once the first frame is on the screen, so that neither waits for the other;
-// sounds asked for before then start when they are ready. Without an audio device it stays
-// silent after one log line, and makes no clips.
+// to the audio thread through a short mutex-guarded queue. The device is opened, and the clips are
+// made on a thread of their own, once the first frame is on the screen, so that the start waits
+// for neither; sounds asked for before then start when the device and they are ready. Without an
+// audio device it stays silent after one log line, and makes no clips.
 class mixer : public audio_output {
 public:
     static constexpr int default_rate = 44100;
 
-    // Plays the sounds registered in clips, which outlive the mixer. With open_device false
-    // nothing is played (tests call mix themselves).
-    mixer(engine::log& log, const clip_registry& clips, bool open_device = true);
+    // Plays the sounds registered in clips, which outlive the mixer, once open_device() has
+    // opened the device; tests call mix themselves.
+    mixer(engine::log& log, const clip_registry& clips);
     ~mixer() override;
     mixer(const mixer&) = delete;
     mixer& operator=(const mixer&) = delete;
 
+    // Opens the audio device (once), which plays what the mixer was told so far; false, and the
+    // mixer silent from then on, when there is none.
+    bool open_device();
     bool running() const { return device_ != 0; }
     void set_listener_volume(float v) { listener_volume_.store(v); }
     // Starts making the clips (once): the window calls it after its first frame.
@@ -88,6 +91,7 @@ private:
         sounds_; // written once by the maker thread, then read-only
     std::atomic<bool> ready_{false};
     bool clips_started_ = false;
+    bool device_asked_ = false;
     bool silent_ = false; // an open device was asked for and none opened
     host::side_job maker_;
     std::set<std::string> unknown_logged_;

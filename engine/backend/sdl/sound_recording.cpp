@@ -25,7 +25,7 @@ void put(std::ofstream& out, std::uint32_t v, int bytes) {
 
 } // namespace
 
-sound_recording::sound_recording(world& w) : world_(&w), mixer_(w.log(), w.audio().clips(), false) {
+sound_recording::sound_recording(world& w) : world_(&w), mixer_(w.log(), w.audio().clips()) {
     mixer_.wait_until_ready();
     w.audio().set_output(&mixer_);
 }

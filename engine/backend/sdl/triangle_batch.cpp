@@ -113,9 +113,6 @@ triangle_batch::triangle_batch(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     software_ =
         SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (!software_) {
-        disc_ = make_disc(renderer);
-    }
 }
 
 void triangle_batch::use_for_first_frame(SDL_Texture* texture, SDL_FPoint white) {
@@ -133,6 +130,11 @@ triangle_batch::~triangle_batch() {
 
 void triangle_batch::draw(const render::soft_disc* first, std::size_t count, float scale,
                           vec2 offset) {
+    // Made for the first smoke, not at the start.
+    if (!software_ && !disc_made_) {
+        disc_made_ = true;
+        disc_ = make_disc(renderer_);
+    }
     if (disc_ == nullptr) {
         fans_.clear();
         for (std::size_t i = 0; i < count; ++i) {

@@ -37,6 +37,7 @@ private:
     // than it samples a texture for them. SDL's software renderer draws discs better as plain
     // triangles and keeps to those.
     SDL_Texture* disc_ = nullptr;
+    bool disc_made_ = false;
     SDL_Texture* first_frame_texture_ = nullptr;
     SDL_FPoint white_{0, 0};
     std::vector<render::vertex> fans_;

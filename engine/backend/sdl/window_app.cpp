@@ -63,7 +63,8 @@ std::unique_ptr<window_app> window_app::open(world& w, window_settings settings,
     if (!app->open_video(why_not)) {
         return nullptr;
     }
-    // Before the start, so the sounds the first scene plays as it loads reach the mixer.
+    // Before the start, so the sounds the first scene plays as it loads reach the mixer; its
+    // device opens after the first frame.
     app->open_audio();
     // The world is the start's alone until it is done: nothing below touches it before the join.
     // What the start throws is thrown here, after the join.
@@ -117,9 +118,7 @@ void window_app::open_audio() {
         return;
     }
     mixer_ = std::make_unique<mixer>(world_.log(), world_.audio().clips());
-    if (mixer_->running()) {
-        world_.audio().set_output(mixer_.get());
-    }
+    world_.audio().set_output(mixer_.get());
 }
 
 bool window_app::make_renderer(std::string& why_not) {
@@ -263,9 +262,14 @@ void window_app::render(world& w) {
         stats_.startup_ms = ms_since(opened_);
         w.log().message("First frame drawn " + std::to_string(std::lround(stats_.startup_ms)) +
                         " ms after the window was asked for");
-        // Not before: on a machine of few cores making them would slow the start down.
+        // Not before: opening a sound device takes milliseconds, and on a machine of few cores
+        // making the clips would slow the start down.
         if (mixer_) {
-            mixer_->start_making_clips();
+            if (mixer_->open_device()) {
+                mixer_->start_making_clips();
+            } else {
+                w.audio().set_output(nullptr);
+            }
         }
         // Nor the controllers: SDL reports those plugged in as added once it looks for them.
         controllers_open_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
