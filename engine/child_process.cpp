@@ -63,6 +63,16 @@ struct child_ends {
     int exec_report;
 };
 
+// Closes every descriptor past the standard three but `kept`.
+void close_all_but([[maybe_unused]] unsigned kept) {
+#ifndef __EMSCRIPTEN__
+    ::close_range(STDERR_FILENO + 1, kept - 1, 0);
+    ::close_range(kept + 1, ~0U, 0);
+#endif
+    // A page has no processes: the browser build never forks, and its C library has no
+    // close_range.
+}
+
 // In the child between fork and exec: only calls that are safe there.
 [[noreturn]] void become(const child_ends& ends, const child_limits& limits, char* const argv[]) {
     // What the caller blocked or ignored (a server's stop signals, SIGPIPE) is not the
@@ -93,9 +103,7 @@ struct child_ends {
     ::dup2(ends.errors, STDERR_FILENO);
     // Nothing of the caller's (a listening socket, a database) outlives it in the program but
     // the pipe that tells a failed exec, which closes on a good one.
-    const auto report = static_cast<unsigned>(ends.exec_report);
-    ::close_range(STDERR_FILENO + 1, report - 1, 0);
-    ::close_range(report + 1, ~0U, 0);
+    close_all_but(static_cast<unsigned>(ends.exec_report));
     ::execv(argv[0], argv);
     const int why = errno;
     [[maybe_unused]] const ssize_t told = ::write(ends.exec_report, &why, sizeof why);
