@@ -1,8 +1,9 @@
 #include "app/env_line.hpp"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -35,10 +36,14 @@ std::variant<std::monostate, engine::driving_axes, std::string> parse_axes(std::
         if (word.empty()) {
             return where + " is missing (a drive is four numbers: throttle steer brake handbrake)";
         }
-        const std::string_view digits = word.front() == '+' ? word.substr(1) : word;
-        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), v[i]);
-        if (read.ec != std::errc() || read.ptr != digits.data() + digits.size() ||
-            !std::isfinite(v[i]) || v[i] < -1 || v[i] > 1) {
+        // strtof, not from_chars: the browser build's C++ library reads no floating point with
+        // from_chars. Only decimal digits are taken (no hexadecimal, no leading blank).
+        const std::string digits(word);
+        char* read_to = nullptr;
+        v[i] = std::strtof(digits.c_str(), &read_to);
+        const bool decimal = digits.find_first_not_of("+-.0123456789eE") == std::string::npos;
+        if (!decimal || read_to != digits.c_str() + digits.size() || !std::isfinite(v[i]) ||
+            v[i] < -1 || v[i] > 1) {
             return where + " \"" + std::string(word) + "\" is not a value from -1 to 1";
         }
         at = end;
