@@ -66,6 +66,9 @@ template <class T> T heading_deg(basic_vec2<T> a) {
 template <class T> T wrap_degrees(T a) {
     constexpr T turn = 360;
     constexpr T half_turn = 180;
+    if (a >= -half_turn && a <= half_turn) {
+        return a; // most angles, without the remainder's cost
+    }
     const T r = std::fmod(a, turn);
     if (r > half_turn) {
         return r - turn;

@@ -102,7 +102,8 @@ rest_point_for(std::shared_ptr<const track> t) {
 // Every car of a level reports to the level play controller and offers it its surface.
 void bind_to_level(engine::game_object& car) {
     car.add<controller_surface>();
-    car.get<vehicle::vehicle_controller>()->set_listener(&velmaro::vehicle_report_bridge::shared());
+    car.get<vehicle::vehicle_controller>()->set_listener(
+        &car.add<velmaro::vehicle_report_bridge>());
 }
 
 // The player's car is known only once the level spawns it: the opponent then takes a livery

@@ -31,8 +31,17 @@ bool opponent_finished(int player_laps, int opponent_laps, int total_laps) {
     return opponent_laps >= total_laps && player_laps < total_laps;
 }
 
+namespace {
+
+// Whole km/h, never below standing still.
+long shown_kmh(float kmh) {
+    return std::lround(std::max(0.0f, kmh));
+}
+
+} // namespace
+
 std::string speed_caption(float kmh) {
-    return std::to_string(std::lround(std::max(0.0f, kmh))) + " km/h";
+    return std::to_string(shown_kmh(kmh)) + " km/h";
 }
 
 void race_readout::late_update() {
@@ -43,18 +52,26 @@ void race_readout::late_update() {
     const engine::game_object& car = *gm->current_car;
     const auto* laps = car.get<velmaro::Lap_System>();
     const int player_laps = laps != nullptr ? laps->laps_completed() : 0;
-    if (lap) {
+    if (lap && (player_laps != shown_.lap || gm->total_Laps != shown_.total_laps)) {
+        shown_.lap = player_laps;
+        shown_.total_laps = gm->total_Laps;
         lap->value = lap_caption(player_laps, gm->total_Laps);
     }
     const velmaro::lap_clock& clock = gm->lap_times();
     if (lap_time) {
         lap_time->value = time_caption(clock.current(services().time()));
     }
-    if (best_lap) {
+    if (best_lap && (!shown_.best_known || clock.best() != shown_.best)) {
+        shown_.best_known = true;
+        shown_.best = clock.best();
         best_lap->value = "BEST " + (clock.best() ? time_caption(*clock.best()) : std::string("-"));
     }
     if (const auto* controller = car.get<vehicle::vehicle_controller>(); speed && controller) {
-        speed->value = speed_caption(controller->speed());
+        const long kmh = shown_kmh(controller->speed());
+        if (kmh != shown_.speed) {
+            shown_.speed = kmh;
+            speed->value = speed_caption(controller->speed());
+        }
     }
     const auto* rival =
         gm->oppo_vehicles1 ? gm->oppo_vehicles1->get<velmaro::Lap_System>() : nullptr;

@@ -5,6 +5,7 @@
 #include "engine/handle.hpp"
 #include "engine/ui.hpp"
 
+#include <optional>
 #include <string>
 
 namespace content {
@@ -38,6 +39,17 @@ public:
     engine::handle<engine::game_object> opponent_notice;
 
     void late_update() override;
+
+private:
+    // What the readouts show: each caption is made again only when its figure changes.
+    struct shown {
+        int lap = -1;
+        int total_laps = -1;
+        long speed = -1; // km/h
+        bool best_known = false;
+        std::optional<double> best;
+    };
+    shown shown_;
 };
 
 } // namespace content

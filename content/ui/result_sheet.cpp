@@ -55,9 +55,16 @@ std::string time_caption(double seconds) {
     const long total = std::lround(std::max(0.0, seconds) * hundredths_per_second);
     const long minutes = total / (hundredths_per_second * seconds_per_minute);
     const long rest = total % (hundredths_per_second * seconds_per_minute);
-    char out[32];
-    std::snprintf(out, sizeof out, "%ld:%02ld.%02ld", minutes, rest / hundredths_per_second,
-                  rest % hundredths_per_second);
+    // Written digit by digit: the HUD shows a running lap time every frame.
+    const auto two_digits = [](std::string& out, long v) {
+        out += static_cast<char>('0' + v / 10);
+        out += static_cast<char>('0' + v % 10);
+    };
+    std::string out = std::to_string(minutes);
+    out += ':';
+    two_digits(out, rest / hundredths_per_second);
+    out += '.';
+    two_digits(out, rest % hundredths_per_second);
     return out;
 }
 
@@ -92,7 +99,10 @@ std::string laps_caption(const std::vector<double>& laps) {
 }
 
 std::string cash_caption(std::int64_t earned) {
-    return (earned >= 0 ? "+" : "-") + with_thousands(earned >= 0 ? earned : -earned);
+    // Appended rather than joined to a temporary, where GCC 12's release build warns.
+    std::string out(earned >= 0 ? "+" : "-");
+    out += with_thousands(earned >= 0 ? earned : -earned);
+    return out;
 }
 
 void run_watch::start() {

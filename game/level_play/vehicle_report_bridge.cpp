@@ -59,9 +59,13 @@ bool car_sounds_muted() {
     return store != nullptr && store->sound != sound_on;
 }
 
-vehicle_report_bridge& vehicle_report_bridge::shared() {
-    static vehicle_report_bridge bridge;
-    return bridge;
+template <class T> T* vehicle_report_bridge::kept(engine::handle<T>& kept_one) const {
+    if (T* found = kept_one.get()) {
+        return found;
+    }
+    T* found = get<T>();
+    kept_one = found;
+    return found;
 }
 
 void vehicle_report_bridge::drift_step(vehicle::vehicle_controller& car) {
@@ -74,10 +78,10 @@ void vehicle_report_bridge::grip_step(vehicle::vehicle_controller& car) {
 
 void vehicle_report_bridge::step(vehicle::vehicle_controller& car, bool drifting) {
     // Followed on every step, drift or not, so the direction's judgement keeps up with the car.
-    auto* travel = car.object().get<travel_direction>();
+    auto* travel = kept(travel_);
     const bool against = travel != nullptr && travel->follow(car.position(), car.velocity());
     // Sliding the wrong way round is no drift: the step counts as one with grip.
-    const auto* laps = car.object().get<Lap_System>();
+    const auto* laps = kept(laps_);
     const bool wrong_way = against || (laps != nullptr && laps->wrong_way_shown());
     if (drifting && !wrong_way) {
         report_drift_step(car.is_player());

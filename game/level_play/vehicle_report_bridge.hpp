@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/component.hpp"
 #include "engine/physics_hooks.hpp"
 #include "vehicle/controller_listener.hpp"
 
@@ -23,13 +24,14 @@ bool brake_sound_muted(int current_gear);
 // Every car sound is silent while the progress store's sound switch is off.
 bool car_sounds_muted();
 
-// Binds the vehicle package's controllers to the level play controller: content sets the
-// shared bridge as the listener of every car of a level.
-class vehicle_report_bridge final : public vehicle::controller_listener {
-public:
-    // Holds no state, so the one bridge of the run outlives every car.
-    static vehicle_report_bridge& shared();
+class Lap_System;
+class travel_direction;
 
+// Binds the vehicle package's controllers to the level play controller: content puts one on
+// every car of a level and sets it as the car's listener. It keeps the car's direction and lap
+// components once found, since it asks them on every physics step.
+class vehicle_report_bridge final : public engine::component, public vehicle::controller_listener {
+public:
     void drift_step(vehicle::vehicle_controller& car) override;
     void grip_step(vehicle::vehicle_controller& car) override;
     void collision(vehicle::vehicle_controller& car, const engine::collision& hit) override;
@@ -38,6 +40,11 @@ public:
 
 private:
     void step(vehicle::vehicle_controller& car, bool drifting);
+    // The component kept, or the car's own looked up again while it has none.
+    template <class T> T* kept(engine::handle<T>& kept_one) const;
+
+    engine::handle<travel_direction> travel_;
+    engine::handle<Lap_System> laps_;
 };
 
 } // namespace velmaro

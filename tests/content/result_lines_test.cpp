@@ -25,6 +25,9 @@ TEST(ResultLines, Captions) {
     EXPECT_EQ(time_caption(43.214), "0:43.21");
     EXPECT_EQ(time_caption(59.996), "1:00.00") << "rounded hundredths carry into the minute";
     EXPECT_EQ(time_caption(125.5), "2:05.50");
+    EXPECT_EQ(time_caption(0.07), "0:00.07");
+    EXPECT_EQ(time_caption(-3), "0:00.00") << "no time before the start";
+    EXPECT_EQ(time_caption(6000.0), "100:00.00") << "minutes grow a digit";
     EXPECT_EQ(against_target(1379, 1500), "1,379 / 1,500");
     EXPECT_EQ(against_target(0, 800), "0 / 800");
     EXPECT_EQ(flags_caption(9, 12, 8), "9 / 12 (8 needed)");

@@ -1,3 +1,4 @@
+#include "game/level_play/travel_direction.hpp"
 #include "level_scene.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
@@ -11,21 +12,25 @@ using velmaro::Game_Manager;
 using velmaro::GameStatus;
 using velmaro::vehicle_report_bridge;
 
-// A controller of the vehicle package, reporting through the shared bridge.
+// A controller of the vehicle package, reporting through a bridge of its own.
 vehicle::vehicle_controller& real_car(level_scene& s, bool player) {
     engine::game_object& car = s.w.create(player ? "player car" : "opponent car");
     car.add<engine::rigid_body>();
     auto& controller = car.add<vehicle::vehicle_controller>();
     controller.set_player(player);
-    controller.set_listener(&vehicle_report_bridge::shared());
+    controller.set_listener(&car.add<vehicle_report_bridge>());
     return controller;
+}
+
+vehicle_report_bridge& reports(const vehicle::vehicle_controller& car) {
+    return *car.object().get<vehicle_report_bridge>();
 }
 
 TEST(VehicleReports, ThePlayersDriftStepsScoreAndItsGripStepStartsTheCommit) {
     level_scene s({.target = 1000000});
     s.start_driving();
     auto& car = real_car(s, true);
-    vehicle_report_bridge& bridge = vehicle_report_bridge::shared();
+    vehicle_report_bridge& bridge = reports(car);
     for (int i = 0; i < 30; ++i) {
         bridge.drift_step(car);
     }
@@ -36,21 +41,45 @@ TEST(VehicleReports, ThePlayersDriftStepsScoreAndItsGripStepStartsTheCommit) {
     EXPECT_EQ(s.gm->drift_total(), 30);
 }
 
+// The bridge asks the car's travel direction on every step and keeps it once found: one the
+// level adds after the car's first steps is found then, and drifts against the track stop
+// scoring.
+TEST(VehicleReports, ATravelDirectionAddedLaterIsFollowedFromThen) {
+    level_scene s({.target = 1000000});
+    s.start_driving();
+    auto& car = real_car(s, true);
+    car.object().set_local_position({60, 0, 0});
+    car.object().get<engine::rigid_body>()->set_velocity({0, -15}); // clockwise
+    for (int i = 0; i < 10; ++i) {
+        reports(car).drift_step(car);
+    }
+    EXPECT_EQ(Game_Manager::skid_points, 10) << "no direction known: every drift step scores";
+    std::vector<engine::vec2> circle;
+    for (int d = 0; d < 360; d += 5) {
+        circle.push_back(engine::rotate(engine::vec2{60, 0}, static_cast<float>(d)));
+    }
+    auto& travel = car.object().add<velmaro::travel_direction>(circle, 12.0f);
+    for (int i = 0; i < 10; ++i) {
+        reports(car).drift_step(car);
+    }
+    EXPECT_TRUE(travel.against());
+    EXPECT_EQ(Game_Manager::skid_points, 10) << "against the track a drift step scores nothing";
+}
+
 TEST(VehicleReports, OnlyThePlayersCollisionsCancelADrift) {
     level_scene s({.target = 1000000});
     s.start_driving();
     auto& mine = real_car(s, true);
     auto& theirs = real_car(s, false);
-    vehicle_report_bridge& bridge = vehicle_report_bridge::shared();
     for (int i = 0; i < 30; ++i) {
-        bridge.drift_step(mine);
-        bridge.drift_step(theirs); // an opponent never scores
+        reports(mine).drift_step(mine);
+        reports(theirs).drift_step(theirs); // an opponent never scores
     }
     EXPECT_EQ(Game_Manager::skid_points, 30);
     const engine::collision hit{nullptr, nullptr, 1, 10.0f};
-    bridge.collision(theirs, hit);
+    reports(theirs).collision(theirs, hit);
     EXPECT_EQ(s.skid_text->color, engine::color::white());
-    bridge.collision(mine, hit);
+    reports(mine).collision(mine, hit);
     EXPECT_EQ(s.skid_text->color, engine::color::red());
     s.frames(16);
     EXPECT_EQ(s.gm->drift_total(), 0);
@@ -76,7 +105,7 @@ TEST(VehicleReports, ACrashThatCostsADriftSaysWhatWasHit) {
         auto& mine = real_car(s, true);
         auto& other = real_car(s, false);
         engine::game_object& wall = s.w.create("wall");
-        vehicle_report_bridge& bridge = vehicle_report_bridge::shared();
+        vehicle_report_bridge& bridge = reports(mine);
         for (int i = 0; i < c.drift_steps; ++i) {
             bridge.drift_step(mine);
         }
@@ -108,7 +137,7 @@ TEST(VehicleReports, TheBrakeSoundIsMutedInAForwardGearWhilePausedOrOver) {
         s.store->sound = r.sound;
         car.set_current_gear(r.gear);
         s.gm->set_status(r.state);
-        EXPECT_EQ(vehicle_report_bridge::shared().brake_sound_muted(car), r.muted)
+        EXPECT_EQ(reports(car).brake_sound_muted(car), r.muted)
             << r.sound << " " << r.gear << " " << static_cast<int>(r.state);
     }
 }
@@ -119,7 +148,7 @@ TEST(VehicleReports, WithoutALevelNothingIsReportedOrMuted) {
     auto& car = real_car(s, true);
     s.gm->object().destroy();
     s.frames(1);
-    vehicle_report_bridge& bridge = vehicle_report_bridge::shared();
+    vehicle_report_bridge& bridge = reports(car);
     bridge.drift_step(car);
     bridge.collision(car, {nullptr, nullptr, 1, 10.0f});
     car.set_current_gear(2);
