@@ -13,7 +13,7 @@ void register_game(engine::world& w) {
     engine::install_box2d_physics(w);
     register_sounds(w.audio().clips());
     w.set_boot_step(boot);
-    register_front_scenes(w);
+    register_front_scenes(w, register_game);
     register_level_scenes(w, register_game);
 }
 

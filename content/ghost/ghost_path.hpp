@@ -42,4 +42,15 @@ inline constexpr std::uint32_t most_ghost_frames = 60 * 60 * 10;
 std::optional<ghost_path> resimulate_ghost_path(const velmaro::replay& run, engine::log& log,
                                                 game_setup setup);
 
+struct driven_ghost {
+    ghost_path path;
+    // The level's drift total at the run's end.
+    std::int32_t total = 0;
+};
+
+// As resimulate_ghost_path, but through the run's last frame: the path and the total the run
+// really scores, for a run from elsewhere whose claim must be checked before it is raced.
+std::optional<driven_ghost> resimulate_ghost_run(const velmaro::replay& run, engine::log& log,
+                                                 game_setup setup);
+
 } // namespace content

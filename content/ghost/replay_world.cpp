@@ -26,11 +26,6 @@ bool is_shipped_level(const std::string& level) {
 
 } // namespace
 
-velmaro::replay_objective objective_of(velmaro::LevelType type) {
-    return type == velmaro::LevelType::SimpleDrift ? velmaro::replay_objective::drift_total
-                                                   : velmaro::replay_objective::time;
-}
-
 std::optional<std::string> replay_mismatch(const velmaro::replay& run) {
     if (run.simulation != velmaro::simulation_identity()) {
         return "the replay was recorded by \"" + run.simulation + "\", this build runs \"" +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/tracks/track_data.hpp"
 #include "engine/world.hpp"
 #include "game/level_play/level_enums.hpp"
 #include "game/replay/replay.hpp"
@@ -10,9 +11,6 @@
 #include <string>
 
 namespace content {
-
-// A drift level's runs are judged by their total, the others' by their time.
-velmaro::replay_objective objective_of(velmaro::LevelType type);
 
 // Why this build cannot re-simulate the run, naming what differs (the build, the track or
 // the cars, the car, the frame time); nullopt when it can.

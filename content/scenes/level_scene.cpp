@@ -2,6 +2,7 @@
 
 #include "content/art/opponent_livery.hpp"
 #include "content/ghost/ghost_car.hpp"
+#include "content/ghost/record_ghost.hpp"
 #include "content/ghost/replay_world.hpp"
 #include "content/loading/car_catalog.hpp"
 #include "content/loading/course_fingerprint.hpp"
@@ -206,11 +207,26 @@ std::optional<ghost_path> best_run_path(engine::world& w, const std::string& lev
     }
 }
 
+// The record the player chose to race, checked before the load; else the player's own best
+// (with no holder).
+std::optional<record_run> ghost_to_race(engine::world& w, const std::string& level,
+                                        game_setup setup) {
+    if (std::optional<record_run> record = take_record(w, level)) {
+        w.log().message("Racing " + level + "'s record, " + record->holder + "'s run");
+        return record;
+    }
+    std::optional<ghost_path> best = best_run_path(w, level, setup);
+    if (!best) {
+        return std::nullopt;
+    }
+    return record_run{level, "", std::move(*best)};
+}
+
 } // namespace
 
 void build_level_scene(engine::world& w, const track& t, game_setup setup) {
     // Driven again before this level is built: the game runs one level at a time.
-    std::optional<ghost_path> ghost = best_run_path(w, t.data.scene, setup);
+    std::optional<record_run> ghost = ghost_to_race(w, t.data.scene, setup);
     auto shared = std::make_shared<const track>(t);
     auto line = std::make_shared<const std::vector<engine::vec2>>(centre_points(t));
     const track_objects objects = build_track_world(w, t);
@@ -237,10 +253,10 @@ void build_level_scene(engine::world& w, const track& t, game_setup setup) {
     }
     engine::handle<engine::game_object> ghost_object;
     if (ghost) {
-        const vehicle::car_spec& spec = cars.at(static_cast<std::size_t>(ghost->car));
-        ghost_object = &add_ghost_car(w, spec, std::move(*ghost), gm);
+        const vehicle::car_spec& spec = cars.at(static_cast<std::size_t>(ghost->path.car));
+        ghost_object = &add_ghost_car(w, spec, std::move(ghost->path), gm);
     }
-    build_level_ui(w, gm, t, ghost_object);
+    build_level_ui(w, gm, t, ghost_object, ghost ? ghost->holder : "");
 
     const velmaro::replay_objective objective = objective_of(gm.current_Level_Type);
     w.create("Replay_Recorder")

@@ -1,5 +1,6 @@
 #include "content/scenes/store_level_select.hpp"
 
+#include "content/scenes/record_race.hpp"
 #include "content/tracks/track.hpp"
 #include "content/tracks/track_file.hpp"
 #include "content/ui/front_widgets.hpp"
@@ -131,7 +132,8 @@ engine::game_object& loading_panel(engine::world& w, engine::game_object& canvas
 } // namespace
 
 engine::game_object& build_level_card(engine::world& w, engine::game_object& canvas,
-                                      engine::game_object& garage_panel, int levels) {
+                                      engine::game_object& garage_panel, int levels,
+                                      game_setup setup) {
     engine::game_object& panel = build_panel(w, canvas);
     auto& screen = panel.add<velmaro::Level_Screen>();
     const engine::handle<velmaro::Level_Screen> ls(&screen);
@@ -193,6 +195,8 @@ engine::game_object& build_level_card(engine::world& w, engine::game_object& can
     play_look.face = play.get<engine::image>();
     play_look.open_face = palette::good;
     play_look.captions = {&caption_of(play)};
+
+    build_record_race(w, panel, screen, setup, shipped_level_types());
 
     screen.more_levels_text = &more_levels_notice(w, panel);
     screen.loadingPanel = &loading_panel(w, canvas);

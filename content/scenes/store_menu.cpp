@@ -1,10 +1,14 @@
 #include "content/scenes/store_menu.hpp"
 
 #include "content/scenes/splash_scene.hpp"
+#include "content/tracks/track.hpp"
 #include "content/ui/front_widgets.hpp"
+#include "content/ui/online_board.hpp"
 #include "engine/world.hpp"
 #include "game/flow/loading_level.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
+#include "game/leaderboard/online_scores.hpp"
+#include "game/progress/data_utility.hpp"
 
 #include <iterator>
 
@@ -141,8 +145,14 @@ engine::game_object& build_quit(engine::world& w, engine::game_object& menu_pane
     return dialogue;
 }
 
-// The leaderboard manager lives for the whole run (the boot step makes it).
-void show_leaderboard() {
+// With online scores on, the current level's online board; otherwise the game services' own
+// leaderboard, through the manager that lives for the whole run (the boot step makes it).
+void show_leaderboard(const engine::handle<online_board>& online) {
+    const velmaro::online_scores* client = velmaro::find_online_scores(online->world());
+    if (client != nullptr && client->enabled()) {
+        online->open(velmaro::Data_Utility::_Current_Level);
+        return;
+    }
     velmaro::LeaderboardManager* board = velmaro::LeaderboardManager::live();
     if (board == nullptr) {
         throw engine::missing_reference_error("no LeaderboardManager lives to show the board");
@@ -150,8 +160,9 @@ void show_leaderboard() {
     board->OnShowLeaderBoard();
 }
 
-void build_menu_buttons(engine::world& w, engine::game_object& menu_panel,
-                        velmaro::Menu_Manager& m) {
+// The leaderboard button is returned: what it shows is made after the buttons, over them.
+engine::button& build_menu_buttons(engine::world& w, engine::game_object& menu_panel,
+                                   velmaro::Menu_Manager& m) {
     const menu_ref mm(&m);
     engine::game_object& panel = ui_panel(w, menu_panel, "Menu Buttons", buttons_area);
     auto& play = ui_button(
@@ -159,8 +170,9 @@ void build_menu_buttons(engine::world& w, engine::game_object& menu_panel,
     give_keys(w, play, button_keys::confirm);
     caption_of(play).font_size = play_caption_size;
 
-    ui_button(w, panel, "Leaderboard", {left, second_row, wide_button, row_height}, "LEADERBOARD",
-              "OnShowLeaderBoard", show_leaderboard);
+    engine::button& leaderboard =
+        ui_button(w, panel, "Leaderboard", {left, second_row, wide_button, row_height},
+                  "LEADERBOARD", "OnShowLeaderBoard", {});
     ui_button(
         w, panel, "Settings", {left + wide_button + gap, second_row, wide_button, row_height},
         "SETTINGS", "setting", [mm] { mm->setting(); }, "", palette::button_alt);
@@ -184,6 +196,7 @@ void build_menu_buttons(engine::world& w, engine::game_object& menu_panel,
     for (auto* button : {&m.more_games_button, &m.share_button, &m.second_share_button}) {
         (*button)->set_active(false);
     }
+    return leaderboard;
 }
 
 } // namespace
@@ -199,7 +212,9 @@ velmaro::Menu_Manager& build_menu_screens(engine::world& w, engine::game_object&
     title.color = palette::accent;
     ui_label(w, panel, "Menu Tagline", tagline_area, "PICK A CAR. HOLD THE SLIDE.", tagline_size,
              engine::text_align::center, palette::muted);
-    build_menu_buttons(w, panel, m);
+    engine::button& leaderboard = build_menu_buttons(w, panel, m);
+    const engine::handle<online_board> online(&build_online_board(w, panel, shipped_level_types()));
+    leaderboard.on_click = [online] { show_leaderboard(online); };
 
     engine::game_object& settings = build_settings(w, panel, m);
     settings.set_active(false);

@@ -14,7 +14,7 @@
 
 namespace content {
 
-void build_store_scene(engine::world& w) {
+void build_store_scene(engine::world& w, game_setup setup) {
     const std::vector<vehicle::car_spec> cars = load_cars(cars_file());
     const garage_prices prices = load_garage_prices(garage_prices_file());
     std::vector<std::string> names;
@@ -33,9 +33,9 @@ void build_store_scene(engine::world& w) {
     velmaro::Store_Manager& garage = build_garage_screen(w, canvas, prices, prices.cars);
     engine::game_object& garage_panel = garage.object();
     const bool grid = w.preferences().get_int(level_select_grid_key, 0) == level_select_grid_on;
-    engine::game_object& level_panel = grid
-                                           ? build_level_grid(w, canvas, garage_panel, track_count)
-                                           : build_level_card(w, canvas, garage_panel, track_count);
+    engine::game_object& level_panel =
+        grid ? build_level_grid(w, canvas, garage_panel, track_count)
+             : build_level_card(w, canvas, garage_panel, track_count, setup);
     engine::game_object& loading = build_menu_loading(w, canvas);
 
     menu.loading_panel = &loading;

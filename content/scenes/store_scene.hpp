@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/ghost/replay_world.hpp"
 #include "engine/world_fwd.hpp"
 
 namespace content {
@@ -11,7 +12,8 @@ inline constexpr int level_select_grid_on = 1;
 
 // The "Store" scene: the menu with its dialogues, the garage with its six cars on show, the
 // level select with its loading panel, the menu and garage cameras and the sound player. The
-// cars come from the cars file and their prices from the garage file.
-void build_store_scene(engine::world& w);
+// cars come from the cars file and their prices from the garage file. setup puts the game into
+// the world a downloaded record is checked in.
+void build_store_scene(engine::world& w, game_setup setup);
 
 } // namespace content

@@ -23,4 +23,13 @@ track load_track(std::string_view scene) {
     return load_track_file(track_file_path(scene));
 }
 
+std::vector<velmaro::LevelType> shipped_level_types() {
+    std::vector<velmaro::LevelType> types;
+    for (int level = 0; level < track_count; ++level) {
+        types.push_back(
+            read_track_file(track_file_path(track_scene_name(level))).level.current_Level_Type);
+    }
+    return types;
+}
+
 } // namespace content

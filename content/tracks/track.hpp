@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace content {
 
@@ -28,5 +29,8 @@ track load_track_file(const std::filesystem::path& file);
 
 // The same for a shipped scene, e.g. load_track("Level3").
 track load_track(std::string_view scene);
+
+// Each shipped level's kind, by level number, from its file (read, not laid out).
+std::vector<velmaro::LevelType> shipped_level_types();
 
 } // namespace content

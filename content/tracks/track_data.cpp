@@ -14,4 +14,9 @@ std::string_view level_type_name(velmaro::LevelType type) {
     return "unknown";
 }
 
+velmaro::replay_objective objective_of(velmaro::LevelType type) {
+    return type == velmaro::LevelType::SimpleDrift ? velmaro::replay_objective::drift_total
+                                                   : velmaro::replay_objective::time;
+}
+
 } // namespace content

@@ -2,6 +2,7 @@
 
 #include "engine/math.hpp"
 #include "game/level_play/level_enums.hpp"
+#include "game/replay/replay.hpp"
 #include "geometry/vec2.hpp"
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 namespace content {
 
 std::string_view level_type_name(velmaro::LevelType type);
+
+// A drift level's runs are judged by their total, the others' by their time.
+velmaro::replay_objective objective_of(velmaro::LevelType type);
 
 // The settings the level play controller takes from the level scene.
 struct level_settings {

@@ -221,6 +221,8 @@ constexpr rect minimap{1630, 443, minimap_size, minimap_size};
 constexpr rect objective{(engine::layout_width - 690) / 2, 280, 690, 520};
 // Under the drift total: the lap under way and the best so far.
 constexpr rect lap_time{40, 370, 420, 130};
+// Under the mini-map: whose record the ghost drives.
+constexpr rect record{1630, 703, minimap_size, 90};
 } // namespace hud
 
 constexpr engine::color hud_box{0.05f, 0.06f, 0.09f, 0.8f};
@@ -498,10 +500,19 @@ void build_loading(engine::world& w, engine::game_object& canvas, Game_Manager& 
 } // namespace
 
 void build_level_ui(engine::world& w, Game_Manager& gm, const track& t,
-                    const engine::handle<engine::game_object>& ghost) {
+                    const engine::handle<engine::game_object>& ghost,
+                    const std::string& record_holder) {
     auto& canvas = ui_canvas(w, "Canvas");
     auto& watch = canvas.add<run_watch>();
     build_hud(w, canvas, gm, t, ghost);
+    if (ghost && !record_holder.empty()) {
+        auto& box = ui_panel(w, *gm.gamePlayDialogue, "record box", hud::record, hud_box);
+        ui_label(w, box, "record caption", {0, 4, hud::record.width, 34}, "RACING THE RECORD", 22,
+                 engine::text_align::center, palette::muted);
+        ui_label(w, box, "record holder", {0, 38, hud::record.width, 48}, record_holder, 36,
+                 engine::text_align::center, palette::accent)
+            .bold = true;
+    }
     build_objective(w, canvas, gm, t);
     build_pause(w, canvas, gm);
     build_complete(w, canvas, gm, t, watch);

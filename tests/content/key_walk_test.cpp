@@ -1,4 +1,5 @@
 #include "content/front_run.hpp"
+#include "content/online_fixture.hpp"
 #include "content/scenes/store_scene.hpp"
 #include "engine/press_reach.hpp"
 #include "game/garage/store_manager.hpp"
@@ -143,6 +144,40 @@ TEST(KeyWalk, EveryDialogueOfTheFrontScreens) {
     EXPECT_TRUE(run.button_active("Start_"));
     expect_key_presses(run, engine::key::back, "Garage Back", "garage");
     EXPECT_TRUE(shown(menu.menu));
+}
+
+// The online leaderboard and the card's RACE THE RECORD, while online scores are on: the board's
+// close button has the focus and Escape presses it, the browsing keys turn its levels.
+TEST(KeyWalk, TheOnlineBoardAndTheRecordButton) {
+    front_run run("key_walk_online");
+    engine::world& w = run.world();
+    test::online_fixture online;
+    online.install(w);
+    w.load_scene_now("Store");
+    run.frame();
+    ASSERT_GE(run.run_until([&] { return run.button_active("play"); }, bar_frames), 0);
+
+    focus_on(run, "Leaderboard");
+    run.key(engine::key::confirm);
+    EXPECT_EQ(focused(run), "Board Close");
+    expect_walk_reaches_every_button(run, "online board");
+    expect_key_presses(run, engine::key::next, "Next Board", "online board");
+    EXPECT_TRUE(run.button_active("Previous_Board"));
+    expect_walk_reaches_every_button(run, "online board, second level");
+    expect_key_presses(run, engine::key::back, "Board Close", "online board");
+    EXPECT_FALSE(run.button_active("closeBoard"));
+    EXPECT_FALSE(shown(velmaro::Menu_Manager::instance.require().quitDialogue));
+
+    focus_on(run, "Play");
+    run.key(engine::key::confirm);
+    ASSERT_GE(run.run_until([&] { return run.button_active("Start_"); }, bar_frames), 0);
+    focus_on(run, "Start");
+    run.key(engine::key::confirm);
+    EXPECT_EQ(focused(run), "Play Level");
+    run.frames(10); // the card hides the first level's previous arrow once it has drawn
+    EXPECT_TRUE(run.button_active("Race_Record"));
+    expect_walk_reaches_every_button(run, "level select online");
+    expect_key_presses(run, engine::key::back, "Level Back", "level select online");
 }
 
 // The grid of levels a preference picks instead of the card: the current level's tile has the
