@@ -403,6 +403,26 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(commands[9].seconds, 0.25f);
 }
 
+// Words part at any white space, as they did when a stream split them: tabs, runs of spaces,
+// a carriage return left by a CR LF line end; a line of blanks is skipped and still counted.
+TEST(ScriptParser, SplitsWordsAtAnyWhiteSpace) {
+    const auto commands = engine::parse_script(
+        "  wait\t 7 \r\n \t\n\vdrive   throttle=0.25\tsteer=-1\fbrake=0.5 \r\npress\tGo\r",
+        "s.txt");
+    using k = engine::script_command::kind;
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].what, k::wait);
+    EXPECT_EQ(commands[0].frames, 7);
+    EXPECT_EQ(commands[0].text, "  wait\t 7 \r");
+    EXPECT_EQ(commands[1].what, k::drive);
+    EXPECT_EQ(commands[1].line, 3);
+    EXPECT_EQ(commands[1].axes.throttle, 0.25f);
+    EXPECT_EQ(commands[1].axes.steer, -1.0f);
+    EXPECT_EQ(commands[1].axes.brake, 0.5f);
+    EXPECT_EQ(commands[2].argument, "Go");
+    EXPECT_EQ(commands[2].line, 4);
+}
+
 struct bad_line {
     const char* line;
     const char* says;
