@@ -32,9 +32,10 @@ std::variant<std::monostate, engine::driving_axes, std::string> parse_axes(std::
         const std::size_t end = at == std::string_view::npos ? f.size() : f.find(' ', at);
         const std::string_view word =
             at == std::string_view::npos ? std::string_view() : f.substr(at, end - at);
-        const std::string where = "environment " + std::to_string(env) + ": " + names[i];
+        const auto where = [&] { return "environment " + std::to_string(env) + ": " + names[i]; };
         if (word.empty()) {
-            return where + " is missing (a drive is four numbers: throttle steer brake handbrake)";
+            return where() +
+                   " is missing (a drive is four numbers: throttle steer brake handbrake)";
         }
         // strtof, not from_chars: the browser build's C++ library reads no floating point with
         // from_chars. Only decimal digits are taken (no hexadecimal, no leading blank).
@@ -44,7 +45,7 @@ std::variant<std::monostate, engine::driving_axes, std::string> parse_axes(std::
         const bool decimal = digits.find_first_not_of("+-.0123456789eE") == std::string::npos;
         if (!decimal || read_to != digits.c_str() + digits.size() || !std::isfinite(v[i]) ||
             v[i] < -1 || v[i] > 1) {
-            return where + " \"" + std::string(word) + "\" is not a value from -1 to 1";
+            return where() + " \"" + std::string(word) + "\" is not a value from -1 to 1";
         }
         at = end;
     }
