@@ -41,6 +41,8 @@ MIN_PERIOD = 0.15  # s between decisions, at least
 MIN_HOLD = 0.1
 MAX_HOLD = 2.0
 RESULTS = ("Game_Complete", "Game_Failed")
+SLIDE_SPEED = 6.0  # m/s: slower, no slide is caught
+CRAWL = 3.0  # m/s while backing off a wall and turning
 
 
 def wrap(deg):
@@ -118,6 +120,10 @@ class Keys:
                 changes.append(("keydown", key))
         if not changes:
             return False
+        # Never two decisions closer than a player's: a late one waits its turn.
+        if self.decisions and now < self.decisions[-1] + MIN_PERIOD:
+            time.sleep(self.decisions[-1] + MIN_PERIOD - now)
+            now = time.monotonic()
         for action, key in changes:
             self._send(action, key)
             if action == "keydown":
@@ -143,7 +149,9 @@ class Car:
         self.vx, self.vy = c["vx"], c["vy"]
         self.speed = math.hypot(self.vx, self.vy)
         self.travel = heading_of(self.vx, self.vy) if self.speed > 2.0 else self.heading
-        self.slide = wrap(self.heading - self.travel)  # the nose left of the travel: positive
+        # The nose left of the travel: positive. At a crawl, or rolling back off a wall, the
+        # travel says nothing a player would catch.
+        self.slide = wrap(self.heading - self.travel) if self.speed > SLIDE_SPEED else 0.0
         along = self.vx * math.cos(math.radians(self.heading)) + self.vy * math.sin(
             math.radians(self.heading))
         self.rolling_back = along < -0.3
@@ -212,7 +220,8 @@ class Player:
         if abs(wanted) < limit * 0.08 and abs(self.wheels) < margin:
             return set()
         bound_for = held * limit
-        keep = abs(wanted - self.wheels) <= margin
+        # No key held: a key goes down once the wheels are off the wanted angle at all.
+        keep = abs(wanted - self.wheels) <= (margin if held else limit * 0.08)
         if bound_for > self.wheels:
             keep = self.wheels <= wanted + margin
         elif bound_for < self.wheels:
@@ -266,9 +275,13 @@ class Player:
                 if (now - since > 0.6 and car.speed < 0.3) or now - since > 1.8:
                     self.backing = ("forward" if leg == "back" else "back", now)
                     leg = self.backing[0]
+                # Each leg stops the car rolling the other way, then crawls: a three-point
+                # turn, not a run across the road.
+                along = car.vx * math.cos(math.radians(car.heading)) + car.vy * math.sin(
+                    math.radians(car.heading))
                 if leg == "back":
-                    return {"brake", turn}
-                return {"throttle", other}
+                    return {turn} | ({"brake"} if car.speed < CRAWL or along > 0 else set())
+                return {other} | ({"throttle"} if car.speed < CRAWL or along < 0 else set())
         stuck = "throttle" in keys_down and car.speed < 1.5
         self.stuck_since = (self.stuck_since or now) if stuck else None
         if (self.stuck_since and now - self.stuck_since > 1.0) or (
@@ -385,6 +398,31 @@ def tap(keys, key, now):
     keys.apply(set(), time.monotonic())
 
 
+def slide_episodes(path):
+    """Each slide the telemetry showed: nose more than 10 degrees off the travel at speed.
+    Caught when it came back under 5 degrees with the car still over 20 km/h (not stopped by a
+    wall or spun down)."""
+    episodes, now = [], None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            seen = json.loads(line)
+            if "track" not in seen or seen.get("status") != "Game_Play":
+                continue
+            car = Car(seen)
+            frame, kmh, angle = seen["frame"], car.speed * 3.6, abs(car.slide)
+            if now is None:
+                if angle > 10 and kmh > 20:
+                    now = {"from": frame, "widest": angle, "kmh_in": kmh, "points": 0}
+                continue
+            now["widest"] = max(now["widest"], angle)
+            now["points"] = max(now["points"], seen["drift"]["points"])
+            if angle < 5 or kmh < 20:
+                now.update({"to": frame, "kmh_out": kmh, "caught": angle < 5 and kmh >= 20})
+                episodes.append(now)
+                now = None
+    return episodes
+
+
 def hold_stats(log):
     holds = {}
     downs = {}
@@ -457,6 +495,7 @@ def main():
         next_shot = started + 1.0
         shot_n = 1
         pin_from = None
+        slid_shot = False
         result = None
         while time.monotonic() - started < a.seconds:
             now = time.monotonic()
@@ -504,11 +543,14 @@ def main():
             trail.append("%.2f\t%d\t%.0f\t%.0f\t%.0f\t%.1f\t%s\t%s\n" % (
                 now - started, s["frame"], car.speed * 3.6, getattr(player, "last_target", 0) * 3.6,
                 car.slide, car.lateral, player.phase, ",".join(sorted(wanted))))
-            if a.mode == "corner" and any(d["caught"] for d in player.drifts):
-                time.sleep(1.0)
-                shots.take("02-after-corner")
-                break
-            if now >= next_shot:
+            if a.mode == "corner":
+                if player.phase == "drift" and abs(car.slide) > 25 and not slid_shot:
+                    shots.take_later("01-sliding")
+                    slid_shot = True
+                if player.drifts and now - player.drifts[0]["end"] > 1.5:
+                    shots.take("02-after-corner")
+                    break
+            if now >= next_shot and a.mode != "corner":
                 shots.take_later("%02d-drive" % shot_n)
                 shot_n += 1
                 next_shot = now + a.shots_every
@@ -567,6 +609,18 @@ def main():
             f.write("%.2f\t%.2f\t%.0f\t%.0f\t%.0f\t%s\n" % (d["start"] - t0, d["held"], d["widest"],
                                                           d["entry_kmh"], d["exit_kmh"],
                                                           d["caught"]))
+    slides = [e for e in slide_episodes(telemetry_path) if e["to"] - e["from"] >= 30]
+    with open(os.path.join(a.out, "slides.tsv"), "w") as f:
+        f.write("frame\tseconds\twidest_deg\tkmh_in\tkmh_out\tlive_points\tcaught\n")
+        for e in slides:
+            f.write("%d\t%.2f\t%.0f\t%.0f\t%.0f\t%d\t%s\n" % (
+                e["from"], (e["to"] - e["from"]) / 60.0, e["widest"], e["kmh_in"], e["kmh_out"],
+                e["points"], e["caught"]))
+    summary.update({
+        "slides_over_half_a_second": len(slides),
+        "slides_caught": sum(1 for e in slides if e["caught"]),
+        "longest_slide_s": round(max(((e["to"] - e["from"]) / 60.0 for e in slides), default=0), 2),
+    })
     with open(os.path.join(a.out, "summary.json"), "w") as f:
         json.dump(summary, f, indent=1)
     print(json.dumps(summary, indent=1))
