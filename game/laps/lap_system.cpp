@@ -127,9 +127,11 @@ void Lap_System::on_trigger_enter(engine::collider& zone) {
 }
 
 void Lap_System::enter_checkpoint(std::int32_t b) {
+    const std::int32_t previous = temp_Pos;
     temp_Pos = b;
     if (isPlayer) {
         player_checkpoint(b);
+        follow_direction(previous, b);
     } else {
         opponent_checkpoint(b);
     }
@@ -160,6 +162,21 @@ void Lap_System::player_checkpoint(std::int32_t b) {
         Disable_WrongWayImageAnimation();
     } else if (endPointVal_k == 1) {
         endPointVal_k = total;
+    }
+}
+
+// The counting above reads the first checkpoint after a lap driven backwards as a step on from
+// the start and hides the warning, and has no rule for the laps after it. The warning follows
+// the direction between the last two checkpoints entered, round the lap's end too.
+void Lap_System::follow_direction(std::int32_t previous, std::int32_t b) {
+    const std::int32_t total = referee()->checkpoints_per_lap();
+    if (previous < 1 || previous > total || b < 1 || b > total) {
+        return;
+    }
+    if (b == (previous == 1 ? total : previous - 1)) {
+        warn_wrong_way();
+    } else if (b == previous % total + 1) {
+        Disable_WrongWayImageAnimation();
     }
 }
 

@@ -49,6 +49,7 @@ public:
 private:
     void enter_checkpoint(std::int32_t b);
     void player_checkpoint(std::int32_t b);
+    void follow_direction(std::int32_t previous, std::int32_t b);
     void player_lap_end();
     void opponent_checkpoint(std::int32_t b);
     void opponent_lap_end();

@@ -152,6 +152,27 @@ TEST(LapSystem, BackwardsAcrossTheStartLineWarnsAtTheSecondCheckpoint) {
     EXPECT_EQ(laps.laps_completed(), 1);
 }
 
+// Lap after lap the wrong way round: the warning stays up at every checkpoint, the laps after
+// the first too (the first lap's last checkpoint, 1, reads as a step on from the start).
+TEST(LapSystem, EveryLapDrivenBackwardsKeepsTheWarningUp) {
+    level_scene s({.positions = 5, .laps = 3});
+    s.start_driving();
+    Lap_System& laps = s.car_laps();
+    for (int lap = 1; lap <= 3; ++lap) {
+        for (int b = 5; b >= 1; --b) {
+            s.frames(60);
+            s.enter_checkpoint(laps, b);
+            const bool first = lap == 1 && b == 5; // nothing to compare it with yet
+            EXPECT_EQ(warning_shown(s), !first) << "lap " << lap << ", checkpoint " << b;
+        }
+    }
+    EXPECT_EQ(laps.laps_completed(), 0);
+    // Turned round, forward again from the start line: the warning goes at the first step on.
+    s.enter_checkpoint(laps, 1);
+    s.enter_checkpoint(laps, 2);
+    EXPECT_FALSE(warning_shown(s));
+}
+
 TEST(LapSystem, SkippedAndUnknownCheckpointsLeaveThePositionAlone) {
     level_scene s({.positions = 5});
     s.start_driving();
