@@ -12,19 +12,46 @@ world_services& component::services() const {
 component::~component() = default;
 
 void* component::operator new(std::size_t size, engine::world& w) {
-    return allocate_pooled(&w.component_blocks_, size);
+    return w.component_blocks_.allocate(size);
 }
 
-void component::operator delete(void* block, engine::world& /*w*/) noexcept {
-    release_pooled(block);
+// Reached only when the component's constructor throws, its size unknown here: a block of the
+// pool's chunks stays there until the world goes, a larger one goes back to the heap.
+void component::operator delete(void* block, engine::world& w) noexcept {
+    if (!w.component_blocks_.owns(block)) {
+        ::operator delete(block);
+    }
 }
 
 void* component::operator new(std::size_t size) {
-    return allocate_pooled(nullptr, size);
+    return ::operator new(size);
 }
 
 void component::operator delete(void* block) noexcept {
-    release_pooled(block);
+    ::operator delete(block);
+}
+
+void component::operator delete(component* c, std::destroying_delete_t) noexcept {
+    void* block = dynamic_cast<void*>(c);
+    const std::size_t bytes = c->block_bytes_;
+    engine::world* w = c->world_;
+    places* p = c->places_;
+    c->~component();
+    if (p != nullptr) {
+        p->~places();
+        w->component_places_.release(p, sizeof(places));
+    }
+    if (bytes != 0) {
+        w->component_blocks_.release(block, bytes);
+    } else {
+        ::operator delete(block);
+    }
+}
+
+void component::attach_to(game_object& obj) {
+    object_ = &obj;
+    world_ = &obj.world();
+    places_ = new (world_->component_places_.allocate(sizeof(places))) places{};
 }
 
 void component::set_enabled(bool enabled) {

@@ -2,12 +2,14 @@
 
 #include "engine/handle.hpp"
 #include "engine/routine.hpp"
+#include "engine/routine_pool.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,11 +32,19 @@ public:
     ~component() override;
 
     // A world's components come from its pool of blocks, side by side in the order they are
-    // added, so the frame's walk over them reads memory in order (game_object::add).
+    // added, so the frame's walk over them reads memory in order (game_object::add). A block
+    // has no header: the component keeps its size, and the destroying delete reads it before
+    // the destructor runs.
     static void* operator new(std::size_t size, engine::world& w);
     static void operator delete(void* block, engine::world& w) noexcept;
     static void* operator new(std::size_t size);
     static void operator delete(void* block) noexcept;
+    static void operator delete(component* c, std::destroying_delete_t) noexcept;
+    // The block size a component of size bytes keeps, for its pool: 0 where the pool hands
+    // it to the heap.
+    static constexpr std::uint16_t pooled_bytes(std::size_t bytes) {
+        return bytes <= routine_pool::largest_frame ? static_cast<std::uint16_t>(bytes) : 0;
+    }
 
     game_object& object() const { return *object_; }
     // Kept beside the object: components ask for it every frame.
@@ -89,9 +99,21 @@ private:
     using slot_index = std::uint32_t;
     static constexpr slot_index no_slot = std::numeric_limits<slot_index>::max();
 
-    // What the frame reads of every component first, next to the vtable pointer; the
-    // bookkeeping below is kept narrow so a small component's own fields share its first
-    // cache lines.
+    // Where the world keeps it, so that its removal is no search: its place among all
+    // components, in each hook's list, and among those waiting for their start; its delayed
+    // calls still due; its routines' places in the world's list, in start order.
+    void attach_to(game_object& obj);
+
+    struct places {
+        slot_index slot = no_slot;
+        slot_index start_slot = no_slot;
+        std::array<slot_index, hook_count> hook_slots{no_slot, no_slot, no_slot};
+        std::uint32_t delayed_calls = 0;
+        std::vector<std::size_t> routine_slots;
+    };
+
+    // All the frame reads of a component, next to the vtable pointer: with its places kept
+    // apart, a small component's own fields share this cache line.
     game_object* object_ = nullptr;
     engine::world* world_ = nullptr;
     std::uint8_t hooks_ = 0xff; // the component_hook bits its type overrides
@@ -100,14 +122,10 @@ private:
     bool started_ = false;
     bool live_ = false; // on_enable has run without a matching on_disable
     bool destroyed_ = false;
-    // Where the world keeps it, so that its removal is no search: its place among all
-    // components, in each hook's list, and among those waiting for their start.
-    slot_index slot_ = no_slot;
-    slot_index start_slot_ = no_slot;
-    std::array<slot_index, hook_count> hook_slots_{no_slot, no_slot, no_slot};
-    // Its delayed calls still due; its routines' places in the world's list, in start order.
-    std::uint32_t delayed_calls_ = 0;
-    std::vector<std::size_t> routine_slots_;
+    // The size of its block in its world's pool; 0 for one from the heap.
+    std::uint16_t block_bytes_ = 0;
+    // From the world's pool of places once it is attached.
+    places* places_ = nullptr;
 };
 
 // The per-step hooks a component's type may override. The frame's phases visit only the

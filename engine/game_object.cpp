@@ -102,8 +102,7 @@ vec2 game_object::forward() const {
 }
 
 component& game_object::attach(std::unique_ptr<component> c) {
-    c->object_ = this;
-    c->world_ = world_;
+    c->attach_to(*this);
     component& ref = *c;
     components_.push_back(std::move(c));
     // A type no component had may have one now.

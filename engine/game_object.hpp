@@ -108,6 +108,7 @@ private:
 template <class T, class... Args> T& game_object::add(Args&&... args) {
     std::unique_ptr<T> c(new (*world_) T(std::forward<Args>(args)...));
     c->hooks_ = static_cast<std::uint8_t>(hooks_of<T>());
+    c->block_bytes_ = component::pooled_bytes(sizeof(T));
     T& ref = *c;
     attach(std::move(c));
     return ref;

@@ -7,7 +7,7 @@ namespace engine {
 void hook_lists::add(component& c) {
     for (std::size_t i = 0; i < hook_count; ++i) {
         if ((c.hooks_ & hooks[i]) != 0) {
-            c.hook_slots_[i] = static_cast<component::slot_index>(lists_[i].size());
+            c.places_->hook_slots[i] = static_cast<component::slot_index>(lists_[i].size());
             lists_[i].push_back(&c);
         }
     }
@@ -15,9 +15,9 @@ void hook_lists::add(component& c) {
 
 void hook_lists::remove(component& c) {
     for (std::size_t i = 0; i < hook_count; ++i) {
-        if ((c.hooks_ & hooks[i]) != 0 && c.hook_slots_[i] < lists_[i].size() &&
-            lists_[i][c.hook_slots_[i]] == &c) {
-            lists_[i][c.hook_slots_[i]] = nullptr;
+        if ((c.hooks_ & hooks[i]) != 0 && c.places_->hook_slots[i] < lists_[i].size() &&
+            lists_[i][c.places_->hook_slots[i]] == &c) {
+            lists_[i][c.places_->hook_slots[i]] = nullptr;
             gaps_ = true;
         }
     }
@@ -32,7 +32,7 @@ void hook_lists::compact() {
         std::size_t kept = 0;
         for (component* c : list) {
             if (c != nullptr) {
-                c->hook_slots_[i] = static_cast<component::slot_index>(kept);
+                c->places_->hook_slots[i] = static_cast<component::slot_index>(kept);
                 list[kept++] = c;
             }
         }

@@ -1,6 +1,7 @@
 #include "engine/routine_pool.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 namespace engine {
@@ -49,6 +50,14 @@ void routine_pool::release(void* frame, std::size_t size) noexcept {
     size_class& c = classes_[class_of(size)];
     --c.in_use;
     c.free.push_back(frame);
+}
+
+bool routine_pool::owns(const void* block) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    return std::any_of(chunks_.begin(), chunks_.end(), [at](void* chunk) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(chunk);
+        return at >= begin && at - begin < chunk_bytes;
+    });
 }
 
 void routine_pool::reserve_spares() {

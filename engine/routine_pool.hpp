@@ -27,6 +27,8 @@ public:
     // Each size keeps at least as many spare frames as it ever had in use at once, and a few
     // besides.
     void reserve_spares();
+    // Whether block lies in one of the pool's chunks.
+    bool owns(const void* block) const;
     // Frames taken from the heap while a frame ran, since the pool was made (for tests).
     std::size_t heap_frames_taken() const { return heap_frames_taken_; }
 

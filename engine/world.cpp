@@ -56,7 +56,7 @@ game_object& world::instantiate(const prefab& p, vec3 position, float rotation) 
 }
 
 void world::registered(component& c) {
-    c.slot_ = static_cast<component::slot_index>(components_.size());
+    c.places_->slot = static_cast<component::slot_index>(components_.size());
     components_.push_back(&c);
     hooked_.add(c);
     if (building_ > 0) {
@@ -107,8 +107,8 @@ void world::activate(component& c) {
     }
     if (c.enabled_ && !c.live_ && !c.destroyed_ && c.object().active_in_hierarchy()) {
         c.live_ = true;
-        if (!c.started_ && c.start_slot_ == component::no_slot) {
-            c.start_slot_ = static_cast<component::slot_index>(pending_start_.size());
+        if (!c.started_ && c.places_->start_slot == component::no_slot) {
+            c.places_->start_slot = static_cast<component::slot_index>(pending_start_.size());
             pending_start_.push_back(&c);
         }
         guarded_call(c, "on_enable", [&] { c.on_enable(); });
@@ -196,12 +196,13 @@ void world::destroy_now(game_object& obj, bool with_parent) {
     obj.children_.clear();
     for (auto& c : obj.components_) {
         hooked_.remove(*c);
-        if (c->slot_ < components_.size() && components_[c->slot_] == c.get()) {
-            components_[c->slot_] = nullptr;
+        if (c->places_->slot < components_.size() && components_[c->places_->slot] == c.get()) {
+            components_[c->places_->slot] = nullptr;
             components_dirty_ = true;
         }
-        if (c->start_slot_ < pending_start_.size() && pending_start_[c->start_slot_] == c.get()) {
-            pending_start_[c->start_slot_] = nullptr;
+        if (c->places_->start_slot < pending_start_.size() &&
+            pending_start_[c->places_->start_slot] == c.get()) {
+            pending_start_[c->places_->start_slot] = nullptr;
         }
     }
     if (obj.awaiting_build_) {
@@ -241,7 +242,7 @@ void world::compact_lists() {
     if (components_dirty_) {
         std::erase(components_, nullptr);
         for (std::size_t i = 0; i < components_.size(); ++i) {
-            components_[i]->slot_ = static_cast<component::slot_index>(i);
+            components_[i]->places_->slot = static_cast<component::slot_index>(i);
         }
         hooked_.compact();
         components_dirty_ = false;

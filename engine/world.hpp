@@ -142,7 +142,7 @@ private:
     static constexpr std::size_t spare_routines = 64;
     // How far ahead the frame's walks ask the cache for the components and routine frames
     // they reach next: far enough to hide a miss behind the calls between.
-    static constexpr std::size_t prefetch_distance = 8;
+    static constexpr std::size_t prefetch_distance = 16;
 
     // Routines and delayed calls.
     void start_routine(component& owner, std::string name, routine r);
@@ -177,6 +177,8 @@ private:
     // Before the objects and routines, so they outlive every frame and component they hold.
     routine_pool routine_frames_;
     routine_pool component_blocks_;
+    // Apart from the components, so the frame's walk over those reads none of these.
+    routine_pool component_places_;
     std::vector<std::unique_ptr<game_object>> objects_;
     std::vector<component*> components_;
     hook_lists hooked_;

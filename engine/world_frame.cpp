@@ -118,7 +118,7 @@ void world::update_phase() {
         if (c == nullptr) {
             continue; // destroyed before its first frame
         }
-        c->start_slot_ = component::no_slot;
+        c->places_->start_slot = component::no_slot;
         if (!c->destroyed_ && c->live_ && !c->started_) {
             c->started_ = true;
             guarded_call(*c, "start", [&] { c->start(); });

@@ -17,7 +17,7 @@ void world::start_routine(component& owner, std::string name, routine r) {
         coro.destroy();
         return;
     }
-    owner.routine_slots_.push_back(routines_.size());
+    owner.places_->routine_slots.push_back(routines_.size());
     routines_.push_back({coro});
     routine_labels_.push_back({&owner, std::move(name)});
     resume(routines_.size() - 1);
@@ -51,7 +51,7 @@ void world::finish(std::size_t index) {
     }
     if (!r.stop_requested) {
         // A stopped one left its owner's list when the stop was asked.
-        std::erase(routine_labels_[index].owner->routine_slots_, index);
+        std::erase(routine_labels_[index].owner->places_->routine_slots, index);
     }
     r.coro.destroy();
     r.coro = {};
@@ -60,7 +60,7 @@ void world::finish(std::size_t index) {
 
 void world::stop_routines(component& owner, std::string_view name, bool all) {
     // Only the owner's own routines, in the order they were started.
-    std::vector<std::size_t>& slots = owner.routine_slots_;
+    std::vector<std::size_t>& slots = owner.places_->routine_slots;
     for (std::size_t k = 0; k < slots.size();) {
         const std::size_t i = slots[k];
         if (!all && routine_labels_[i].name != name) {
@@ -81,7 +81,7 @@ void world::stop_routines(component& owner, std::string_view name, bool all) {
 }
 
 bool world::has_routine(const component& owner, std::string_view name) const {
-    return std::any_of(owner.routine_slots_.begin(), owner.routine_slots_.end(),
+    return std::any_of(owner.places_->routine_slots.begin(), owner.places_->routine_slots.end(),
                        [&](std::size_t i) { return routine_labels_[i].name == name; });
 }
 
@@ -105,7 +105,7 @@ void world::routine_phase() {
 void world::drop_dead_routines() {
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         if (routines_[i].coro) {
-            routine_labels_[i].owner->routine_slots_.clear();
+            routine_labels_[i].owner->places_->routine_slots.clear();
         }
     }
     std::size_t kept = 0;
@@ -117,7 +117,7 @@ void world::drop_dead_routines() {
             routines_[kept] = routines_[i];
             routine_labels_[kept] = std::move(routine_labels_[i]);
         }
-        routine_labels_[kept].owner->routine_slots_.push_back(kept);
+        routine_labels_[kept].owner->places_->routine_slots.push_back(kept);
         ++kept;
     }
     routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(kept), routines_.end());
@@ -134,23 +134,23 @@ void world::add_delayed(component& owner, std::string name, float delay,
     }
     delayed_.push_back({&owner, std::move(name), scaled_time_ + static_cast<double>(delay),
                         next_delayed_order_++, std::move(call)});
-    ++owner.delayed_calls_;
+    ++owner.places_->delayed_calls;
 }
 
 void world::cancel_delayed(component& owner, std::string_view name) {
-    if (owner.delayed_calls_ == 0) {
+    if (owner.places_->delayed_calls == 0) {
         return;
     }
     for (delayed_call& d : delayed_) {
         if (!d.dead && d.owner == &owner && d.name == name) {
             d.dead = true;
-            --owner.delayed_calls_;
+            --owner.places_->delayed_calls;
         }
     }
 }
 
 bool world::has_delayed(const component& owner, std::string_view name) const {
-    if (owner.delayed_calls_ == 0) {
+    if (owner.places_->delayed_calls == 0) {
         return false;
     }
     return std::any_of(delayed_.begin(), delayed_.end(), [&](const delayed_call& d) {
@@ -176,7 +176,7 @@ void world::delayed_phase() {
             break;
         }
         next->dead = true;
-        --next->owner->delayed_calls_;
+        --next->owner->places_->delayed_calls;
         std::function<void()> call = std::move(next->call);
         component* owner = next->owner;
         const std::string name = next->name;
@@ -189,7 +189,7 @@ void world::delayed_phase() {
 
 void world::forget(component& owner) {
     stop_routines(owner, {}, true);
-    if (owner.delayed_calls_ == 0) {
+    if (owner.places_->delayed_calls == 0) {
         return;
     }
     for (delayed_call& d : delayed_) {
@@ -197,7 +197,7 @@ void world::forget(component& owner) {
             d.dead = true;
         }
     }
-    owner.delayed_calls_ = 0;
+    owner.places_->delayed_calls = 0;
 }
 
 } // namespace engine
