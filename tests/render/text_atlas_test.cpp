@@ -1,10 +1,12 @@
 #include "engine/backend/sdl/software_frame.hpp"
+#include "engine/backend/sdl/text_cache.hpp"
 #include "support/scratch_dir.hpp"
 #include "testbed/render_scenes.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,53 @@ TEST(TextAtlas, ChangingTextsFillTheSharedTextureAgainAndAgainAndStayRight) {
     const engine::rgba_image shown = window.draw(w);
     engine::sdl::software_frame fresh(width, height);
     EXPECT_EQ(differing_pixels(shown, fresh.draw(w)), 0u);
+}
+
+// The texts still on the screen keep their place when a clock beside them fills the shared
+// texture: each value of the clock is rasterised once, the labels only the first time.
+TEST(TextAtlas, TextsStillShownAreNotRasterisedAgainWhenTheTextureFills) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        engine::sdl::text_cache texts(renderer);
+        const float scale = static_cast<float>(width) / engine::layout_width;
+        std::vector<engine::render::text_item> shown = {
+            {"DRIFT TOTAL",
+             engine::color::white(),
+             90,
+             engine::text_align::center,
+             false,
+             {100, 500, 1700, 200}},
+            {"LAP 1/2",
+             engine::color::white(),
+             120,
+             engine::text_align::left,
+             true,
+             {100, 700, 1700, 200}},
+            {"",
+             engine::color::white(),
+             220,
+             engine::text_align::center,
+             true,
+             {100, 100, 1700, 300}},
+        };
+        constexpr int frames = 600;
+        for (int i = 1; i <= frames; ++i) {
+            shown.back().value = std::to_string(1000003 * i);
+            texts.prepare(shown, scale);
+            for (const auto& t : shown) {
+                texts.draw(t, scale, {0, 0});
+            }
+            texts.end_frame();
+        }
+        EXPECT_EQ(texts.rasterised(), frames + 2u)
+            << "the clock's " << frames << " values fill the texture many times over";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 } // namespace

@@ -118,6 +118,33 @@ std::optional<SDL_Rect> text_cache::place(int width, int height) {
     return SDL_Rect{0, y, width, height};
 }
 
+bool text_cache::free_rows_not_shown() {
+    // Rows lie top to bottom, each text of the shared texture in the row at its top.
+    const auto row_of = [this](const entry& e) {
+        return static_cast<std::size_t>(
+            std::lower_bound(shelves_.begin(), shelves_.end(), e.area.y,
+                             [](const shelf& s, int y) { return s.y < y; }) -
+            shelves_.begin());
+    };
+    std::vector<bool> shown(shelves_.size() + 1, false);
+    for (const auto& [k, e] : texts_) {
+        if (e.own == nullptr && e.shown_in == frame_) {
+            shown[row_of(e)] = true;
+        }
+    }
+    if (std::find(shown.begin(), shown.end() - 1, false) == shown.end() - 1) {
+        return false;
+    }
+    std::erase_if(
+        texts_, [&](const auto& t) { return t.second.own == nullptr && !shown[row_of(t.second)]; });
+    for (std::size_t i = 0; i < shelves_.size(); ++i) {
+        if (!shown[i]) {
+            shelves_[i].used_width = 0;
+        }
+    }
+    return true;
+}
+
 void text_cache::empty_atlas() {
     std::erase_if(texts_, [](const auto& e) { return e.second.own == nullptr; });
     shelves_.clear();
@@ -131,6 +158,7 @@ bool text_cache::fits_empty_atlas(int width, int height) {
 text_cache::entry* text_cache::find_or_make(const render::text_item& t, float scale) {
     const key k = key_of(t, scale);
     if (auto it = texts_.find(k); it != texts_.end()) {
+        it->second.shown_in = frame_;
         return &it->second;
     }
     TTF_Font* f = font(std::get<1>(k), t.bold);
@@ -143,7 +171,11 @@ text_cache::entry* text_cache::find_or_make(const render::text_item& t, float sc
     if (s == nullptr) {
         return nullptr;
     }
+    ++rasterised_;
     auto spot = place(s->w, s->h);
+    if (!spot && free_rows_not_shown()) {
+        spot = place(s->w, s->h);
+    }
     if (!spot && !emptied_this_frame_ && fits_empty_atlas(s->w, s->h)) {
         // Full: start it afresh; the texts still shown come back as they are drawn.
         empty_atlas();
@@ -151,6 +183,7 @@ text_cache::entry* text_cache::find_or_make(const render::text_item& t, float sc
         spot = place(s->w, s->h);
     }
     entry e;
+    e.shown_in = frame_;
     if (spot) {
         e.area = *spot;
         SDL_UpdateTexture(atlas_, &e.area, s->pixels, s->pitch);
@@ -171,6 +204,13 @@ text_cache::entry* text_cache::find_or_make(const render::text_item& t, float sc
 void text_cache::prepare(const std::vector<render::text_item>& texts, float scale) {
     if (!fonts_ok_) {
         return;
+    }
+    // First the texts kept from before are marked as this frame's, so that making room for the
+    // new ones never drops them.
+    for (const render::text_item& t : texts) {
+        if (auto it = texts_.find(key_of(t, scale)); it != texts_.end()) {
+            it->second.shown_in = frame_;
+        }
     }
     for (const render::text_item& t : texts) {
         if (!t.value.empty()) {
@@ -222,6 +262,7 @@ void text_cache::draw(const render::text_item& t, float scale, vec2 offset) {
 
 void text_cache::end_frame() {
     emptied_this_frame_ = false;
+    ++frame_;
     for (auto it = texts_.begin(); it != texts_.end();) {
         entry& e = it->second;
         if (!e.used && e.own != nullptr) {

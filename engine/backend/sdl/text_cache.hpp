@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -18,8 +19,10 @@ constexpr const char* bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuS
 
 // Rendered texts of one SDL renderer, rasterised once while they stay on screen and kept side by
 // side in one texture, with a white patch in its corner that plain triangles can be drawn with:
-// with a software GL, switching textures costs more than the drawing. Texts
-// too big for the shared texture get one of their own. Fonts open lazily per pixel size.
+// with a software GL, switching textures costs more than the drawing. When the texture is full,
+// the rows of texts no longer shown make room (a clock's past values), so the texts still on the
+// screen are not rasterised again. Texts too big for the shared texture get one of their own.
+// Fonts open lazily per pixel size.
 class text_cache {
 public:
     explicit text_cache(SDL_Renderer* renderer);
@@ -34,6 +37,8 @@ public:
     void draw(const render::text_item& t, float scale, vec2 offset);
     // Drops the texts of their own that were not drawn since the last call.
     void end_frame();
+    // How many texts were rasterised so far.
+    std::size_t rasterised() const { return rasterised_; }
 
     // The shared texture, or none, and where its white patch is (texture coordinates).
     SDL_Texture* atlas() const { return atlas_; }
@@ -44,6 +49,7 @@ private:
         SDL_Rect area{};            // in the shared texture
         SDL_Texture* own = nullptr; // or a texture of its own
         bool used = true;
+        std::uint64_t shown_in = 0; // the last frame that drew it
     };
     struct shelf {
         int y = 0;
@@ -56,6 +62,9 @@ private:
     entry* find_or_make(const render::text_item& t, float scale);
     std::optional<SDL_Rect> place(int width, int height);
     bool fits_empty_atlas(int width, int height);
+    // Empties the rows of the shared texture that hold no text of this frame; false when there
+    // was none.
+    bool free_rows_not_shown();
     void empty_atlas();
 
     SDL_Renderer* renderer_;
@@ -65,6 +74,8 @@ private:
     SDL_Texture* atlas_ = nullptr;
     std::vector<shelf> shelves_;
     bool emptied_this_frame_ = false;
+    std::uint64_t frame_ = 1;
+    std::size_t rasterised_ = 0;
 };
 
 } // namespace engine::sdl

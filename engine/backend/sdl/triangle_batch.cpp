@@ -78,8 +78,10 @@ void break_rectangles(const std::vector<SDL_Vertex>& in, std::vector<SDL_Vertex>
 
 constexpr int disc_pixels = 64;
 
-// White, fading linearly from the centre to nothing at the rim, as a fan of triangles would;
-// smoothed, as it is drawn at every size. None when the renderer cannot make it.
+// White, fading linearly from the centre to nothing at the rim, as a fan of triangles would.
+// Sampled at the nearest texel: a software GL blends each puff's square several times faster
+// than when it smooths between texels, and a soft ramp of 64 texels shows no steps at the sizes
+// smoke is drawn. None when the renderer cannot make it.
 SDL_Texture* make_disc(SDL_Renderer* renderer) {
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                        disc_pixels, disc_pixels);
@@ -87,7 +89,7 @@ SDL_Texture* make_disc(SDL_Renderer* renderer) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     std::vector<Uint32> disc(disc_pixels * disc_pixels);
     constexpr float half = disc_pixels / 2.0f;
     for (int y = 0; y < disc_pixels; ++y) {
