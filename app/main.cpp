@@ -1,5 +1,6 @@
 #include "app/env_batch.hpp"
 #include "app/headless_demo.hpp"
+#include "app/online_link.hpp"
 #include "app/options.hpp"
 #include "app/replay_run.hpp"
 #include "app/score_checks.hpp"
@@ -26,6 +27,7 @@ int run_headless(const app::options& o) {
     engine::world w({.data_dir = o.data_dir, .headless = true, .seed = o.seed, .echo_log = true});
     content::register_game(w);
     app::check_scores(w);
+    app::link_online_scores(w, o.scores_server);
 #if VELMARO_HAS_WINDOW
     const auto shots = app::screenshot_renderer(o);
     w.set_renderer(shots.get());

@@ -2,6 +2,7 @@
 
 #include "content/game_identity.hpp"
 #include "engine/data_dir.hpp"
+#include "game/platform/score_server_address.hpp"
 #include "game/replay/simulation_identity.hpp"
 
 #include <CLI/CLI.hpp>
@@ -55,6 +56,15 @@ const CLI::Validator finite_number(
     },
     "FINITE");
 
+// The address as the game takes it, with the reason when it does not.
+const CLI::Validator score_server_url(
+    [](const std::string& url) {
+        const auto parsed = velmaro::parse_score_server(url);
+        return std::holds_alternative<std::string>(parsed) ? std::get<std::string>(parsed)
+                                                           : std::string();
+    },
+    "URL");
+
 } // namespace
 
 options parse_options(int argc, char** argv) {
@@ -106,6 +116,13 @@ options parse_options(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--telemetry", o.telemetry,
                    "After every frame write what --control observes as a JSON line to FILE");
+    std::string scores_server;
+    auto* scores_opt =
+        cli.add_option("--scores-server", scores_server,
+                       "The score server of this run when ONLINE SCORES is on (http or https, "
+                       "plain http only to this machine)")
+            ->type_name("URL")
+            ->check(score_server_url);
     cli.add_option("--screenshot", shots, "Render frame FRAME of a headless run into FILE (PNG)")
         ->type_name("FRAME:FILE");
     try {
@@ -132,6 +149,9 @@ options parse_options(int argc, char** argv) {
     }
     if (frames_opt->count() > 0) {
         o.frames = frames;
+    }
+    if (scores_opt->count() > 0) {
+        o.scores_server = scores_server;
     }
     o.data_dir = data_dir.empty() ? engine::default_data_dir(content::data_dir_name)
                                   : std::filesystem::path(data_dir);

@@ -37,6 +37,8 @@ struct options {
     // A file to write the --control observation line into after every frame, for a program
     // that plays the window through its keys; it only reads the game.
     std::filesystem::path telemetry;
+    // The score server for this run, in place of the preferences' address (checked already).
+    std::optional<std::string> scores_server;
 };
 
 // Parses the command line; prints help or the version and exits for --help and --version, and

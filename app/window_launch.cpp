@@ -1,5 +1,6 @@
 #include "app/window_launch.hpp"
 
+#include "app/online_link.hpp"
 #include "app/replay_run.hpp"
 #include "app/score_checks.hpp"
 #include "app/start_scene.hpp"
@@ -98,6 +99,7 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     s.start = [&o](engine::world& game) {
         content::register_game(game);
         check_scores(game);
+        link_online_scores(game, o.scores_server);
         return load_start_scene(game, o.scene);
     };
     auto window = engine::sdl::window_app::open(w, s, why_not);

@@ -19,6 +19,7 @@ namespace engine {
 namespace {
 
 constexpr mode_t save_file_mode = 0644;
+constexpr mode_t secret_file_mode = 0600;
 constexpr std::size_t read_chunk_bytes = 4096;
 
 [[noreturn]] void fail(int error, const std::string& action, const std::filesystem::path& path) {
@@ -70,7 +71,9 @@ bool process_gone(pid_t pid) {
 
 // Creates a file of this process's own: a name no other process uses, made new (a stale one
 // left by a killed process that had the same id is removed first), and never a link.
-std::filesystem::path create_temporary(const std::filesystem::path& target, file_descriptor& file) {
+std::filesystem::path create_temporary(const std::filesystem::path& target, file_descriptor& file,
+                                       file_access access) {
+    const mode_t mode = access == file_access::owner_only ? secret_file_mode : save_file_mode;
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary = target;
     temporary += ".";
@@ -79,9 +82,9 @@ std::filesystem::path create_temporary(const std::filesystem::path& target, file
     temporary += std::to_string(counter++);
     temporary += temporary_suffix;
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(temporary.c_str(), flags, save_file_mode);
+    int fd = ::open(temporary.c_str(), flags, mode);
     if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0) {
-        fd = ::open(temporary.c_str(), flags, save_file_mode);
+        fd = ::open(temporary.c_str(), flags, mode);
     }
     if (fd < 0) {
         fail(errno, "cannot create", temporary);
@@ -110,15 +113,15 @@ void sync_directory(const std::filesystem::path& directory) {
 
 } // namespace
 
-void write_file_atomically(const std::filesystem::path& target,
-                           std::span<const std::uint8_t> bytes) {
+void write_file_atomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                           file_access access) {
     if (target.has_parent_path()) {
         // A first save may come before anything else made the data directory.
         std::error_code ignored;
         std::filesystem::create_directories(target.parent_path(), ignored);
     }
     file_descriptor file(-1);
-    const std::filesystem::path temporary = create_temporary(target, file);
+    const std::filesystem::path temporary = create_temporary(target, file, access);
     try {
         write_temporary(file.get(), temporary, bytes);
         if (const int error = file.close(); error != 0) {
@@ -137,10 +140,12 @@ void write_file_atomically(const std::filesystem::path& target,
     host::data_dir_changed();
 }
 
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
-    write_file_atomically(
-        target, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                              bytes.size()));
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                           file_access access) {
+    write_file_atomically(target,
+                          std::span<const std::uint8_t>(
+                              reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                          access);
 }
 
 std::vector<std::filesystem::path> remove_dead_temporaries(const std::filesystem::path& dir) {

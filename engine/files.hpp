@@ -10,15 +10,19 @@
 
 namespace engine {
 
+// Who may read a written file: everyone, or only its owner (a secret such as a token).
+enum class file_access { shared, owner_only };
+
 // Replaces target with bytes so that, whatever happens, the file holds either its old or its
 // new content: the bytes go to a temporary file of this process in the same directory
 // ("<target>.<pid>-<n>.tmp", created new, never through a link), are flushed to storage,
 // renamed over target, and the directory is flushed. Two processes saving the same target
 // never share a temporary file. On failure the temporary file is removed and
 // std::system_error is thrown naming the path and the system's reason.
-void write_file_atomically(const std::filesystem::path& target,
-                           std::span<const std::uint8_t> bytes);
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes);
+void write_file_atomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                           file_access access = file_access::shared);
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                           file_access access = file_access::shared);
 
 // Removes the temporary files write_file_atomically left in dir and the folders below it when
 // its process was killed: those whose process is gone (a live one's may be in use). Returns

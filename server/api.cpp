@@ -1,5 +1,6 @@
 #include "server/api.hpp"
 
+#include "game/leaderboard/player_name.hpp"
 #include "game/replay/replay_codec.hpp"
 #include "server/clock.hpp"
 #include "server/player_names.hpp"
@@ -155,7 +156,7 @@ api_response api::register_player(const api_request& request) {
         return error(400, "the body is a JSON object with a \"name\"");
     }
     const std::string name = body["name"].get<std::string>();
-    if (const auto why = name_fault(name)) {
+    if (const auto why = velmaro::player_name_fault(name)) {
         return error(400, *why);
     }
     const issued_token token = issue_token();

@@ -3,6 +3,8 @@
 #include "engine/game_object.hpp"
 #include "engine/preferences.hpp"
 #include "engine/world.hpp"
+#include "game/leaderboard/player_name.hpp"
+#include "game/replay/replay_codec.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int http_ok = 200;
+constexpr int first_client_error = 400;
 constexpr std::size_t most_id_digits = 18;
 
 bool all_digits(const std::string& text) {
@@ -21,10 +24,22 @@ bool all_digits(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Level0 to Level9: the boards the server keeps.
-bool is_board_level(const std::string& level) {
-    return level.size() == 6 && level.starts_with("Level") && level[5] >= '0' && level[5] <= '9';
+constexpr int http_created = 201;
+constexpr int http_accepted = 202;
+constexpr int http_unauthorized = 401;
+constexpr int http_too_many = 429;
+constexpr int first_server_error = 500;
+constexpr std::size_t most_level_chars = 32;
+
+// A level's name as it goes into a path: letters and digits; the server says which are boards.
+bool is_level_word(const std::string& level) {
+    return !level.empty() && level.size() <= most_level_chars &&
+           std::all_of(level.begin(), level.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
 }
+
+const std::string no_text;
 
 std::string id_text(const json& value) {
     if (value.is_number_integer()) {
@@ -101,6 +116,19 @@ void online_scores::awake() {
     if (settings_.enabled && !server_fault_.empty()) {
         services().log().warning("ONLINE SCORES: " + server_fault_);
     }
+    load_account();
+}
+
+void online_scores::load_account() {
+    if (!settings_.enabled || !server_fault_.empty() || account_) {
+        return;
+    }
+    const std::string origin = std::get<score_server_address>(parse_score_server(server_)).origin();
+    auto kept = read_score_account(services().data_dir(), services().log());
+    // An account belongs to the server it was made on; another server needs a new one.
+    if (kept && kept->server == origin) {
+        account_ = std::move(kept);
+    }
 }
 
 void online_scores::set_enabled(bool on) {
@@ -108,6 +136,150 @@ void online_scores::set_enabled(bool on) {
     engine::preferences& prefs = services().preferences();
     prefs.set_int(online_enabled_key, on ? 1 : 0);
     prefs.flush();
+    load_account();
+}
+
+const std::string& online_scores::player_id() const {
+    return account_ ? account_->id : no_text;
+}
+
+const std::string& online_scores::player_name() const {
+    return account_ ? account_->name : no_text;
+}
+
+run_queue* online_scores::queue() {
+    if (!settings_.enabled) {
+        return nullptr;
+    }
+    if (!queue_) {
+        queue_ = std::make_unique<run_queue>(services().data_dir() / "online" / "queue",
+                                             services().log());
+    }
+    return queue_.get();
+}
+
+void online_scores::register_player(const std::string& name,
+                                    std::function<void(const std::string&)> done) {
+    const auto answer_later = [this, &done](std::string why) {
+        later([done = std::move(done), why = std::move(why)] { done(why); });
+    };
+    if (const auto fault = player_name_fault(name)) {
+        answer_later(*fault);
+        return;
+    }
+    if (registering_) {
+        answer_later("a registration is on its way already");
+        return;
+    }
+    score_request r;
+    r.method = "POST";
+    r.path = "/v1/players";
+    r.content_type = "application/json";
+    r.body = json{{"name", name}}.dump();
+    registering_ = true;
+    send(std::move(r), [this, done = std::move(done)](const score_reply& reply) {
+        registering_ = false;
+        const json body = json::parse(reply.body, nullptr, false);
+        if (reply.status != http_created || !body.is_object() || !body.contains("token") ||
+            !body["token"].is_string() || !body.contains("id")) {
+            done(reply_error(reply));
+            return;
+        }
+        score_account a;
+        a.server = std::get<score_server_address>(parse_score_server(server_)).origin();
+        a.id = id_text(body["id"]);
+        a.name = body.value("name", std::string());
+        a.token = body["token"].get<std::string>();
+        if (a.id.empty() || a.name.empty() || a.token.empty()) {
+            done("the score server's answer has no id, name or token");
+            return;
+        }
+        if (services().data_dir_writable()) {
+            try {
+                write_score_account(services().data_dir(), a);
+            } catch (const std::exception& e) {
+                // Registered for this run only; the next asks again.
+                services().log().error(std::string("The score server account is not kept: ") +
+                                       e.what());
+            }
+        }
+        services().log().message("ONLINE SCORES: registered as " + a.name + " (player " + a.id +
+                                 ")");
+        account_ = std::move(a);
+        backoff_.succeeded();
+        done("");
+    });
+}
+
+void online_scores::queue_best_run(const replay& run) {
+    if (!settings_.enabled || run.driven_by_program()) {
+        return;
+    }
+    if (!services().data_dir_writable()) {
+        services().log().warning("ONLINE SCORES: the " + run.level +
+                                 " run is not queued: " + services().why_data_dir_unwritten());
+        return;
+    }
+    try {
+        queue()->push(run.level, encode_replay(run));
+    } catch (const std::exception& e) {
+        services().log().error("ONLINE SCORES: the " + run.level +
+                               " run is not queued: " + e.what());
+    }
+}
+
+void online_scores::send_next_run() {
+    run_queue* q = queue();
+    if (run_in_flight_ || !registered() || q == nullptr || q->front() == nullptr ||
+        !backoff_.due(clock_) || transport() == nullptr) {
+        return;
+    }
+    score_request r;
+    r.method = "POST";
+    r.path = "/v1/runs";
+    r.content_type = "application/octet-stream";
+    r.body.assign(q->front()->replay.begin(), q->front()->replay.end());
+    r.bearer_token = account_->token;
+    run_in_flight_ = true;
+    send(std::move(r), [this](const score_reply& reply) { run_answered(reply); });
+}
+
+void online_scores::run_answered(const score_reply& reply) {
+    run_in_flight_ = false;
+    run_queue* q = queue();
+    if (q == nullptr || q->front() == nullptr) {
+        return;
+    }
+    const std::string level = q->front()->level;
+    engine::log& log = services().log();
+    if (reply.status == http_accepted) {
+        const json body = json::parse(reply.body, nullptr, false);
+        const std::string run =
+            body.is_object() && body.contains("run") ? id_text(body["run"]) : std::string("?");
+        log.message("ONLINE SCORES: the " + level + " run went to the server as run " + run);
+        q->pop();
+        backoff_.succeeded();
+        return;
+    }
+    if (reply.status == http_unauthorized) {
+        log.warning("ONLINE SCORES: the server does not know player " + account_->id +
+                    " any more (" + reply_error(reply) + "); the game registers again");
+        account_.reset();
+        return;
+    }
+    const bool again = !reply.answered() || reply.status == http_too_many ||
+                       reply.status >= first_server_error || reply.status < first_client_error;
+    if (again) {
+        backoff_.failed(clock_);
+        log.message("ONLINE SCORES: the " + level + " run is not sent (" + reply_error(reply) +
+                    "); tried again in " + std::to_string(static_cast<int>(backoff_.delay())) +
+                    " s");
+        return;
+    }
+    log.warning("ONLINE SCORES: the server refused the " + level + " run: " + reply_error(reply));
+    q->pop();
+    // The server answers: the next run need not wait.
+    backoff_.succeeded();
 }
 
 score_transport* online_scores::transport() {
@@ -124,7 +296,9 @@ void online_scores::send(score_request request, score_reply_handler on_reply) {
     score_transport* t = transport();
     if (t == nullptr) {
         score_reply none;
-        none.failure = !settings_.enabled ? "ONLINE SCORES is off" : server_fault_;
+        none.failure = !settings_.enabled       ? "ONLINE SCORES is off"
+                       : !server_fault_.empty() ? server_fault_
+                                                : "this build has no way to a score server";
         later([on_reply = std::move(on_reply), none] { on_reply(none); });
         return;
     }
@@ -145,6 +319,8 @@ void online_scores::update() {
     if (transport_) {
         transport_->poll();
     }
+    clock_ += static_cast<double>(services().unscaled_delta_time());
+    send_next_run();
 }
 
 void online_scores::request_top(const std::string& level,
@@ -152,13 +328,13 @@ void online_scores::request_top(const std::string& level,
     auto board = std::make_shared<board_request>();
     board->view.level = level;
     board->done = std::move(done);
-    if (!is_board_level(level)) {
-        board->view.error = "no board for \"" + level + "\"; the boards are Level0 to Level9";
+    if (!is_level_word(level)) {
+        board->view.error = "no board for \"" + level + "\"";
         board->waiting = 1;
         later([board] { board->answered(); });
         return;
     }
-    board->waiting = player_id_.empty() ? 1 : 2;
+    board->waiting = registered() ? 2 : 1;
     send(get_request("/v1/levels/" + level + "/top?limit=" + std::to_string(leaderboard_top_rows)),
          [board](const score_reply& reply) {
              const json body = json::parse(reply.body, nullptr, false);
@@ -174,10 +350,10 @@ void online_scores::request_top(const std::string& level,
              }
              board->answered();
          });
-    if (player_id_.empty()) {
+    if (!registered()) {
         return;
     }
-    send(get_request("/v1/levels/" + level + "/players/" + player_id_),
+    send(get_request("/v1/levels/" + level + "/players/" + account_->id),
          [board](const score_reply& reply) {
              const json body = json::parse(reply.body, nullptr, false);
              if (reply.status != http_ok || !body.is_object()) {

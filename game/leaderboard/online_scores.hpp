@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/component.hpp"
+#include "game/leaderboard/retry_backoff.hpp"
+#include "game/leaderboard/run_queue.hpp"
+#include "game/leaderboard/score_account.hpp"
 #include "game/platform/score_server_address.hpp"
 #include "game/platform/score_transport.hpp"
 #include "game/replay/replay.hpp"
@@ -58,10 +61,16 @@ struct online_settings {
 };
 online_settings read_online_settings(const engine::preferences& prefs);
 
-// The game's side of the score server, on an object kept across scene loads: the boards, the
-// ghosts to race. Requests go through the transport the factory makes and never block a
-// frame; every callback runs in a later frame's update, on the game's thread. While ONLINE
-// SCORES is off nothing is sent and nothing is written.
+// The game's side of the score server, on an object kept across scene loads: the player's
+// registration, the best runs to send, the boards, the ghosts to race. Requests go through the
+// transport the factory makes and never block a frame; every callback runs in a later frame's
+// update, on the game's thread. While ONLINE SCORES is off nothing is sent and nothing is
+// written.
+//
+// Best runs wait in a queue in the data directory and go one at a time, once registered: a
+// run the server takes, or refuses with a reason (a 4xx), leaves the queue (the reason is
+// logged); no answer, a 429 or a 5xx is tried again after retry_backoff's delay. A 401 means
+// the server no longer knows the player: the run stays and the player registers again.
 class online_scores : public engine::component {
 public:
     // server_override: the address given for this run (a command line's), in place of the
@@ -81,14 +90,32 @@ public:
     void request_replay(const std::string& run_id,
                         std::function<void(std::optional<std::vector<std::uint8_t>>)> done);
 
-    // The player's id on the server; empty until registered.
-    const std::string& player_id() const { return player_id_; }
+    // Registered on the server in use: its id and the player's name (never the token).
+    bool registered() const { return account_.has_value(); }
+    const std::string& player_id() const;
+    const std::string& player_name() const;
+    // On, with a usable address, and not registered: the game asks the player's name.
+    bool needs_name() const { return enabled() && server_fault_.empty() && !registered(); }
+    // Registers under this name; done gets "" once registered, else the reason to show (the
+    // name's fault, the server's refusal such as "the name is taken", or no answer).
+    void register_player(const std::string& name, std::function<void(const std::string&)> done);
+
+    // A new best run of a level, to send; ignored while off or driven by a program.
+    void queue_best_run(const replay& run);
+    std::size_t queued_runs() const { return queue_ ? queue_->size() : 0; }
+    const retry_backoff& backoff() const { return backoff_; }
+    // Seconds on the clock the queue's retries are timed by (the game's unscaled time).
+    double clock() const { return clock_; }
 
     void awake() override;
     void update() override;
 
 private:
     score_transport* transport();
+    run_queue* queue();
+    void load_account();
+    void send_next_run();
+    void run_answered(const score_reply& reply);
     void send(score_request request, score_reply_handler on_reply);
     void later(std::function<void()> call);
 
@@ -98,7 +125,12 @@ private:
     std::string server_;
     std::string server_fault_;
     std::unique_ptr<score_transport> transport_;
-    std::string player_id_;
+    std::optional<score_account> account_;
+    std::unique_ptr<run_queue> queue_;
+    retry_backoff backoff_;
+    double clock_ = 0;
+    bool run_in_flight_ = false;
+    bool registering_ = false;
     std::vector<std::function<void()>> deferred_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/world.hpp"
 #include "game/leaderboard/leaderboard_manager.hpp"
+#include "game/leaderboard/online_scores.hpp"
 #include "game/replay/replay_files.hpp"
 #include "game/replay/replay_recorder.hpp"
 
@@ -11,11 +12,15 @@ namespace velmaro {
 
 void post_level_score(engine::world& world, int total) {
     // Scores are the players': a run a driver program drove is kept as a replay only.
-    if (const replay_recorder* recorder = replay_recorder::of(world);
-        recorder != nullptr && recorder->driven_by_program()) {
+    const replay_recorder* recorder = replay_recorder::of(world);
+    if (recorder != nullptr && recorder->driven_by_program()) {
         world.log().message("Score " + std::to_string(total) +
                             " not posted: a driver program drove the run");
         return;
+    }
+    if (online_scores* online = find_online_scores(world);
+        online != nullptr && recorder != nullptr && recorder->kept_as_best()) {
+        online->queue_best_run(recorder->run());
     }
     engine::preferences& prefs = world.preferences();
     const bool best = !prefs.has_key(score_to_post_key) || total > prefs.get_int(score_to_post_key);

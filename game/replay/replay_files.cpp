@@ -47,7 +47,7 @@ replay read_replay_file(const std::filesystem::path& file) {
     }
 }
 
-void keep_completed_run(const std::filesystem::path& data_dir, const replay& run, engine::log& log,
+bool keep_completed_run(const std::filesystem::path& data_dir, const replay& run, engine::log& log,
                         const rerun_total& rerun) {
     const std::filesystem::path best = best_replay_path(data_dir, run.level);
     bool is_best = true;
@@ -76,8 +76,10 @@ void keep_completed_run(const std::filesystem::path& data_dir, const replay& run
         if (is_best) {
             engine::write_file_atomically(best, bytes);
         }
+        return is_best;
     } catch (const std::exception& e) {
         log.error(std::string("The run is not kept as a replay: ") + e.what());
+        return false;
     }
 }
 

@@ -36,8 +36,8 @@ using rerun_total = std::function<std::optional<std::int32_t>(const replay&)>;
 // kept for the same build and track (or none can be read). With rerun, the kept best counts
 // only for the total it scores driven again: one that does not score what it claims (a forged
 // file) is replaced. Failures are logged, not thrown: a run that cannot be kept must not spoil
-// the level's result.
-void keep_completed_run(const std::filesystem::path& data_dir, const replay& run, engine::log& log,
+// the level's result. True when the run was kept as the level's best.
+bool keep_completed_run(const std::filesystem::path& data_dir, const replay& run, engine::log& log,
                         const rerun_total& rerun = {});
 
 // The level's last run becomes the replay of the score to send (logged when it cannot).

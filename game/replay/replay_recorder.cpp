@@ -51,7 +51,7 @@ void replay_recorder::level_completed(std::int32_t total) {
                               world().why_data_dir_unwritten());
         return;
     }
-    keep_completed_run(world().data_dir(), run_, world().log(), rerun_);
+    kept_as_best_ = keep_completed_run(world().data_dir(), run_, world().log(), rerun_);
 }
 
 replay_recorder* replay_recorder::of(const engine::world& w) {

@@ -32,6 +32,8 @@ public:
     // A re-simulation records nothing of its own.
     void stop_recording() { recording_ = false; }
     const replay& run() const { return run_; }
+    // The completed run became the level's best kept run.
+    bool kept_as_best() const { return kept_as_best_; }
     // Whether a program drove the car in any frame since the level's load, recorded or not (a
     // re-simulation drives its run's drivers again).
     bool driven_by_program() const { return driven_; }
@@ -44,6 +46,7 @@ private:
     replay run_;
     bool recording_ = true;
     bool driven_ = false;
+    bool kept_as_best_ = false;
 };
 
 } // namespace velmaro

@@ -138,6 +138,27 @@ TEST_F(VelmaroCli, FrameCountsAndStepsThatAreNotNumbersAreRefused) {
     EXPECT_EQ(run("--headless --frames 0 --dt 0.5 --script " + script.string()).exit_code, 0);
 }
 
+TEST_F(VelmaroCli, AScoreServerAddressIsTakenOnlyAsTheGameTalksToOne) {
+    const struct {
+        const char* url;
+        const char* says; // nullptr: taken
+    } cases[] = {
+        {"http://127.0.0.1:8787", nullptr},
+        {"https://scores.example.org", nullptr},
+        {"http://scores.example.org", "use https"},
+        {"file:///etc/passwd", "is not http or https"},
+        {"https://me:pw@scores.example.org", "credentials"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(std::string("--headless --frames 1 --scores-server ") + c.url);
+        EXPECT_EQ(r.exit_code, c.says ? 2 : 0) << c.url << ": " << r.err;
+        if (c.says) {
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.url), std::string::npos) << r.err;
+        }
+    }
+}
+
 #if VELMARO_HAS_WINDOW
 TEST_F(VelmaroCli, AScreenshotThatCannotBeWrittenFailsTheRun) {
     const fs::path not_a_directory = write_script("quit\n");
