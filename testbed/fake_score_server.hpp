@@ -2,17 +2,19 @@
 
 #include "game/platform/score_transport.hpp"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <utility>
+#include <optional>
 #include <vector>
 
 namespace testbed {
 
 // A score server in memory for tests: it records every request its transports send and
-// answers them by the test's hand (reply_next) or by a function (answer). Replies reach their
-// handlers at the transport's next poll, as a real transport's do.
+// answers them by the test's hand (reply_next) or by a function (answer_with). A reply reaches
+// its handler at the next poll of the transport that sent the request, as a real transport's
+// does; requests of a transport that died are never answered.
 class fake_score_server {
 public:
     using answering = std::function<velmaro::score_reply(const velmaro::score_request&)>;
@@ -23,13 +25,19 @@ public:
     const std::vector<velmaro::score_request>& requests() const { return state_->requests; }
     // The addresses transports were made for, in order.
     const std::vector<velmaro::score_server_address>& made_for() const { return state_->made_for; }
-    std::size_t waiting() const { return state_->waiting.size(); }
+    std::size_t waiting() const {
+        return static_cast<std::size_t>(std::count_if(state_->calls.begin(), state_->calls.end(),
+                                                      [](const call& c) { return !c.reply; }));
+    }
 
     // Answers the oldest request still waiting; its handler runs at the next poll.
     void reply_next(velmaro::score_reply reply) {
-        auto pending = std::move(state_->waiting.front());
-        state_->waiting.pop_front();
-        state_->ready.emplace_back(std::move(pending.second), std::move(reply));
+        for (call& c : state_->calls) {
+            if (!c.reply) {
+                c.reply = std::move(reply);
+                return;
+            }
+        }
     }
 
     velmaro::score_transport_factory factory() {
@@ -40,35 +48,48 @@ public:
     }
 
 private:
-    using handler = velmaro::score_reply_handler;
+    class transport;
+    struct call {
+        const transport* from;
+        velmaro::score_request request;
+        velmaro::score_reply_handler on_reply;
+        std::optional<velmaro::score_reply> reply;
+    };
     struct shared {
         std::vector<velmaro::score_request> requests;
         std::vector<velmaro::score_server_address> made_for;
-        std::deque<std::pair<velmaro::score_request, handler>> waiting;
-        std::deque<std::pair<handler, velmaro::score_reply>> ready;
+        std::deque<call> calls;
         answering answer;
     };
 
     class transport : public velmaro::score_transport {
     public:
         explicit transport(std::shared_ptr<shared> state) : state_(std::move(state)) {}
-        void send(velmaro::score_request request, handler on_reply) override {
+        ~transport() override {
+            std::erase_if(state_->calls, [this](const call& c) { return c.from == this; });
+        }
+        transport(const transport&) = delete;
+        transport& operator=(const transport&) = delete;
+
+        void send(velmaro::score_request request, velmaro::score_reply_handler on_reply) override {
             state_->requests.push_back(request);
-            state_->waiting.emplace_back(std::move(request), std::move(on_reply));
+            state_->calls.push_back({this, std::move(request), std::move(on_reply), std::nullopt});
         }
         void poll() override {
-            if (state_->answer) {
-                while (!state_->waiting.empty()) {
-                    auto pending = std::move(state_->waiting.front());
-                    state_->waiting.pop_front();
-                    state_->ready.emplace_back(std::move(pending.second),
-                                               state_->answer(pending.first));
+            std::vector<call> ready;
+            for (auto it = state_->calls.begin(); it != state_->calls.end();) {
+                if (it->from == this && !it->reply && state_->answer) {
+                    it->reply = state_->answer(it->request);
+                }
+                if (it->from == this && it->reply) {
+                    ready.push_back(std::move(*it));
+                    it = state_->calls.erase(it);
+                } else {
+                    ++it;
                 }
             }
-            auto ready = std::move(state_->ready);
-            state_->ready.clear();
-            for (auto& [on_reply, reply] : ready) {
-                on_reply(std::move(reply));
+            for (call& c : ready) {
+                c.on_reply(std::move(*c.reply));
             }
         }
 

@@ -326,8 +326,8 @@ TEST_F(OnlineRuns, TheQueueOutlivesAGameThatClosedBeforeSending) {
     w->run_frame();
     ASSERT_EQ(posts(), before + 1);
     EXPECT_EQ(client->queued_runs(), 1u);
+    EXPECT_EQ(server.waiting(), 1u);
     server.reply_next({202, R"({"run":8,"status":"pending"})", ""});
-    server.reply_next({202, R"({"run":9,"status":"pending"})", ""});
     w->run_frame();
     EXPECT_EQ(client->queued_runs(), 0u);
 }

@@ -30,8 +30,7 @@ constexpr auto ask_pause = 250ms;
 
 // Runs frames until done() holds or the wait runs out: the transport answers on its own
 // thread, in wall time.
-bool step_until(engine::world& w, const std::function<bool()>& done,
-                std::chrono::seconds wait) {
+bool step_until(engine::world& w, const std::function<bool()>& done, std::chrono::seconds wait) {
     const auto until = std::chrono::steady_clock::now() + wait;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) {
@@ -47,7 +46,8 @@ std::string registered_as(engine::world& w, velmaro::online_scores& online,
                           const std::string& name) {
     std::string error = "unanswered";
     online.register_player(name, [&](const std::string& e) { error = e; });
-    step_until(w, [&] { return error != "unanswered"; }, answer_wait);
+    step_until(
+        w, [&] { return error != "unanswered"; }, answer_wait);
     return error;
 }
 
@@ -93,7 +93,8 @@ TEST(OnlineScoresEndToEnd, TheGameRegistersSendsItsPlayedBestRunAndFetchesItAsAG
     auto& online = velmaro::create_online_scores(w, sdk::http_score_transports(), url);
     w.run_frame();
     ASSERT_TRUE(online.registered());
-    ASSERT_TRUE(step_until(w, [&] { return online.queued_runs() == 0; }, answer_wait));
+    ASSERT_TRUE(step_until(
+        w, [&] { return online.queued_runs() == 0; }, answer_wait));
 
     // Pending until the worker has driven it again.
     std::optional<velmaro::leaderboard_view> board;
@@ -101,7 +102,8 @@ TEST(OnlineScoresEndToEnd, TheGameRegistersSendsItsPlayedBestRunAndFetchesItAsAG
     while (!(board && board->own) && std::chrono::steady_clock::now() < until) {
         board.reset();
         online.request_top("Level0", [&](const velmaro::leaderboard_view& v) { board = v; });
-        ASSERT_TRUE(step_until(w, [&] { return board.has_value(); }, answer_wait));
+        ASSERT_TRUE(step_until(
+            w, [&] { return board.has_value(); }, answer_wait));
         std::this_thread::sleep_for(ask_pause);
     }
     ASSERT_TRUE(board && board->own) << "never ranked: " << server.errors();
@@ -115,7 +117,8 @@ TEST(OnlineScoresEndToEnd, TheGameRegistersSendsItsPlayedBestRunAndFetchesItAsAG
 
     std::optional<std::optional<std::vector<std::uint8_t>>> ghost;
     online.request_replay(own.run_id, [&](auto bytes) { ghost = std::move(bytes); });
-    ASSERT_TRUE(step_until(w, [&] { return ghost.has_value(); }, answer_wait));
+    ASSERT_TRUE(step_until(
+        w, [&] { return ghost.has_value(); }, answer_wait));
     ASSERT_TRUE(*ghost);
     EXPECT_EQ(**ghost, played);
 }
