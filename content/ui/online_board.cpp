@@ -12,22 +12,23 @@ namespace content {
 
 namespace {
 
-constexpr engine::rect board_area{(engine::layout_width - 1200) / 2, 40, 1200, 1000};
-constexpr float title_size = 60;
+// Below the banner that holds the top-left corner of the front-end screens.
+constexpr engine::rect board_area{(engine::layout_width - 1200) / 2, 135, 1200, 925};
+constexpr float title_size = 56;
 constexpr float level_size = 40;
 constexpr float heading_size = 26;
 constexpr float line_size = 34;
 constexpr float status_size = 40;
 constexpr float detail_size = 30;
 
-constexpr engine::rect title_area{0, 20, 1200, 80};
-constexpr engine::rect level_area{200, 100, 800, 60};
-constexpr engine::rect previous_area{80, 95, 110, 70};
-constexpr engine::rect next_area{1010, 95, 110, 70};
-constexpr float heading_top = 180;
-constexpr float first_line = 215;
-constexpr float line_height = 56;
-constexpr float own_top = first_line + board_rows * line_height + 20;
+constexpr engine::rect title_area{0, 12, 1200, 72};
+constexpr engine::rect level_area{200, 84, 800, 60};
+constexpr engine::rect previous_area{80, 79, 110, 70};
+constexpr engine::rect next_area{1010, 79, 110, 70};
+constexpr float heading_top = 152;
+constexpr float first_line = 186;
+constexpr float line_height = 54;
+constexpr float own_top = first_line + board_rows * line_height + 16;
 constexpr float rank_x = 90;
 constexpr float rank_width = 140;
 constexpr float name_x = 250;
@@ -38,7 +39,7 @@ constexpr float band_x = 60;
 constexpr float band_width = 1080;
 constexpr engine::rect status_area{60, first_line + 120, 1080, 60};
 constexpr engine::rect detail_area{60, first_line + 190, 1080, 140};
-constexpr engine::rect close_area{450, 880, 300, 90};
+constexpr engine::rect close_area{450, 815, 300, 90};
 
 constexpr engine::color own_band{0.2f, 0.75f, 0.35f, 0.3f};
 constexpr engine::color no_band{0, 0, 0, 0};

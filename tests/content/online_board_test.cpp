@@ -1,7 +1,9 @@
 #include "content/front_run.hpp"
 #include "content/online_fixture.hpp"
 #include "content/ui/online_board.hpp"
+#include "game/ads/admob_ads.hpp"
 #include "game/menu/menu_manager.hpp"
+#include "sdk/ad_overlay.hpp"
 #include "sdk/game_services_stand_in.hpp"
 
 #include <gtest/gtest.h>
@@ -131,6 +133,21 @@ TEST(OnlineBoard, ThePlayersOwnBestAndRankInAndOutsideTheTopTen) {
         EXPECT_EQ(m.text("Board Own Value"), "950");
         EXPECT_TRUE(m.marked("Board Own"));
     }
+}
+
+// The board keeps off the banner the front-end screens show in their top-left corner.
+TEST(OnlineBoard, StaysOffTheMenusBanner) {
+    menu_run m("online_board_banner");
+    m.run.press("OnShowLeaderBoard");
+    const engine::game_object* frame = m.run.world().find("Online Board Frame");
+    ASSERT_NE(frame, nullptr);
+    const engine::rect board = frame->get<engine::ui_rect>()->absolute();
+    const engine::rect banner =
+        sdk::banner_area({"banner", velmaro::admob_ads::banner_size, velmaro::ad_position::top_left,
+                          velmaro::admob_ads::vertical_margin, "banner"});
+    EXPECT_FALSE(banner.x < board.x + board.width && board.x < banner.x + banner.width &&
+                 banner.y < board.y + board.height && board.y < banner.y + banner.height)
+        << "the board's top " << board.y << ", the banner's bottom " << banner.y + banner.height;
 }
 
 TEST(OnlineBoard, AnEmptyBoardSaysSo) {

@@ -1,5 +1,7 @@
 #include "content/front_run.hpp"
 #include "content/level_run.hpp"
+#include "content/online_fixture.hpp"
+#include "content/ui/online_board.hpp"
 #include "engine/backend/sdl/software_frame.hpp"
 #include "engine/press_reach.hpp"
 #include "render/golden.hpp"
@@ -116,6 +118,35 @@ TEST_F(ScreenGolden, TheLevelSelect) {
     run.press("Start_");
     run.frames(60);
     golden::expect_matches_golden(draw(w), "level_select");
+}
+
+// With online scores on: the menu's board of the level's top ten with the player's own rank
+// outside them, and the card with RACE THE RECORD beside PLAY.
+TEST_F(ScreenGolden, TheOnlineBoardAndTheRecordOnTheCard) {
+    front_run run("golden_online");
+    engine::world& w = run.world();
+    content::test::online_fixture online;
+    online.install(w);
+    w.load_scene_now("Store");
+    run.frame();
+    ASSERT_GE(run.run_until([&] { return run.button_active("play"); }, 300), 0);
+    run.press("OnShowLeaderBoard");
+    velmaro::leaderboard_view view;
+    view.level = "Level0";
+    for (int rank = 1; rank <= 10; ++rank) {
+        view.top.push_back(
+            {rank, "Driver" + std::to_string(rank), 1900 - rank * 25, 2500, std::to_string(rank)});
+    }
+    view.own = velmaro::leaderboard_row{14, "Velmaro", 1523, 3778, "40"};
+    w.find_components<content::online_board>(true).front()->show(view);
+    run.frames(30);
+    golden::expect_matches_golden(draw(w), "online_board");
+    run.press("closeBoard");
+    run.press("play");
+    ASSERT_GE(run.run_until([&] { return run.button_active("Start_"); }, 300), 0);
+    run.press("Start_");
+    run.frames(60);
+    golden::expect_matches_golden(draw(w), "level_select_online");
 }
 
 } // namespace
