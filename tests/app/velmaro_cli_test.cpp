@@ -842,6 +842,31 @@ TEST_F(VelmaroCli, EnvsAnswerBadLinesWithTheFieldAndValue) {
     EXPECT_EQ(frame_of(after[1]), frame_of(before[1]) + 1) << "the bad lines stepped nothing";
 }
 
+// A run that ends (its quit, its frame limit) observes null, takes no orders and leaves the
+// others running, until its reset starts it afresh.
+TEST_F(VelmaroCli, EnvsAnEndedRunObservesNullUntilItsReset) {
+    const run_result r =
+        run_fed("--headless --envs 2 --scene Level0 --frames 5", "quit|\n1 0 0 0|\n|\n|\n|\n"
+                                                                 "reset|\n|\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<std::string> rows = lines_of(r.out);
+    ASSERT_EQ(rows.size(), 8u) << r.out;
+    const auto frame_of = [](const std::string& o) {
+        return o == "null" ? std::string("null") : o.substr(0, o.find(',', 9));
+    };
+    std::vector<std::string> seen;
+    for (const std::string& row : rows) {
+        const std::vector<std::string> both = elements_of(row);
+        ASSERT_EQ(both.size(), 2u) << row;
+        seen.push_back(frame_of(both[0]) + " " + frame_of(both[1]));
+    }
+    const std::vector<std::string> expected = {R"({"frame":0 {"frame":0)", R"(null {"frame":1)",
+                                               R"(null {"frame":2)",       R"(null {"frame":3)",
+                                               R"(null {"frame":4)",       "null null",
+                                               R"({"frame":0 null)",       R"({"frame":1 null)"};
+    EXPECT_EQ(seen, expected) << "the frame limit ends environment 1 after five frames";
+}
+
 // The batch form's own options: a count from 1, and not with the options of a single run.
 TEST_F(VelmaroCli, EnvsRefuseABadCountAndTheSingleRunsOptions) {
     for (const char* arguments :
