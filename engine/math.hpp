@@ -58,10 +58,7 @@ inline constexpr float radians_to_degrees = geometry::radians_to_degrees<float>;
 
 // Rotates v by an angle in degrees, counter-clockwise.
 inline vec2 rotate(vec2 v, float degrees) {
-    const float r = degrees * degrees_to_radians;
-    const float c = maths::cos(r);
-    const float s = maths::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+    return geometry::turning::by_degrees(degrees)(v);
 }
 
 } // namespace engine

@@ -70,6 +70,17 @@ public:
     }
 
     T wrap(T s) const {
+        // Most stations asked lie within a lap of the start: the same bits as the remainder's,
+        // which is exact, without its cost.
+        if (s >= 0 && s < length_) {
+            return s;
+        }
+        if (s >= length_ && s < 2 * length_) {
+            return s - length_;
+        }
+        if (s < 0 && s > -length_) {
+            return s + length_;
+        }
         const T wrapped = std::fmod(s, length_);
         return wrapped < 0 ? wrapped + length_ : wrapped;
     }

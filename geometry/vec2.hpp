@@ -56,6 +56,21 @@ template <class T> basic_vec2<T> normalized(basic_vec2<T> a) {
     return len > 0 ? a * (1 / len) : basic_vec2<T>{};
 }
 
+// A turn counter-clockwise by a fixed angle, its cosine and sine worked out once for every
+// vector it turns (a car's axes and wheels each physics step).
+struct turning {
+    float c = 1;
+    float s = 0;
+
+    static turning by_degrees(float degrees) {
+        const float r = degrees * degrees_to_radians<float>;
+        return {maths::cos(r), maths::sin(r)};
+    }
+    constexpr basic_vec2<float> operator()(basic_vec2<float> v) const {
+        return {v.x * c - v.y * s, v.x * s + v.y * c};
+    }
+};
+
 // Direction of a, in degrees counter-clockwise from +x.
 template <class T> T heading_deg(basic_vec2<T> a) {
     return maths::atan2(a.y, a.x) * radians_to_degrees<T>;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -18,6 +19,8 @@ constexpr float min_line_length = 10.0f;
 // Curvature is measured over this distance either side, which smooths kinks between points.
 constexpr float curvature_span = 6.0f;    // m
 constexpr std::size_t search_window = 40; // samples either side of the hint
+// What the rings' stopping test allows for the rounding of the distances it compares (m).
+constexpr float ring_margin = 0.01f;
 constexpr float min_curvature = 1e-4f;
 // However tight the bend, the front keeps some grip: the plan never asks for a crawl.
 constexpr float min_front_share = 0.3f;
@@ -89,20 +92,37 @@ geometry::closed_line<float> resample(const std::vector<vec2>& centre, float wid
 } // namespace
 
 race_line::race_line(const std::vector<vec2>& centre, float width)
-    : line_(resample(centre, width)), width_(width) {}
+    : line_(resample(centre, width)), width_(width) {
+    const auto& samples = line_.samples();
+    const std::size_t n = samples.size();
+    if (n <= 2 * search_window) {
+        return; // searched whole every time
+    }
+    clearance_.resize(n);
+    for (std::size_t h = 0; h < n; ++h) {
+        const vec2 at = samples[h].point;
+        float nearest_sq = std::numeric_limits<float>::infinity();
+        std::size_t ring = ring_reach.size();
+        for (std::size_t k = search_window; k > 0; --k) {
+            if (ring > 0 && k == ring_reach[ring - 1]) {
+                clearance_[h][--ring] = std::sqrt(nearest_sq);
+            }
+            const vec2 after = samples[h + k < n ? h + k : h + k - n].point - at;
+            const vec2 before = samples[h >= k ? h - k : h + n - k].point - at;
+            nearest_sq = std::min({nearest_sq, dot(after, after), dot(before, before)});
+        }
+    }
+}
 
-race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) const {
+std::size_t race_line::nearest_in_range(vec2 p, std::size_t first, std::size_t end) const {
     const auto& samples = line_.samples();
     const std::size_t n = samples.size();
     const auto distance_sq = [&](std::size_t i) {
         const vec2 d = p - samples[i].point;
         return dot(d, d);
     };
-    // The first nearest in the order searched; the window is walked as one or two runs of the
-    // samples, so the loop that runs every step has no wrap test.
-    const bool whole = everywhere || n <= 2 * search_window;
-    const std::size_t first = whole ? 0 : (hint % n + n - search_window) % n;
-    const std::size_t end = whole ? n : first + 2 * search_window + 1;
+    // The first nearest in the order searched, walked as one or two runs of the samples, so
+    // the loop has no wrap test.
     std::size_t best = first;
     float best_d = distance_sq(first);
     const auto nearest_in = [&](std::size_t from, std::size_t to) {
@@ -118,6 +138,55 @@ race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) co
     if (end > n) {
         nearest_in(0, end - n);
     }
+    return best;
+}
+
+// A car is seldom far from the sample it was nearest a step before: the rings round the hint
+// usually settle it, with a few samples' distances instead of the window's 81. A ring settles
+// it when every sample beyond it is farther from the car than the nearest found, by the
+// triangle through the hint's sample: the found sample is then the window's nearest, the same
+// one the whole window's walk finds.
+std::size_t race_line::nearest_in_window(vec2 p, std::size_t hint) const {
+    const auto& samples = line_.samples();
+    const std::size_t n = samples.size();
+    const auto distance_sq = [&](std::size_t i) {
+        const vec2 d = p - samples[i].point;
+        return dot(d, d);
+    };
+    const std::size_t h = hint % n;
+    std::size_t best = h;
+    float best_d = distance_sq(h);
+    const float from_hint = std::sqrt(best_d);
+    std::size_t reached = 0;
+    for (std::size_t ring = 0; ring < ring_reach.size(); ++ring) {
+        for (std::size_t k = reached + 1; k <= ring_reach[ring]; ++k) {
+            // The sample before comes earlier in the window than any looked at yet and wins a
+            // tie; the one after comes later and does not.
+            const std::size_t before = h >= k ? h - k : h + n - k;
+            if (const float dd = distance_sq(before); dd <= best_d) {
+                best_d = dd;
+                best = before;
+            }
+            const std::size_t after = h + k < n ? h + k : h + k - n;
+            if (const float dd = distance_sq(after); dd < best_d) {
+                best_d = dd;
+                best = after;
+            }
+        }
+        reached = ring_reach[ring];
+        if (std::sqrt(best_d) + from_hint + ring_margin < clearance_[h][ring]) {
+            return best;
+        }
+    }
+    const std::size_t first = (h + n - search_window) % n;
+    return nearest_in_range(p, first, first + 2 * search_window + 1);
+}
+
+race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) const {
+    const auto& samples = line_.samples();
+    const std::size_t n = samples.size();
+    const bool whole = everywhere || n <= 2 * search_window;
+    const std::size_t best = whole ? nearest_in_range(p, 0, n) : nearest_in_window(p, hint);
     // Project onto the segment ahead of the nearest sample, or the one behind it.
     place out;
     out.sample = best;

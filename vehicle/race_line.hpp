@@ -3,6 +3,7 @@
 #include "engine/math.hpp"
 #include "geometry/closed_line.hpp"
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -46,12 +47,24 @@ public:
     float ahead(float from, float to) const { return line_.ahead(from, to); }
 
 private:
+    // The search near a hint looks at the samples nearest the hint first, in rings this many
+    // samples either side of it; it stops after a ring once no sample of the window beyond it
+    // can be nearer.
+    static constexpr std::array<std::size_t, 3> ring_reach{3, 8, 18};
+
+    // The nearest sample of the search window around the hint, the first in the window's order
+    // (from hint - window on) among equals.
+    std::size_t nearest_in_window(engine::vec2 p, std::size_t hint) const;
+    std::size_t nearest_in_range(engine::vec2 p, std::size_t first, std::size_t end) const;
+
     const geometry::closed_line<float>::sample& at(float station) const {
         return line_.samples()[line_.index_at(station)];
     }
 
     geometry::closed_line<float> line_;
     float width_ = 0;
+    // For each sample and ring: how near the window's samples beyond the ring come to it (m).
+    std::vector<std::array<float, ring_reach.size()>> clearance_;
 };
 
 // What limits a car's speed in the bends and before them.

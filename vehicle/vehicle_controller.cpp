@@ -266,9 +266,9 @@ void vehicle_controller::update_engine(float dt) {
 
 void vehicle_controller::apply_forces(float dt, float throttle, float brake, float handbrake) {
     const vehicle_params& p = params_;
-    const float rotation = object().rotation();
-    const vec2 fwd = engine::rotate({0, 1}, rotation);
-    const vec2 right = engine::rotate({1, 0}, rotation);
+    const geometry::turning body_turn = geometry::turning::by_degrees(object().rotation());
+    const vec2 fwd = body_turn({0, 1});
+    const vec2 right = body_turn({1, 0});
     const vec2 v = velocity();
     const float w = yaw_rate() * engine::degrees_to_radians;
     const float v_long = dot(v, fwd);
@@ -301,14 +301,15 @@ void vehicle_controller::apply_forces(float dt, float throttle, float brake, flo
     const float rear_brake = brake_total * (1 - p.front_brake_share) * 0.5f +
                              handbrake * p.handbrake_force_share * rear_load;
     const float rear_grip = p.rear_grip_share * (1 + (p.slide.handbrake_grip - 1) * handbrake);
-    const vec2 steer_fwd = engine::rotate(fwd, -steer_angle_);
-    const vec2 steer_right = engine::rotate(right, -steer_angle_);
+    const geometry::turning steer_turn = geometry::turning::by_degrees(-steer_angle_);
+    const vec2 steer_fwd = steer_turn(fwd);
+    const vec2 steer_right = steer_turn(right);
 
     vec2 force;
     float torque = 0;
     for (std::size_t i = 0; i < wheel_count; ++i) {
         const bool front = i < 2;
-        const vec2 arm = engine::rotate(wheel_position(static_cast<wheel>(i)), rotation);
+        const vec2 arm = body_turn(wheel_position(static_cast<wheel>(i)));
         tyre_input in;
         in.contact_velocity = v + spin(w, arm);
         in.heading = front ? steer_fwd : fwd;

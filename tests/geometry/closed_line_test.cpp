@@ -1,5 +1,8 @@
 #include "geometry/closed_line.hpp"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <utility>
@@ -38,8 +41,14 @@ TEST(ClosedLine, WrapsAndMeasuresAheadRoundTheStart) {
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(l.ahead(c.from, c.to), c.ahead) << c.from << " to " << c.to;
     }
-    EXPECT_DOUBLE_EQ(l.wrap(-1), 39);
-    EXPECT_DOUBLE_EQ(l.wrap(81), 1);
+    // Within a lap either side the wrap takes a shortcut; each gives the remainder's very bits.
+    for (const double s : {-1.0, 81.0, 0.0, -0.0, 40.0, 80.0, -40.0, 39.75, 79.75, -39.75, -0.25,
+                           119.5, -41.0, 1e9 + 0.5, -1e9 - 0.5}) {
+        const double remainder = std::fmod(s, 40.0);
+        const double expected = remainder < 0 ? remainder + 40 : remainder;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(l.wrap(s)), std::bit_cast<std::uint64_t>(expected))
+            << s;
+    }
     EXPECT_EQ(l.index_at(39.5), 39u);
     EXPECT_EQ(l.point_at(39.5), (vec2d{0, 0.5})) << "the last sample joins the first";
 }

@@ -192,6 +192,51 @@ TEST(RaceLine, FollowsACarNearItsLastPlaceOrFindsItAnywhere) {
     }
 }
 
+// A hairpin folds the line back 12 m from itself within the stretch searched near a hint:
+// wherever a car is, on the line, between the legs or well off it, and wherever the hint is,
+// the search near the hint finds the very place the search of every sample finds, as long as
+// that place lies within the stretch.
+TEST(RaceLine, LocatesNearAHintAsTheWholeSearchDoesBesideAHairpin) {
+    constexpr float straight = 100;
+    constexpr float bend = 6; // m, radius of the hairpins: the straights run 12 m apart
+    std::vector<engine::vec2> centre;
+    for (float x = 0; x < straight; x += 2) {
+        centre.push_back({x, 0});
+    }
+    const auto round_the_bend = [&](engine::vec2 middle, float from_degrees) {
+        for (int d = 0; d < 180; d += 10) {
+            const float a = (from_degrees + static_cast<float>(d)) * engine::degrees_to_radians;
+            centre.push_back(middle + engine::vec2{std::cos(a), std::sin(a)} * bend);
+        }
+    };
+    round_the_bend({straight, bend}, -90);
+    for (float x = straight; x > 0; x -= 2) {
+        centre.push_back({x, 2 * bend});
+    }
+    round_the_bend({0, bend}, 90);
+    const vehicle::race_line line(centre, 10);
+    const std::size_t n = line.samples();
+    int compared = 0;
+    for (float x = -9.3f; x < straight + 11; x += 1.37f) {
+        for (float y = -7.1f; y < 2 * bend + 8; y += 0.83f) {
+            const engine::vec2 p{x, y};
+            const auto everywhere = line.locate(p, 0, true);
+            for (int offset = -40; offset <= 40; offset += 3) {
+                const std::size_t hint = (everywhere.sample + n + offset) % n;
+                if (std::abs(offset) > 38) {
+                    continue; // the nearest sample lies at the stretch's very end or beyond it
+                }
+                const auto near = line.locate(p, hint, false);
+                ASSERT_EQ(near.sample, everywhere.sample) << x << ", " << y << " hint " << hint;
+                ASSERT_EQ(near.station, everywhere.station);
+                ASSERT_EQ(near.lateral, everywhere.lateral);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 10000);
+}
+
 TEST(RaceLine, MeasuresLocatesAndBendsLeftOnACounterClockwiseLoop) {
     test_loop loop;
     const vehicle::race_line line(loop.centre(), loop.width);
