@@ -115,7 +115,7 @@ namespace {
 TEST(OpponentSkill, TheLevelsOwn) {
     const std::pair<const char*, float> cases[] = {{"Level1", 0.60f}, {"Level2", 0.35f},
                                                    {"Level4", 0.50f}, {"Level5", 0.35f},
-                                                   {"Level7", 0.55f}, {"Level8", 0.35f}};
+                                                   {"Level7", 0.50f}, {"Level8", 0.35f}};
     for (const auto& [scene, skill] : cases) {
         level_run run(std::string("opponent_skill_") + scene);
         run.world().load_scene_now(scene);
