@@ -54,6 +54,12 @@ void print_unmeasured_row(const row& r, std::string_view why) {
               << std::endl;
 }
 
+void print_unmeasured_row(std::string_view figure_name, std::string_view reference,
+                          std::string_view goal, std::string_view why) {
+    std::cout << row_mark << " " << figure_name << " | NOT MEASURED (" << why << ") | " << reference
+              << ": NOT MEASURED | - | " << goal << " |" << std::endl;
+}
+
 void print_plain_row(std::string_view figure_name, std::string_view now, std::string_view goal) {
     std::cout << row_mark << " " << figure_name << " | " << now << " | - | - | " << goal << " |"
               << std::endl;

@@ -54,6 +54,10 @@ std::string figure(const spread& s);
 // A row whose reference could not be measured: it says so, and the program must exit
 // non-zero.
 void print_unmeasured_row(const row& r, std::string_view why);
+// A row of which neither the figure nor its reference could be measured (no display): it says
+// why, and the program must exit non-zero.
+void print_unmeasured_row(std::string_view figure, std::string_view reference,
+                          std::string_view goal, std::string_view why);
 
 // Prints the benchmarks as the console does and keeps every repetition's CPU time per
 // iteration (in nanoseconds) and counters, by the run's own name: the function with its

@@ -198,15 +198,52 @@ std::string spread(std::vector<double> v) {
            std::to_string(std::lround(v.back())) + ")";
 }
 
+// The table's rows of a run.
+struct row_names {
+    std::string median;
+    std::string p95;
+    static constexpr const char* empty_window = "empty SDL window, clear + present";
+    static constexpr const char* startup = "Start to first drawn frame";
+    static constexpr const char* least_program =
+        "minimal SDL program to its first frame, the game's hints and window";
+    static constexpr const char* p95_goal = "<= 5 ms";
+    static constexpr const char* startup_goal = "<= 1.15x";
+};
+
+row_names names_of(int quality, const char* scene) {
+    const std::string frame_name =
+        "Window frame, " + std::to_string(window_width) + "x" + std::to_string(window_height) +
+        ", quality " + std::to_string(quality) + ", " + (scene != nullptr ? scene : "oval") + ", " +
+        std::to_string(cores_to_run_on()) + " cores";
+    return {frame_name + ", median", frame_name + ", 95th percentile"};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const int quality = argc > 1 ? std::atoi(argv[1]) : engine::max_quality_level;
+    const char* scene = argc > 2 ? argv[2] : nullptr;
+    const row_names rows = names_of(quality, scene);
+    // What could not be measured fails the run, its rows saying why, never a figure.
+    const auto not_measured = [&rows](const std::string& what) {
+        std::cerr << "window_bench: " << what << "\n";
+        // The table's cell takes the reason's first line; the rest went to the errors.
+        const std::string why = what.substr(0, what.find('\n'));
+        bench::print_unmeasured_row(rows.median, row_names::empty_window, "-", why);
+        bench::print_unmeasured_row(rows.p95, row_names::empty_window, row_names::p95_goal, why);
+        bench::print_unmeasured_row(row_names::startup, row_names::least_program,
+                                    row_names::startup_goal, why);
+        return 1;
+    };
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        return not_measured("no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run it "
+                            "under xvfb-run -a");
+    }
     // Held to the end: an X server left without clients resets, and a game started meanwhile
     // finds no display.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "window_bench: no display (" << SDL_GetError()
-                  << "); run it under xvfb-run -a\n";
-        return 1;
+        return not_measured(std::string("no display: ") + SDL_GetError() +
+                            "; run it under xvfb-run -a");
     }
     // First, with the environment as it was given: the game's start as a player sees it, and
     // the least SDL program's beside it.
@@ -219,15 +256,12 @@ int main(int argc, char** argv) {
             bench::time_game_startup(bench::sdl_first_frame_beside_this_benchmark(), startup_runs);
         empty_frames = empty_window_frames();
     } catch (const std::exception& e) {
-        std::cerr << "window_bench: " << e.what() << "\n";
-        return 1;
+        return not_measured(e.what());
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::world w({.data_dir = std::filesystem::temp_directory_path() / "velmaro_window_bench",
                      .headless = false,
                      .echo_log = false});
-    const int quality = argc > 1 ? std::atoi(argv[1]) : engine::max_quality_level;
-    const char* scene = argc > 2 ? argv[2] : nullptr;
     engine::sdl::window_settings s;
     s.width = window_width;
     s.height = window_height;
@@ -259,16 +293,14 @@ int main(int argc, char** argv) {
     std::string why;
     auto app = engine::sdl::window_app::open(w, s, why);
     if (!app) {
-        std::cerr << "window_bench: no window (" << why << "); run it under xvfb-run -a\n";
-        return 1;
+        return not_measured("no window: " + why + "; run it under xvfb-run -a");
     }
     window = app->window();
     w.platform().set_quality_level(quality);
     if (scene != nullptr) {
         content::register_game(w);
         if (!w.scenes().index_of(scene)) {
-            std::cerr << "window_bench: no scene " << scene << "\n";
-            return 1;
+            return not_measured(std::string("no scene ") + scene);
         }
         w.load_scene_now(scene);
     } else {
@@ -279,8 +311,7 @@ int main(int argc, char** argv) {
                                     static_cast<double>(measured_frames - warm_up_frames);
     std::vector<double> frames = app->stats().frame_ms;
     if (frames.size() <= warm_up_frames) {
-        std::cerr << "window_bench: too few frames\n";
-        return 1;
+        return not_measured("too few frames");
     }
     const frame_blocks game_blocks = blocks_of(frames);
     frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(warm_up_frames));
@@ -305,18 +336,12 @@ int main(int argc, char** argv) {
         std::cout << "pictures of the frames asked for: " << w.data_dir().string()
                   << "/screenshot-FRAME.png\n";
     }
-    const std::string cores = std::to_string(cores_to_run_on());
-    const std::string frame_name = "Window frame, " + std::to_string(window_width) + "x" +
-                                   std::to_string(window_height) + ", quality " +
-                                   std::to_string(quality) + ", " +
-                                   (scene != nullptr ? scene : "oval") + ", " + cores + " cores";
-    bench::print_row({frame_name + ", median", game_blocks.median,
-                      "empty SDL window, clear + present", empty_frames.median, "ms", "-", false});
-    bench::print_row({frame_name + ", 95th percentile", game_blocks.p95,
-                      "empty SDL window, clear + present", empty_frames.p95, "ms", "<= 5 ms",
-                      false});
-    bench::print_row({"Start to first drawn frame", bench::spread_of(startup.from_spawn_ms),
-                      "minimal SDL program to its first frame, the game's hints and window",
-                      bench::spread_of(least_startup.from_spawn_ms), "ms", "<= 1.15x", false});
+    bench::print_row({rows.median, game_blocks.median, row_names::empty_window, empty_frames.median,
+                      "ms", "-", false});
+    bench::print_row({rows.p95, game_blocks.p95, row_names::empty_window, empty_frames.p95, "ms",
+                      row_names::p95_goal, false});
+    bench::print_row({row_names::startup, bench::spread_of(startup.from_spawn_ms),
+                      row_names::least_program, bench::spread_of(least_startup.from_spawn_ms), "ms",
+                      row_names::startup_goal, false});
     return 0;
 }
