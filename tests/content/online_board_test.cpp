@@ -104,6 +104,23 @@ TEST(OnlineBoard, AsksTheServerForTheLevelsTopTenAndShowsThem) {
     EXPECT_TRUE(m.run.button_active("play"));
 }
 
+TEST(OnlineBoard, ARegisteredPlayerSeesTheirOwnRankFromTheServer) {
+    menu_run m("online_board_registered");
+    m.online.register_as("Velmaro", 14, [&] { m.run.frame(); });
+    m.run.press("OnShowLeaderBoard");
+    ASSERT_EQ(m.online.next_path(), "/v1/levels/Level0/top?limit=10");
+    m.online.reply_board(top_ten());
+    ASSERT_EQ(m.online.next_path(), "/v1/levels/Level0/players/14");
+    m.online.reply(200, R"({"level":"Level0","player":14,"name":"Velmaro","best":)"
+                        R"({"rank":14,"run":40,"player":14,"name":"Velmaro","total":1523,)"
+                        R"("frames":3778}})");
+    m.run.frame();
+    EXPECT_EQ(m.text("Board Line 10 Name"), "Driver10");
+    EXPECT_EQ(m.text("Board Own Rank"), "14.");
+    EXPECT_EQ(m.text("Board Own Name"), "YOU  Velmaro");
+    EXPECT_EQ(m.text("Board Own Value"), "1,523");
+}
+
 struct own_case {
     int rank;
     // The line of the top ten marked as the player's; 0 for none.

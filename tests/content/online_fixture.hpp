@@ -21,6 +21,15 @@ struct online_fixture {
         }
         client = &velmaro::create_online_scores(w, server.factory());
     }
+    // Registers the player on the server in memory; frame runs the frame the answer comes in.
+    template <class Frame> void register_as(const std::string& name, int id, Frame frame) {
+        std::string error = "unanswered";
+        client->register_player(name, [&](const std::string& e) { error = e; });
+        reply(201,
+              nlohmann::json{{"id", id}, {"name", name}, {"token", std::string(64, 'a')}}.dump());
+        frame();
+        ASSERT_EQ(error, "");
+    }
     // The path of the request the next reply answers.
     std::string next_path() const {
         const auto& sent = server.requests();

@@ -2,6 +2,7 @@
 #include "content/ghost/ghost_car.hpp"
 #include "content/ghost/ghost_path.hpp"
 #include "content/ghost/record_ghost.hpp"
+#include "content/ghost/record_run.hpp"
 #include "content/level_run.hpp"
 #include "content/online_fixture.hpp"
 #include "content/scenes/record_race.hpp"
@@ -67,6 +68,32 @@ std::vector<std::uint8_t> edited(const std::function<void(velmaro::replay&)>& ed
     velmaro::replay r = level0_record().run;
     edit(r);
     return velmaro::encode_replay(r);
+}
+
+// A race level's record is its time: the board's value is the run's frames, not its total.
+TEST(RaceTheRecord, ARaceRecordIsCheckedByItsFrames) {
+    level_run original("record_race_level");
+    original.autopilot = false;
+    original.start_level("Level1");
+    original.axes = {.throttle = 1};
+    for (int i = 0; i < 300; ++i) {
+        original.frame();
+    }
+    velmaro::replay run = velmaro::replay_recorder::of(original.world())->run();
+    run.total = original.level().drift_total();
+    const std::vector<std::uint8_t> bytes = velmaro::encode_replay(run);
+    const auto race = velmaro::LevelType::Opponent_AndDrift;
+    const std::int64_t frames = run.frames;
+
+    const record_check timed =
+        check_record_run(bytes, {"Level1", race, frames}, original.world().log(), register_game);
+    ASSERT_TRUE(timed.path) << timed.refusal;
+    EXPECT_FALSE(timed.path->poses.empty());
+    const record_check slower = check_record_run(bytes, {"Level1", race, frames + 60},
+                                                 original.world().log(), register_game);
+    EXPECT_FALSE(slower.path);
+    EXPECT_EQ(slower.refusal, "its file claims " + std::to_string(frames) +
+                                  " frames, the leaderboard " + std::to_string(frames + 60));
 }
 
 // The level card of the "Store" scene, with the fake client in place.
