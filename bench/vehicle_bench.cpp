@@ -7,6 +7,7 @@
 #include "content/tracks/track_world.hpp"
 #include "engine/physics/box2d_physics.hpp"
 #include "engine/world.hpp"
+#include "game/level_play/game_manager.hpp"
 #include "testbed/test_loop.hpp"
 #include "vehicle/autopilot.hpp"
 #include "vehicle/car_prefab.hpp"
@@ -111,7 +112,13 @@ engine::frame_input autopilot_input() {
     return in;
 }
 
-void start_level(engine::world& w, std::string_view scene) {
+// Set when a level's scene came up without its player's car (its data not found, say): the
+// racing rows would time an empty world, so the bench fails instead.
+bool level_missing = false;
+
+// Loads the scene and drives its first frames; false, the benchmark skipped, when the level has
+// no car to drive.
+bool start_level(benchmark::State& state, engine::world& w, std::string_view scene) {
     content::register_game(w);
     w.load_scene_now(scene);
     const engine::frame_input in = autopilot_input();
@@ -124,6 +131,13 @@ void start_level(engine::world& w, std::string_view scene) {
         }
         w.run_frame(in);
     }
+    const velmaro::Game_Manager* gm = velmaro::Game_Manager::instance.get();
+    if (gm == nullptr || !gm->current_car) {
+        level_missing = true;
+        state.SkipWithError("the level did not load");
+        return false;
+    }
+    return true;
 }
 
 // A fresh data directory for each level run, so each starts as a first start.
@@ -135,7 +149,9 @@ engine::world_config level_config() {
 
 void measure_level(benchmark::State& state, std::string_view scene) {
     engine::world w(level_config());
-    start_level(w, scene);
+    if (!start_level(state, w, scene)) {
+        return;
+    }
     const engine::frame_input in = autopilot_input();
     if (bench::time_frames(state, 0, [&w, &in] { w.run_frame(in); })) {
         count_frames_per_second(state);
@@ -159,7 +175,9 @@ int reference_fixtures = 0;
 // there).
 void level1_bare_box2d(benchmark::State& state) {
     engine::world w(level_config());
-    start_level(w, "Level1");
+    if (!start_level(state, w, "Level1")) {
+        return;
+    }
     bench::bare_box2d_world bare(w);
     const engine::frame_input in = autopilot_input();
     for (int i = 0; i < level_measured_frames; ++i) {
@@ -186,7 +204,9 @@ void level1_allocations(benchmark::State& state) {
         int left = counted_racing_frames;
         for (int race = 0; race < counted_races; ++race) {
             engine::world w(level_config());
-            start_level(w, "Level1");
+            if (!start_level(state, w, "Level1")) {
+                return;
+            }
             const engine::frame_input in = autopilot_input();
             const int frames = left / (counted_races - race);
             const std::uint64_t before = bench::allocation_count();
@@ -223,6 +243,10 @@ constexpr double nanoseconds_per_microsecond = 1000;
 int main(int argc, char** argv) {
     bench::keeping_reporter reporter;
     if (!bench::run_benchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    if (level_missing) {
+        std::cerr << "vehicle_bench: a level did not load; its rows are not measured\n";
         return 1;
     }
     try {

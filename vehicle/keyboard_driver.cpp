@@ -65,7 +65,7 @@ driver_inputs keyboard_driver::decide(const vehicle_controller& car) {
     const float speed = s.velocity.length();
     const float facing = heading_deg(s.heading);
     const float travel = line_follower::travel_degrees(s, facing);
-    const float line_error = wrap_degrees(heading_deg(line.direction_at(place.station)) - facing);
+    const float line_error = wrap_degrees(line.heading_at(place.station) - facing);
     driver_inputs out;
     if (backing_.drive(s, line_error, hands_.keys().throttle > 0, out)) {
         phase_ = phase::grip;

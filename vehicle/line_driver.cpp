@@ -75,9 +75,9 @@ line_driver::car_state line_driver::read(const vehicle_controller& car) const {
     car_state s;
     s.velocity = car.velocity();
     s.speed = s.velocity.length();
-    const float facing = heading_deg(car.heading());
-    s.travel = s.speed > min_direction_speed ? heading_deg(s.velocity) : facing;
-    s.slide = wrap_degrees(s.travel - facing);
+    s.facing = heading_deg(car.heading());
+    s.travel = s.speed > min_direction_speed ? heading_deg(s.velocity) : s.facing;
+    s.slide = wrap_degrees(s.travel - s.facing);
     s.steer_limit = std::max(1.0f, car.steer_limit());
     return s;
 }
@@ -156,8 +156,7 @@ driver_inputs line_driver::drive(const vehicle_controller& car) {
 // and pulling forward with them turned the other, until the car faces along the line.
 bool line_driver::recovering(const car_state& s, const vehicle_controller& car,
                              driver_inputs& out) {
-    const float error =
-        wrap_degrees(heading_deg(line_->direction_at(place_.station)) - heading_deg(car.heading()));
+    const float error = wrap_degrees(line_->heading_at(place_.station) - s.facing);
     // Counter-clockwise needs the wheels right while reversing, left while driving forward.
     const float turn = error > 0 ? 1.0f : -1.0f;
     if (turning_ != turn_phase::none) {

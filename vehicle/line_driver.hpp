@@ -40,6 +40,7 @@ protected:
         float speed = 0;       // m/s
         float slide = 0;       // degrees from the heading to the velocity, counter-clockwise
         float travel = 0;      // degrees, direction of travel
+        float facing = 0;      // degrees, direction of the car's nose
         float steer_limit = 1; // degrees
     };
     // A step of a car under way and clear of walls.

@@ -95,6 +95,10 @@ race_line::race_line(const std::vector<vec2>& centre, float width)
     : line_(resample(centre, width)), width_(width) {
     const auto& samples = line_.samples();
     const std::size_t n = samples.size();
+    headings_.reserve(n);
+    for (const auto& sample : samples) {
+        headings_.push_back(geometry::heading_deg(sample.tangent));
+    }
     if (n <= 2 * search_window) {
         return; // searched whole every time
     }

@@ -40,6 +40,8 @@ public:
     // The direction and the curvature hold from one sample to the next: the drivers look ahead
     // by whole metres.
     engine::vec2 direction_at(float station) const { return at(station).tangent; }
+    // The direction's heading, degrees counter-clockwise from +x.
+    float heading_at(float station) const { return headings_[line_.index_at(station)]; }
     // 1/m, positive where the line turns left (counter-clockwise).
     float curvature_at(float station) const { return at(station).curvature; }
     float wrap(float station) const { return line_.wrap(station); }
@@ -63,6 +65,7 @@ private:
 
     geometry::closed_line<float> line_;
     float width_ = 0;
+    std::vector<float> headings_; // of each sample's direction, asked every step
     // For each sample and ring: how near the window's samples beyond the ring come to it (m).
     std::vector<std::array<float, ring_reach.size()>> clearance_;
 };

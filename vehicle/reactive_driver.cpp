@@ -91,8 +91,7 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
         return {};
     }
     driver_inputs out;
-    const float line_error =
-        wrap_degrees(heading_deg(line.direction_at(place.station)) - heading_deg(s.heading));
+    const float line_error = wrap_degrees(line.heading_at(place.station) - heading_deg(s.heading));
     if (backing_.drive(s, line_error, hands_.keys().throttle > 0, out)) {
         phase_ = phase::grip;
         catching_ = false;

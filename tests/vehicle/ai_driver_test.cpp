@@ -248,6 +248,10 @@ TEST(RaceLine, MeasuresLocatesAndBendsLeftOnACounterClockwiseLoop) {
     const auto bend = line.locate({loop.straight * 0.5f + loop.radius, 0}, 0, true);
     EXPECT_NEAR(line.curvature_at(bend.station), 1 / loop.radius, 0.002f);
     EXPECT_NEAR(line.ahead(line.length() - 1, 2), 3, 1e-3f) << "across the start";
+    // The headings kept per sample are the directions' own, to the bit: the drivers steer by them.
+    for (const float s : {0.0f, 0.5f, 61.3f, line.length() / 2, line.length() - 0.1f, -3.0f}) {
+        EXPECT_EQ(line.heading_at(s), geometry::heading_deg(line.direction_at(s))) << s;
+    }
 }
 
 TEST(RaceLine, RefusesLinesItCannotFollow) {
