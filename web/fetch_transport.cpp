@@ -80,9 +80,7 @@ public:
         emscripten_fetch_attr_t attr;
         emscripten_fetch_attr_init(&attr);
         std::strncpy(attr.requestMethod, request.method.c_str(), sizeof(attr.requestMethod) - 1);
-        // REPLACE: straight to the network. Without it fetch first looks for the URL in its
-        // IndexedDB cache, and sends later, from another turn of the page's loop.
-        attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
+        attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
         attr.timeoutMSecs = request_timeout_ms;
         attr.requestHeaders = flight->headers.data();
         attr.requestData = flight->body.empty() ? nullptr : flight->body.data();
