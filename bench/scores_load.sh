@@ -4,6 +4,9 @@
 # and on PostgreSQL with 1, 4 and 8 worker processes; then the same at 70% of the rate each
 # reached, for the time from submission to verdict below saturation.
 # Usage: bench/scores_load.sh [BUILD_DIR] [SECONDS]   (a release build: ./dev bench makes one)
+# On a shared machine, VELMARO_SERVER_CPUS and VELMARO_CLIENT_CPUS (taskset's lists, such as 0-7
+# and 8-11) keep the servers and the clients on cores of their own; the machine's load before
+# and after is printed with the table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build/release}" && pwd)
@@ -11,6 +14,12 @@ seconds=${2:-60}
 if [ "${3:-}" != --inside-cluster ]; then
   exec tests/postgres/with_cluster.sh "$0" "$build" "$seconds" --inside-cluster
 fi
+pin_servers=()
+pin_clients=()
+[ -n "${VELMARO_SERVER_CPUS:-}" ] && pin_servers=(taskset -c "$VELMARO_SERVER_CPUS")
+[ -n "${VELMARO_CLIENT_CPUS:-}" ] && pin_clients=(taskset -c "$VELMARO_CLIENT_CPUS")
+echo "servers on cores ${VELMARO_SERVER_CPUS:-any}, clients on ${VELMARO_CLIENT_CPUS:-any};" \
+  "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -28,7 +37,7 @@ open_limits=(--address-rate 1e9 --address-burst 1e9 --run-rate 1e9 --run-burst 1
 start() { # start NAME ARGS...: a velmaro-scores process; a front's port in $port
   local name=$1
   shift
-  "$build/server/velmaro-scores" --listen 127.0.0.1:0 "${open_limits[@]}" "$@" \
+  "${pin_servers[@]}" "$build/server/velmaro-scores" --listen 127.0.0.1:0 "${open_limits[@]}" "$@" \
     >"$work/$name.out" 2>"$work/$name.err" &
   pids+=($!)
   for _ in $(seq 200); do
@@ -39,10 +48,10 @@ start() { # start NAME ARGS...: a velmaro-scores process; a front's port in $por
 }
 measure() { # measure LABEL: the closed-loop run, then 70% of its rate
   local label=$1 line rate
-  line=$("$build/bench/scores_load" "$port" "$run" --seconds "$seconds")
+  line=$("${pin_clients[@]}" "$build/bench/scores_load" "$port" "$run" --seconds "$seconds")
   echo "$label: $line"
   rate=$(echo "$line" | sed -n 's/.*(\([0-9.]*\) a second).*/\1/p')
-  line=$("$build/bench/scores_load" "$port" "$run" --seconds "$seconds" \
+  line=$("${pin_clients[@]}" "$build/bench/scores_load" "$port" "$run" --seconds "$seconds" \
     --rate "$(python3 -c "print(max(1.0, 0.7 * $rate))")")
   echo "$label: $line"
 }
@@ -68,3 +77,4 @@ for workers in 1 4 8; do
   measure "PostgreSQL, $workers workers"
   stop_all
 done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
