@@ -101,7 +101,7 @@ public:
             return;
         }
         const turn mine(statics_);
-        content::control_observation(*world_, line);
+        observation_(*world_, line);
     }
 
 private:
@@ -119,6 +119,7 @@ private:
     velmaro::game_statics statics_;
     std::unique_ptr<engine::world> world_;
     std::unique_ptr<engine::headless_runner> runner_;
+    content::control_observation observation_;
 };
 
 constexpr int start_failed_code = 2;

@@ -14,7 +14,7 @@ telemetry_file::telemetry_file(const std::filesystem::path& file) : out_(file, s
 
 void telemetry_file::write(engine::world& w) {
     line_.clear();
-    content::control_observation(w, line_);
+    observation_(w, line_);
     out_ << line_ << '\n' << std::flush;
 }
 

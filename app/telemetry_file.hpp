@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/control_observation.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +25,7 @@ public:
 private:
     std::ofstream out_;
     std::string line_; // reused from frame to frame
+    content::control_observation observation_;
 };
 
 } // namespace app

@@ -40,8 +40,9 @@ void write_car(json_out& out, const vehicle::vehicle_controller& c) {
 }
 
 void write_track(json_out& out, const vehicle::race_line& line, engine::vec2 at,
-                 int next_checkpoint) {
-    const vehicle::race_line::place here = line.locate(at, 0, true);
+                 int next_checkpoint, std::size_t& hint) {
+    const vehicle::race_line::place here = line.locate_anywhere(at, hint);
+    hint = here.sample;
     out.key("track").begin_object();
     out.key("half_width").number(rounded(line.width() * 0.5f));
     out.key("ahead").begin_array();
@@ -56,7 +57,7 @@ void write_track(json_out& out, const vehicle::race_line& line, engine::vec2 at,
 
 } // namespace
 
-void control_observation(engine::world& w, std::string& line) {
+void control_observation::operator()(engine::world& w, std::string& line) {
     json_out out(line);
     out.begin_object();
     out.key("frame").integer(static_cast<std::int64_t>(w.frame_count()));
@@ -79,7 +80,7 @@ void control_observation(engine::world& w, std::string& line) {
     const std::int32_t positions = std::max(1, level->total_Positions);
     const int next_checkpoint = velmaro::Lap_System::player_Position % positions + 1;
     if (const auto* follower = car->get<vehicle::line_driver>()) {
-        write_track(out, follower->line(), controller->position(), next_checkpoint);
+        write_track(out, follower->line(), controller->position(), next_checkpoint, track_hint_);
     }
     out.key("drift").begin_object();
     out.key("points").integer(velmaro::Game_Manager::skid_points);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -13,6 +14,14 @@ namespace content {
 // the car, the track ahead of it, the drift, the laps and the opponent. One JSON object,
 // appended to the line (a text reused from frame to frame: no memory is taken once it has
 // grown to a line's length).
-void control_observation(engine::world& w, std::string& line);
+// It keeps where on the track the car was, so the next line looks for it there first (the
+// figures are those of a search of the whole track all the same).
+class control_observation {
+public:
+    void operator()(engine::world& w, std::string& line);
+
+private:
+    std::size_t track_hint_ = 0; // the track sample the car was nearest
+};
 
 } // namespace content

@@ -99,6 +99,21 @@ race_line::race_line(const std::vector<vec2>& centre, float width)
     for (const auto& sample : samples) {
         headings_.push_back(geometry::heading_deg(sample.tangent));
     }
+    for (std::size_t first = 0; first < n; first += stretch_samples) {
+        const std::size_t end = std::min(n, first + stretch_samples);
+        vec2 low = samples[first].point;
+        vec2 high = low;
+        for (std::size_t i = first; i < end; ++i) {
+            low = {std::min(low.x, samples[i].point.x), std::min(low.y, samples[i].point.y)};
+            high = {std::max(high.x, samples[i].point.x), std::max(high.y, samples[i].point.y)};
+        }
+        const vec2 middle = (low + high) * 0.5f;
+        float radius = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            radius = std::max(radius, (samples[i].point - middle).length());
+        }
+        stretches_.push_back({middle, radius});
+    }
     if (n <= 2 * search_window) {
         return; // searched whole every time
     }
@@ -190,8 +205,13 @@ race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) co
     const auto& samples = line_.samples();
     const std::size_t n = samples.size();
     const bool whole = everywhere || n <= 2 * search_window;
-    const std::size_t best = whole ? nearest_in_range(p, 0, n) : nearest_in_window(p, hint);
-    // Project onto the segment ahead of the nearest sample, or the one behind it.
+    return projected(p, whole ? nearest_in_range(p, 0, n) : nearest_in_window(p, hint));
+}
+
+// Onto the segment ahead of the nearest sample, or the one behind it.
+race_line::place race_line::projected(vec2 p, std::size_t best) const {
+    const auto& samples = line_.samples();
+    const std::size_t n = samples.size();
     place out;
     out.sample = best;
     const float spacing = line_.spacing();
@@ -207,6 +227,35 @@ race_line::place race_line::locate(vec2 p, std::size_t hint, bool everywhere) co
     out.station = wrap(samples[best].s + t);
     out.lateral = cross(across_dir, rel);
     return out;
+}
+
+race_line::place race_line::locate_anywhere(vec2 p, std::size_t hint) const {
+    const auto& samples = line_.samples();
+    const std::size_t n = samples.size();
+    const auto distance_sq = [&](std::size_t i) {
+        const vec2 d = p - samples[i].point;
+        return dot(d, d);
+    };
+    // The nearest round the hint bounds the search; a stretch of the line farther than it all
+    // through is passed over. Among samples as near, the first of the line's order wins, as in
+    // the whole line's walk.
+    std::size_t best = n <= 2 * search_window ? 0 : nearest_in_window(p, hint);
+    float best_d = distance_sq(best);
+    for (std::size_t k = 0; k < stretches_.size(); ++k) {
+        const float off = (p - stretches_[k].centre).length() - stretches_[k].radius - ring_margin;
+        if (off > 0 && off * off > best_d) {
+            continue;
+        }
+        const std::size_t end = std::min(n, (k + 1) * stretch_samples);
+        for (std::size_t i = k * stretch_samples; i < end; ++i) {
+            const float dd = distance_sq(i);
+            if (dd < best_d || (dd == best_d && i < best)) {
+                best_d = dd;
+                best = i;
+            }
+        }
+    }
+    return projected(p, best);
 }
 
 race_line::place race_line::follow(vec2 p, const place* last) const {

@@ -35,6 +35,10 @@ public:
     // car is found farther off the line there than the line is wide (put somewhere else by a
     // restart or a revive, or driven without a follower for a while), anywhere on it.
     place follow(engine::vec2 p, const place* last) const;
+    // The place locate finds searching everywhere, to the same bits, looked for round the sample
+    // hint first (where the point was a step before): the rest of the line is looked at only
+    // where it may come nearer.
+    place locate_anywhere(engine::vec2 p, std::size_t hint) const;
 
     engine::vec2 point_at(float station) const { return line_.point_at(station); }
     // The direction and the curvature hold from one sample to the next: the drivers look ahead
@@ -58,6 +62,7 @@ private:
     // (from hint - window on) among equals.
     std::size_t nearest_in_window(engine::vec2 p, std::size_t hint) const;
     std::size_t nearest_in_range(engine::vec2 p, std::size_t first, std::size_t end) const;
+    place projected(engine::vec2 p, std::size_t nearest) const;
 
     const geometry::closed_line<float>::sample& at(float station) const {
         return line_.samples()[line_.index_at(station)];
@@ -68,6 +73,14 @@ private:
     std::vector<float> headings_; // of each sample's direction, asked every step
     // For each sample and ring: how near the window's samples beyond the ring come to it (m).
     std::vector<std::array<float, ring_reach.size()>> clearance_;
+    // The line in stretches of stretch_samples samples, each inside a circle, so a search of
+    // the whole line can pass over those far from the point.
+    static constexpr std::size_t stretch_samples = 16;
+    struct stretch {
+        engine::vec2 centre;
+        float radius = 0;
+    };
+    std::vector<stretch> stretches_;
 };
 
 // What limits a car's speed in the bends and before them.

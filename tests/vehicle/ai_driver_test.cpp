@@ -237,6 +237,35 @@ TEST(RaceLine, LocatesNearAHintAsTheWholeSearchDoesBesideAHairpin) {
     EXPECT_GT(compared, 10000);
 }
 
+// Searched anywhere from a hint, wherever the hint is, the line gives the very place the walk
+// of every sample gives: on a long narrow loop whose legs run 12 m apart (each beyond the
+// stretch round the other's samples), at points on it, between the legs and far off it; at
+// the middle between the legs two samples are exactly as near and the first of the line wins.
+TEST(RaceLine, LocatesAnywhereFromAHintAsTheWalkOfEverySample) {
+    const vehicle::race_line line({{0, 0}, {100, 0}, {100, 12}, {0, 12}}, 10);
+    const std::size_t n = line.samples();
+    ASSERT_EQ(n, 224u) << "samples a metre apart on whole metres";
+    int compared = 0;
+    for (float x = -31.5f; x < 140; x += 2.25f) {
+        for (float y = -25.5f; y < 40; y += 1.5f) {
+            const engine::vec2 p{x, y};
+            const auto everywhere = line.locate(p, 0, true);
+            for (std::size_t hint = 0; hint < n; hint += 5) {
+                const auto anywhere = line.locate_anywhere(p, hint);
+                ASSERT_EQ(anywhere.sample, everywhere.sample) << x << ", " << y << " hint " << hint;
+                ASSERT_EQ(anywhere.station, everywhere.station);
+                ASSERT_EQ(anywhere.lateral, everywhere.lateral);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 100000);
+    const engine::vec2 between{50, 6};
+    for (const std::size_t hint : {std::size_t{50}, std::size_t{162}, std::size_t{0}}) {
+        EXPECT_EQ(line.locate_anywhere(between, hint).sample, 50u) << "hint " << hint;
+    }
+}
+
 TEST(RaceLine, MeasuresLocatesAndBendsLeftOnACounterClockwiseLoop) {
     test_loop loop;
     const vehicle::race_line line(loop.centre(), loop.width);
