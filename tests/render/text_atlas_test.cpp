@@ -99,4 +99,77 @@ TEST(TextAtlas, TextsStillShownAreNotRasterisedAgainWhenTheTextureFills) {
     SDL_FreeSurface(surface);
 }
 
+// The shared texture starts small, for the first screen's few texts, and grows to its whole
+// size in the frame whose texts need it: each of them is drawn as a window that began with the
+// whole texture draws it.
+TEST(TextAtlas, TheSharedTextureStartsSmallAndGrowsForTheFrameThatNeedsIt) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        engine::sdl::text_cache texts(renderer);
+        const float scale = 1;
+        const std::vector<engine::render::text_item> first = {{"LOADING",
+                                                               engine::color::white(),
+                                                               32,
+                                                               engine::text_align::center,
+                                                               false,
+                                                               {0, 0, 1000, 50}}};
+        texts.prepare(first, scale);
+        texts.end_frame();
+        const int small = texts.atlas_height();
+        EXPECT_LT(small, 1024) << "the first screen needs little";
+        std::vector<engine::render::text_item> busy;
+        for (int i = 0; i < 8; ++i) {
+            busy.push_back({"ROW " + std::to_string(i),
+                            engine::color::white(),
+                            120,
+                            engine::text_align::left,
+                            true,
+                            {0, 0, 1000, 200}});
+        }
+        busy.push_back(first.front());
+        texts.prepare(busy, scale);
+        EXPECT_EQ(texts.atlas_height(), 1024);
+        EXPECT_EQ(texts.rasterised(), busy.size())
+            << "the text of the smaller texture keeps its place in the grown one";
+        for (const auto& t : busy) {
+            texts.draw(t, scale, {0, 0});
+        }
+        EXPECT_EQ(texts.rasterised(), busy.size())
+            << "all of the frame's texts are made before it draws";
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+
+    engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
+    auto& caption = render_scenes::ui_object(w, "caption", {100, 0, 1700, 100});
+    caption.add<engine::text>("LOADING", 32);
+    w.run_frame();
+    engine::sdl::software_frame window(width, height);
+    const engine::rgba_image before = window.draw(w);
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "row " + std::to_string(i);
+        auto& row = render_scenes::ui_object(
+            w, name.c_str(), {100, 300 + 100.0f * static_cast<float>(i), 1700, 100});
+        // A row of the texture each.
+        row.add<engine::text>("DRIFT SCORE " + std::to_string(i), 160).bold = true;
+    }
+    w.run_frame();
+    const engine::rgba_image grown = window.draw(w);
+    // Above the rows the caption shows as it did from the smaller texture.
+    const auto above_rows = [](const engine::rgba_image& image) {
+        // Clear of the first row, whose text reaches above its area to layout y 255.
+        constexpr std::size_t first_row_pixels = 100;
+        const std::size_t bytes = first_row_pixels * width * 4;
+        return std::vector<std::uint8_t>(
+            image.bytes().begin(), image.bytes().begin() + static_cast<std::ptrdiff_t>(bytes));
+    };
+    EXPECT_EQ(above_rows(grown), above_rows(before));
+    engine::sdl::software_frame fresh(width, height);
+    EXPECT_EQ(differing_pixels(grown, fresh.draw(w)), 0u);
+}
+
 } // namespace

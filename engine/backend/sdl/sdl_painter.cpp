@@ -6,13 +6,15 @@
 namespace engine::sdl {
 
 sdl_painter::sdl_painter(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer), triangles_(renderer), ground_(renderer, triangles_) {
-    triangles_.use_for_first_frame(texts_.atlas(), texts_.white());
-}
+    : renderer_(renderer), texts_(renderer), triangles_(renderer), ground_(renderer, triangles_) {}
 
 void sdl_painter::paint(const render::draw_list& list, const letterbox& box, int width,
                         int height) {
     texts_.prepare(list.texts(), box.scale);
+    if (first_frame_) {
+        // After the texts: they may have made their texture anew.
+        triangles_.use_for_first_frame(texts_.atlas(), texts_.white());
+    }
     // The whole output, as big as it is now: a viewport left from before a resize would be
     // stale.
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -61,6 +63,7 @@ void sdl_painter::paint(const render::draw_list& list, const letterbox& box, int
     }
     texts_.end_frame();
     triangles_.first_frame_done();
+    first_frame_ = false;
 }
 
 } // namespace engine::sdl

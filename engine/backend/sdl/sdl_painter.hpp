@@ -24,6 +24,7 @@ private:
     text_cache texts_;
     triangle_batch triangles_;
     ground_tiles ground_;
+    bool first_frame_ = true;
 };
 
 } // namespace engine::sdl

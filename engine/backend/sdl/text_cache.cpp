@@ -15,6 +15,9 @@ constexpr int max_font_pixels = 400;
 // Holds every text of the busiest screen at 1280x720 (the garage); a software GL clears the
 // whole texture when it is made, and 2048 pixels a side cost the start 15 ms.
 constexpr int atlas_pixels = 1024;
+// It starts this tall, which holds the first screen's texts at 1280x720, and is made whole when
+// a text needs more: making it whole cost the start 1.8 ms.
+constexpr int first_atlas_height = 256;
 // The white patch in the atlas's top left corner, and the room kept round every picture.
 constexpr int white_patch = 4;
 constexpr int padding = 2;
@@ -41,8 +44,17 @@ text_cache::text_cache(SDL_Renderer* renderer) : renderer_(renderer) {
         std::cerr << "Fonts unavailable: " << TTF_GetError() << '\n';
         fonts_ok_ = false;
     }
+    make_atlas(first_atlas_height);
+}
+
+void text_cache::make_atlas(int height) {
+    if (atlas_ != nullptr) {
+        SDL_DestroyTexture(atlas_);
+    }
+    kept_.clear();
+    atlas_height_ = height;
     atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                               atlas_pixels, atlas_pixels);
+                               atlas_pixels, height);
     if (atlas_ != nullptr) {
         SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
         // Texts land on whole pixels at their own size: smoothing would change none of them,
@@ -51,12 +63,42 @@ text_cache::text_cache(SDL_Renderer* renderer) : renderer_(renderer) {
         const std::vector<Uint32> white(white_patch * white_patch, 0xffffffff);
         const SDL_Rect corner{0, 0, white_patch, white_patch};
         SDL_UpdateTexture(atlas_, &corner, white.data(), white_patch * 4);
+        keep_pixels(corner, white.data(), white_patch * 4);
     }
 }
 
+void text_cache::keep_pixels(const SDL_Rect& area, const void* pixels, int pitch) {
+    if (atlas_height_ == atlas_pixels) {
+        return;
+    }
+    kept_.resize(static_cast<std::size_t>(atlas_pixels) * static_cast<std::size_t>(atlas_height_));
+    for (int row = 0; row < area.h; ++row) {
+        const auto* from =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + row * pitch);
+        std::copy(from, from + area.w,
+                  kept_.begin() +
+                      static_cast<std::ptrdiff_t>((area.y + row) * atlas_pixels + area.x));
+    }
+}
+
+bool text_cache::grow_atlas() {
+    if (atlas_ == nullptr || atlas_height_ == atlas_pixels) {
+        return false;
+    }
+    const int kept_height = atlas_height_;
+    const std::vector<Uint32> kept = std::move(kept_);
+    make_atlas(atlas_pixels);
+    if (atlas_ != nullptr && !kept.empty()) {
+        // The texts keep their places: the rows made so far are copied over, white patch and all.
+        const SDL_Rect rows{0, 0, atlas_pixels, kept_height};
+        SDL_UpdateTexture(atlas_, &rows, kept.data(), atlas_pixels * 4);
+    }
+    return atlas_ != nullptr;
+}
+
 SDL_FPoint text_cache::white() const {
-    constexpr float centre = static_cast<float>(white_patch) / 2 / atlas_pixels;
-    return {centre, centre};
+    constexpr float centre = static_cast<float>(white_patch) / 2;
+    return {centre / atlas_pixels, centre / static_cast<float>(atlas_height_)};
 }
 
 text_cache::~text_cache() {
@@ -111,7 +153,7 @@ std::optional<SDL_Rect> text_cache::place(int width, int height) {
     }
     const int y =
         shelves_.empty() ? texts_top : shelves_.back().y + shelves_.back().height + padding;
-    if (y + height > atlas_pixels) {
+    if (y + height > atlas_height_) {
         return std::nullopt;
     }
     shelves_.push_back({y, height, width + padding});
@@ -176,6 +218,9 @@ text_cache::entry* text_cache::find_or_make(const render::text_item& t, float sc
     if (!spot && free_rows_not_shown()) {
         spot = place(s->w, s->h);
     }
+    if (!spot && grow_atlas()) {
+        spot = place(s->w, s->h);
+    }
     if (!spot && !emptied_this_frame_ && fits_empty_atlas(s->w, s->h)) {
         // Full: start it afresh; the texts still shown come back as they are drawn.
         empty_atlas();
@@ -187,6 +232,7 @@ text_cache::entry* text_cache::find_or_make(const render::text_item& t, float sc
     if (spot) {
         e.area = *spot;
         SDL_UpdateTexture(atlas_, &e.area, s->pixels, s->pitch);
+        keep_pixels(e.area, s->pixels, s->pitch);
     } else {
         e.own = SDL_CreateTextureFromSurface(renderer_, s);
         e.area = {0, 0, s->w, s->h};

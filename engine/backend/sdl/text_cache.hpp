@@ -40,8 +40,10 @@ public:
     // How many texts were rasterised so far.
     std::size_t rasterised() const { return rasterised_; }
 
-    // The shared texture, or none, and where its white patch is (texture coordinates).
+    // The shared texture, or none, and where its white patch is (texture coordinates). Both
+    // may change in prepare().
     SDL_Texture* atlas() const { return atlas_; }
+    int atlas_height() const { return atlas_height_; }
     SDL_FPoint white() const;
 
 private:
@@ -66,12 +68,19 @@ private:
     // was none.
     bool free_rows_not_shown();
     void empty_atlas();
+    void make_atlas(int height);
+    // Makes the shared texture whole, its texts where they were; false when it is already.
+    bool grow_atlas();
+    // A copy of what a texture short of its whole size holds, for its growth.
+    void keep_pixels(const SDL_Rect& area, const void* pixels, int pitch);
 
     SDL_Renderer* renderer_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<key, entry> texts_;
     bool fonts_ok_ = true;
     SDL_Texture* atlas_ = nullptr;
+    int atlas_height_ = 0;
+    std::vector<Uint32> kept_;
     std::vector<shelf> shelves_;
     bool emptied_this_frame_ = false;
     std::uint64_t frame_ = 1;
