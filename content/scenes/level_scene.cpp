@@ -27,6 +27,7 @@
 #include "vehicle/keyboard_driver.hpp"
 #include "vehicle/opponent_driver.hpp"
 #include "vehicle/player_driver.hpp"
+#include "vehicle/race_line.hpp"
 #include "vehicle/reactive_driver.hpp"
 
 #include <algorithm>
@@ -121,14 +122,16 @@ void keep_opponent_apart(const engine::game_object& player) {
 engine::prefab player_car(const vehicle::car_spec& spec, std::shared_ptr<const track> t,
                           std::shared_ptr<const std::vector<engine::vec2>> line) {
     const float width = static_cast<float>(2 * t->geometry.half_width);
-    return vehicle::car_prefab(spec, [t, line, width, spec](engine::game_object& car) {
+    // The drivers only read the race line: one for all three, made once for the level.
+    auto race_line = std::make_shared<const vehicle::race_line>(*line, width);
+    return vehicle::car_prefab(spec, [t, line, race_line, width, spec](engine::game_object& car) {
         auto& controller = *car.get<vehicle::vehicle_controller>();
         controller.set_player(true);
         controller.set_rest_point(rest_point_for(t));
-        auto& pilot = car.add<vehicle::autopilot>(*line, width);
-        auto& keys = car.add<vehicle::keyboard_driver>(*line, width);
+        auto& pilot = car.add<vehicle::autopilot>(race_line);
+        auto& keys = car.add<vehicle::keyboard_driver>(race_line);
         auto& reactive = car.add<vehicle::reactive_driver>(
-            *line, width, vehicle::reactive_driver::player_reaction_seconds);
+            race_line, vehicle::reactive_driver::player_reaction_seconds);
         auto& player = car.add<vehicle::player_driver>();
         player.set_stand_in(&pilot);
         player.set_keyboard_stand_in(&keys);
