@@ -9,10 +9,22 @@ namespace engine {
 
 // Keys as the game reads them, whatever the device: previous and next browse a screen's
 // choices (the steering keys, a pad's shoulder buttons and d-pad), up and down move a dialogue's
-// focus (the throttle and brake keys, the d-pad). A replay stores them by number: new keys go
-// last.
-enum class key { back, camera, respawn, confirm, fullscreen, screenshot, previous, next, up, down };
-inline constexpr key last_key = key::down;
+// focus (the throttle and brake keys, the d-pad); erase takes back a typed character
+// (Backspace). A replay stores them by number: new keys go last.
+enum class key {
+    back,
+    camera,
+    respawn,
+    confirm,
+    fullscreen,
+    screenshot,
+    previous,
+    next,
+    up,
+    down,
+    erase
+};
+inline constexpr key last_key = key::erase;
 
 // The driving controls of the player's car, each from 0 to 1 (steer from -1 left to 1 right).
 struct driving_axes {
@@ -34,6 +46,9 @@ struct frame_input {
     bool keyboard_driver = false;
     // Above 0, the reactive driver drives, acting on what it saw this many seconds before.
     float reactive_seconds = 0;
+    // Text typed on a keyboard this frame (UTF-8), while a dialogue takes text; a replay does
+    // not keep it (no drive takes text).
+    std::string typed_text;
 
     // A program drives the car this frame, not the player: its run is no player's score. A new
     // driver the runner can hand the car to belongs here too.
@@ -62,6 +77,10 @@ public:
     // pause) the pads neither show nor cover the buttons beneath them.
     void note_driving() { frames_since_driving_ = 0; }
     bool driving() const { return frames_since_driving_ <= driving_grace_frames; }
+    // A dialogue takes typed text: the keys that type a character type it and stand for no
+    // other key (W is not up while a name is typed).
+    void set_text_entry(bool on) { text_entry_ = on; }
+    bool text_entry() const { return text_entry_; }
 
 private:
     // The fixed physics steps skip a frame now and then (50 steps in 60 frames): a drive goes on
@@ -71,6 +90,7 @@ private:
     frame_input frame_;
     std::vector<key> taken_;
     int frames_since_driving_ = driving_grace_frames + 1;
+    bool text_entry_ = false;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "content/scenes/splash_scene.hpp"
 #include "content/tracks/track.hpp"
 #include "content/ui/front_widgets.hpp"
+#include "content/ui/name_entry.hpp"
 #include "content/ui/online_board.hpp"
 #include "engine/world.hpp"
 #include "game/flow/loading_level.hpp"
@@ -45,16 +46,17 @@ constexpr float left = 40;
 
 // The settings and quit dialogues stand in the middle; the native ad that opens with them keeps
 // to the room at the side.
-constexpr engine::rect settings_area{(engine::layout_width - 900) / 2, 170, 900, 740};
+constexpr engine::rect settings_area{(engine::layout_width - 900) / 2, 110, 900, 860};
 constexpr float settings_caption_x = 80;
-constexpr float settings_control_x = 440;
-constexpr float settings_control_width = 380;
+constexpr float settings_control_x = 480;
+constexpr float settings_control_width = 340;
 // The graphics row goes first, so its list has the room to open downward.
 constexpr float quality_row = 130;
 constexpr float sound_row = 250;
 constexpr float music_row = 370;
 constexpr float ghost_row = 490;
-constexpr engine::rect close_settings{300, 620, 300, 100};
+constexpr float online_row = 610;
+constexpr engine::rect close_settings{300, 740, 300, 100};
 
 constexpr engine::rect quit_area{(engine::layout_width - 700) / 2, 330, 700, 420};
 constexpr engine::rect quit_yes{60, 270, 270, 110};
@@ -103,6 +105,16 @@ engine::game_object& build_settings(engine::world& w, engine::game_object& menu_
     build_switch(
         w, panel, "Ghost", "GHOST", ghost_row, "ghost", [mm](bool on) { mm->ghost(on); }, m.ghostOn,
         m.ghostOff);
+    // Switched on for the first time, it asks the player's name for the boards.
+    build_switch(
+        w, panel, "Online", "ONLINE SCORES", online_row, "online",
+        [mm, &w](bool on) {
+            mm->online(on);
+            if (name_entry* entry = find_name_entry(w); on && entry != nullptr) {
+                entry->open_if_needed();
+            }
+        },
+        m.onlineOn, m.onlineOff);
 
     ui_label(w, panel, "Quality Caption",
              {settings_caption_x, quality_row, settings_control_x - settings_caption_x, row_height},

@@ -8,6 +8,7 @@
 #include "content/scenes/store_level_select.hpp"
 #include "content/scenes/store_menu.hpp"
 #include "content/tracks/track.hpp"
+#include "content/ui/name_entry.hpp"
 #include "content/ui/ui_kit.hpp"
 #include "engine/world.hpp"
 #include "game/progress/data_utility.hpp"
@@ -37,6 +38,8 @@ void build_store_scene(engine::world& w, game_setup setup) {
         grid ? build_level_grid(w, canvas, garage_panel, track_count)
              : build_level_card(w, canvas, garage_panel, track_count, setup);
     engine::game_object& loading = build_menu_loading(w, canvas);
+    // Over everything: it opens from the settings, and no screen opens over it.
+    build_name_entry(w, canvas);
 
     menu.loading_panel = &loading;
     menu.Store_Panel = &garage_panel;

@@ -3,6 +3,7 @@
 #include "engine/platform.hpp"
 #include "engine/world_services.hpp"
 #include "game/ads/ads_integration.hpp"
+#include "game/leaderboard/online_scores.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/progress/data_utility.hpp"
 #include "game/replay/ghost_setting.hpp"
@@ -83,6 +84,10 @@ void Menu_Manager::start() {
     show_faces(store().music, musicOn, musicOff);
     show_faces(store().sound, soundOn, soundOff);
     show_faces(ghost_shown(services().preferences()) ? switch_on : switch_off, ghostOn, ghostOff);
+    if (onlineOn && onlineOff) {
+        show_faces(read_online_settings(services().preferences()).enabled ? switch_on : switch_off,
+                   onlineOn, onlineOff);
+    }
     if (Game_Manager::isLoadingADShow) {
         // Back from a completed level: straight into the garage. The level select clears
         // the flag.
@@ -218,6 +223,20 @@ void Menu_Manager::ghost(bool status) {
     set_ghost_shown(services().preferences(), status);
     ghostOff->set_active(!status);
     ghostOn->set_active(status);
+    play_button_sound();
+}
+
+void Menu_Manager::online(bool status) {
+    if (online_scores* client = find_online_scores(world())) {
+        client->set_enabled(status);
+    } else {
+        // A world without the client (a test's) still keeps the choice.
+        engine::preferences& prefs = services().preferences();
+        prefs.set_int(online_enabled_key, status ? 1 : 0);
+        prefs.flush();
+    }
+    onlineOff->set_active(!status);
+    onlineOn->set_active(status);
     play_button_sound();
 }
 

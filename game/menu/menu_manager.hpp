@@ -13,8 +13,8 @@
 namespace velmaro {
 
 // The front screen of the "Store" scene: the menu panel, the settings dialogue (sound, music,
-// graphics quality, the best run's ghost) and the quit dialogue of the back key. Opens on the
-// garage after a completed level.
+// graphics quality, the best run's ghost, online scores) and the quit dialogue of the back key.
+// Opens on the garage after a completed level.
 class Menu_Manager : public engine::component {
 public:
     static engine::handle<Menu_Manager> instance;
@@ -30,6 +30,8 @@ public:
     engine::handle<engine::game_object> musicOff;
     engine::handle<engine::game_object> ghostOn;
     engine::handle<engine::game_object> ghostOff;
+    engine::handle<engine::game_object> onlineOn;
+    engine::handle<engine::game_object> onlineOff;
     engine::handle<engine::dropdown> quality_dropdown;
     engine::handle<engine::camera> mainCamera; // the garage camera, may be missing
     engine::handle<engine::camera> menuCamera; // may be missing
@@ -50,6 +52,8 @@ public:
     void music(bool status);
     // Kept in the preferences (the save file has no room for it).
     void ghost(bool status);
+    // ONLINE SCORES, kept in the preferences too; off by default.
+    void online(bool status);
     void quality_Setting();
     void noButton();
     void yesButton();

@@ -4,8 +4,10 @@
 #include "content/ui/online_board.hpp"
 #include "engine/backend/sdl/software_frame.hpp"
 #include "engine/press_reach.hpp"
+#include "game/leaderboard/online_scores.hpp"
 #include "render/golden.hpp"
 #include "sdk/leaderboard_overlay.hpp"
+#include "testbed/fake_score_server.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,25 @@ TEST_F(ScreenGolden, SettingsWithTheGraphicsListOpen) {
     draw(w);
     ASSERT_TRUE(frame.scene().pointer().press(w, {area.x + 10, area.y + 10}));
     golden::expect_matches_golden(draw(w), "settings_dropdown_open");
+}
+
+// The name the boards ask for, over the settings, with a refusal shown.
+TEST_F(ScreenGolden, TheNameEntryWithTheServersRefusal) {
+    front_run run("golden_name_entry");
+    engine::world& w = run.world();
+    testbed::fake_score_server server;
+    velmaro::create_online_scores(w, server.factory());
+    w.load_scene_now("Store");
+    run.frame();
+    run.press("setting");
+    run.press("online(true)");
+    engine::frame_input typed;
+    typed.typed_text = "Slide_King";
+    w.run_frame(typed);
+    run.press("nameOk");
+    server.reply_next({409, R"({"error":"the name is taken"})", ""});
+    run.frames(30);
+    golden::expect_matches_golden(draw(w), "name_entry_refused");
 }
 
 constexpr int level_frame_limit = 60 * 60 * 4;

@@ -121,8 +121,9 @@ driving_axes parse_axes(std::string pair, words_of& words, const line_place& at)
 
 std::optional<key> key_named(std::string_view name) {
     constexpr std::pair<std::string_view, key> names[] = {
-        {"back", key::back}, {"confirm", key::confirm}, {"up", key::up},
-        {"down", key::down}, {"left", key::previous},   {"right", key::next}};
+        {"back", key::back},  {"confirm", key::confirm}, {"up", key::up},
+        {"down", key::down},  {"left", key::previous},   {"right", key::next},
+        {"erase", key::erase}};
     for (const auto& [n, k] : names) {
         if (n == name) {
             return k;

@@ -55,7 +55,7 @@ void input_reader::close_controllers() {
     pads_.clear();
 }
 
-void input_reader::key_event(const SDL_KeyboardEvent& k) {
+void input_reader::key_event(const SDL_KeyboardEvent& k, bool text_entry) {
     const SDL_Keycode code = k.keysym.sym;
     if (k.type == SDL_KEYUP) {
         held_.erase(code);
@@ -70,11 +70,18 @@ void input_reader::key_event(const SDL_KeyboardEvent& k) {
         requests_.fullscreen = true;
         return;
     }
+    // While a dialogue takes text, a key that types a character arrives as that text.
+    constexpr SDL_Keycode first_printable = SDLK_SPACE;
+    constexpr SDL_Keycode last_printable = SDLK_z;
+    if (text_entry && code >= first_printable && code <= last_printable) {
+        return;
+    }
     const std::pair<action, key> edges[] = {
         {action::back, key::back},           {action::camera, key::camera},
         {action::respawn, key::respawn},     {action::confirm, key::confirm},
         {action::steer_left, key::previous}, {action::steer_right, key::next},
-        {action::throttle, key::up},         {action::brake, key::down}};
+        {action::throttle, key::up},         {action::brake, key::down},
+        {action::erase, key::erase}};
     for (const auto& [a, engine_key] : edges) {
         if (keys_.is(a, code)) {
             frame_.keys_down.push_back(engine_key);
@@ -110,7 +117,12 @@ void input_reader::handle(const SDL_Event& e, world& w, const window_geometry& g
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        key_event(e.key);
+        key_event(e.key, w.input().text_entry());
+        break;
+    case SDL_TEXTINPUT:
+        if (w.input().text_entry()) {
+            frame_.typed_text += e.text.text;
+        }
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {

@@ -58,7 +58,7 @@ public:
     void close_controllers();
 
 private:
-    void key_event(const SDL_KeyboardEvent& k);
+    void key_event(const SDL_KeyboardEvent& k, bool text_entry);
     // Returns true when the press lands on a driving pad, where it drives instead.
     bool press(world& w, vec2 layout, render::ui_pointer& pointer, bool by_touch);
     driving_axes axes() const;

@@ -17,7 +17,7 @@ constexpr std::size_t max_key_bindings_bytes = std::size_t{64} << 10;
 
 constexpr std::array<std::string_view, action_count> action_names = {
     "throttle", "brake",   "steer_left", "steer_right", "handbrake",  "back",
-    "camera",   "respawn", "confirm",    "fullscreen",  "screenshot",
+    "camera",   "respawn", "confirm",    "fullscreen",  "screenshot", "erase",
 };
 
 std::string_view trimmed(std::string_view s) {
@@ -46,6 +46,7 @@ key_bindings::key_bindings() {
     set(action::confirm, {SDLK_RETURN, SDLK_KP_ENTER});
     set(action::fullscreen, {SDLK_F11});
     set(action::screenshot, {SDLK_F12});
+    set(action::erase, {SDLK_BACKSPACE});
 }
 
 std::string_view key_bindings::name_of(action a) {

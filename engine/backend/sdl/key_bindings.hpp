@@ -22,15 +22,17 @@ enum class action {
     confirm,
     fullscreen,
     screenshot,
+    erase,
 };
-constexpr std::size_t action_count = 11;
+constexpr std::size_t action_count = 12;
 
 // The file in the data directory that rebinds keys: "action=KeyName" lines, several keys
 // separated by commas ("throttle=Up,W"), '#' starts a comment.
 constexpr const char* key_bindings_file = "keys.txt";
 
 // Which keys do what. Defaults: arrows and WASD drive, Space is the handbrake, Escape goes
-// back, C the camera, R respawn, Enter confirms, F11 full screen, F12 a screenshot.
+// back, C the camera, R respawn, Enter confirms, F11 full screen, F12 a screenshot, Backspace
+// erases a typed character.
 class key_bindings {
 public:
     key_bindings();
