@@ -27,7 +27,8 @@ constexpr int keys_a_row = 13;
 constexpr float key_width = 68;
 constexpr float key_step = 74;
 constexpr float board_top = 320;
-constexpr float board_left = (entry_area.width - keys_a_row * key_step + (key_step - key_width)) / 2;
+constexpr float board_left =
+    (entry_area.width - keys_a_row * key_step + (key_step - key_width)) / 2;
 constexpr engine::rect ok_area{180, 630, 300, 110};
 constexpr engine::rect cancel_area{520, 630, 300, 110};
 constexpr const char* name_rule = "3 TO 16 LETTERS, DIGITS, - OR _";
@@ -55,9 +56,13 @@ bool name_entry::open_if_needed() {
     return true;
 }
 
-void name_entry::close() { object().set_active(false); }
+void name_entry::close() {
+    object().set_active(false);
+}
 
-void name_entry::on_disable() { services().input().set_text_entry(false); }
+void name_entry::on_disable() {
+    services().input().set_text_entry(false);
+}
 
 void name_entry::add(char c) {
     if (sending_ || !velmaro::is_player_name_char(c) ||
@@ -141,25 +146,29 @@ name_entry& build_name_entry(engine::world& w, engine::game_object& parent) {
     auto& field = ui_label(w, panel, "Name Entry Field", field_area, "_", field_size);
     field.bold = true;
     entry.field = &field;
-    entry.message = &ui_label(w, panel, "Name Entry Message", message_area, name_rule,
-                              message_size, engine::text_align::center, palette::muted);
+    entry.message = &ui_label(w, panel, "Name Entry Message", message_area, name_rule, message_size,
+                              engine::text_align::center, palette::muted);
     for (std::size_t i = 0; i < board.size(); ++i) {
         const char c = board[i];
         const std::string key(1, c);
-        caption_of(ui_button(w, panel, "Name Key " + key, key_area(static_cast<int>(i)), key,
-                             "nameKey", [h, c] { h->add(c); }, key, palette::button_alt))
+        caption_of(ui_button(
+                       w, panel, "Name Key " + key, key_area(static_cast<int>(i)), key, "nameKey",
+                       [h, c] { h->add(c); }, key, palette::button_alt))
             .font_size = board_key_size;
     }
-    caption_of(ui_button(w, panel, "Name Key Erase", key_area(static_cast<int>(board.size())),
-                         "DEL", "nameErase", [h] { h->erase(); }, "", palette::button_alt))
+    caption_of(ui_button(
+                   w, panel, "Name Key Erase", key_area(static_cast<int>(board.size())), "DEL",
+                   "nameErase", [h] { h->erase(); }, "", palette::button_alt))
         .font_size = erase_key_size;
+    give_keys(
+        w,
+        ui_button(
+            w, panel, "Name OK", ok_area, "OK", "nameOk", [h] { h->submit(); }, "", palette::good),
+        button_keys::confirm);
     give_keys(w,
-              ui_button(w, panel, "Name OK", ok_area, "OK", "nameOk", [h] { h->submit(); }, "",
-                        palette::good),
-              button_keys::confirm);
-    give_keys(w,
-              ui_button(w, panel, "Name Cancel", cancel_area, "CANCEL", "nameCancel",
-                        [h] { h->close(); }, "", palette::button_alt),
+              ui_button(
+                  w, panel, "Name Cancel", cancel_area, "CANCEL", "nameCancel", [h] { h->close(); },
+                  "", palette::button_alt),
               button_keys::back);
     dialogue.set_active(false);
     return entry;

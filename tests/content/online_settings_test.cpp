@@ -15,7 +15,9 @@ namespace {
 
 using test::front_run;
 
-bool shown(const engine::handle<engine::game_object>& o) { return o && o->active_in_hierarchy(); }
+bool shown(const engine::handle<engine::game_object>& o) {
+    return o && o->active_in_hierarchy();
+}
 
 std::string text_of(const std::filesystem::path& file) {
     std::ifstream in(file);

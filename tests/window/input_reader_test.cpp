@@ -5,6 +5,7 @@
 #include "testbed/render_scenes.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +42,42 @@ protected:
 
     void send(const SDL_Event& e) { reader.handle(e, w, g, pointer); }
 };
+
+SDL_Event typed(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    return e;
+}
+
+TEST_F(InputReader, WhileADialogueTakesTextTheTypingKeysTypeAndBackspaceErases) {
+    const struct {
+        bool text_entry;
+        const char* text;
+        std::string typed;
+        bool up;
+    } cases[] = {
+        {false, "w", "", true}, // W is the throttle, and up in a dialogue
+        {true, "w", "w", false},
+    };
+    for (const auto& c : cases) {
+        w.input().set_text_entry(c.text_entry);
+        send(key(SDLK_w, true));
+        send(typed(c.text));
+        send(key(SDLK_w, false));
+        send(key(SDLK_BACKSPACE, true));
+        send(key(SDLK_BACKSPACE, false));
+        send(key(SDLK_RETURN, true));
+        send(key(SDLK_RETURN, false));
+        const auto f = reader.take_frame();
+        EXPECT_EQ(f.typed_text, c.typed) << c.text_entry;
+        EXPECT_EQ(has(f.keys_down, engine::key::up), c.up) << c.text_entry;
+        EXPECT_TRUE(has(f.keys_down, engine::key::erase)) << c.text_entry;
+        EXPECT_TRUE(has(f.keys_down, engine::key::confirm)) << "Enter still confirms";
+        EXPECT_EQ(reader.take_frame().typed_text, "") << "typed once";
+    }
+    w.input().set_text_entry(false);
+}
 
 TEST_F(InputReader, KeysGiveEdgesOnceAndAxesWhileHeld) {
     send(key(SDLK_UP, true));
