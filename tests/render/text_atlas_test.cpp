@@ -26,7 +26,23 @@ std::size_t differing_pixels(const engine::rgba_image& a, const engine::rgba_ima
     return n;
 }
 
-// Texts share one texture that starts afresh when it is full: a counter that changes every
+// An SDL software renderer drawing into memory, for a text cache of its own.
+struct software_target {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    software_target() = default;
+    software_target(const software_target&) = delete;
+    software_target& operator=(const software_target&) = delete;
+    ~software_target() {
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        SDL_FreeSurface(surface);
+    }
+};
+
+// Texts share one texture that makes room when it is full: a counter that changes every
 // frame fills it many times over, and what shows is still the text of this frame, as a window
 // that never drew another one would show it.
 TEST(TextAtlas, ChangingTextsFillTheSharedTextureAgainAndAgainAndStayRight) {
@@ -55,13 +71,10 @@ TEST(TextAtlas, ChangingTextsFillTheSharedTextureAgainAndAgainAndStayRight) {
 // The texts still on the screen keep their place when a clock beside them fills the shared
 // texture: each value of the clock is rasterised once, the labels only the first time.
 TEST(TextAtlas, TextsStillShownAreNotRasterisedAgainWhenTheTextureFills) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface, nullptr) << SDL_GetError();
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    const software_target target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
     {
-        engine::sdl::text_cache texts(renderer);
+        engine::sdl::text_cache texts(target.renderer);
         const float scale = static_cast<float>(width) / engine::layout_width;
         std::vector<engine::render::text_item> shown = {
             {"DRIFT TOTAL",
@@ -95,21 +108,16 @@ TEST(TextAtlas, TextsStillShownAreNotRasterisedAgainWhenTheTextureFills) {
         EXPECT_EQ(texts.rasterised(), frames + 2u)
             << "the clock's " << frames << " values fill the texture many times over";
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 
 // The shared texture starts small, for the first screen's few texts, and grows to its whole
 // size in the frame whose texts need it: each of them is drawn as a window that began with the
 // whole texture draws it.
 TEST(TextAtlas, TheSharedTextureStartsSmallAndGrowsForTheFrameThatNeedsIt) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface, nullptr) << SDL_GetError();
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    const software_target target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
     {
-        engine::sdl::text_cache texts(renderer);
+        engine::sdl::text_cache texts(target.renderer);
         const float scale = 1;
         const std::vector<engine::render::text_item> first = {{"LOADING",
                                                                engine::color::white(),
@@ -141,8 +149,6 @@ TEST(TextAtlas, TheSharedTextureStartsSmallAndGrowsForTheFrameThatNeedsIt) {
         EXPECT_EQ(texts.rasterised(), busy.size())
             << "all of the frame's texts are made before it draws";
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 
     engine::world w({.data_dir = test_support::scratch_dir(), .echo_log = false});
     auto& caption = render_scenes::ui_object(w, "caption", {100, 0, 1700, 100});
