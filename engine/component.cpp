@@ -51,7 +51,8 @@ void component::operator delete(component* c, std::destroying_delete_t) noexcept
 void component::attach_to(game_object& obj) {
     object_ = &obj;
     world_ = &obj.world();
-    places_ = new (world_->component_places_.allocate(sizeof(places))) places{};
+    places_ =
+        new (world_->component_places_.allocate(sizeof(places))) places(world_->component_places_);
 }
 
 void component::set_enabled(bool enabled) {

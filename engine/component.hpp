@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/handle.hpp"
+#include "engine/pool_allocator.hpp"
 #include "engine/routine.hpp"
 #include "engine/routine_pool.hpp"
 
@@ -109,7 +110,9 @@ private:
         slot_index start_slot = no_slot;
         std::array<slot_index, hook_count> hook_slots{no_slot, no_slot, no_slot};
         std::uint32_t delayed_calls = 0;
-        std::vector<std::size_t> routine_slots;
+        std::vector<std::size_t, pool_allocator<std::size_t>> routine_slots;
+
+        explicit places(routine_pool& pool) : routine_slots(pool_allocator<std::size_t>(pool)) {}
     };
 
     // All the frame reads of a component, next to the vtable pointer: with its places kept

@@ -4,9 +4,27 @@
 
 namespace engine {
 
-game_object::game_object(engine::world& w, std::string name) : world_(&w), name_(std::move(name)) {}
+game_object::game_object(engine::world& w, std::string name)
+    : world_(&w), name_(std::move(name)),
+      components_(component_list::allocator_type(w.object_blocks_)) {}
 
 game_object::~game_object() = default;
+
+void* game_object::operator new(std::size_t size, engine::world& w) {
+    return allocate_pooled(&w.object_blocks_, size);
+}
+
+void game_object::operator delete(void* block, engine::world& /*w*/) noexcept {
+    release_pooled(block);
+}
+
+void* game_object::operator new(std::size_t size) {
+    return allocate_pooled(nullptr, size);
+}
+
+void game_object::operator delete(void* block) noexcept {
+    release_pooled(block);
+}
 
 bool game_object::active_in_hierarchy() const {
     for (const game_object* o = this; o != nullptr; o = o->parent_) {

@@ -4,6 +4,7 @@
 #include "engine/component_lookup.hpp"
 #include "engine/handle.hpp"
 #include "engine/math.hpp"
+#include "engine/pool_allocator.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,13 @@ class game_object : public tracked {
 public:
     game_object(engine::world& w, std::string name);
     ~game_object() override;
+
+    // A world's objects come from its pool, so a scene's many objects cost the heap nothing
+    // each, and its teardown hands their blocks back in one pass.
+    static void* operator new(std::size_t size, engine::world& w);
+    static void operator delete(void* block, engine::world& w) noexcept;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
 
     engine::world& world() const { return *world_; }
 
@@ -73,7 +81,9 @@ public:
     template <class T> T* get() const;
     template <class T> T* get_in_children() const;
     template <class T> std::vector<T*> get_all() const;
-    const std::vector<std::unique_ptr<component>>& components() const { return components_; }
+    using component_list =
+        std::vector<std::unique_ptr<component>, pool_allocator<std::unique_ptr<component>>>;
+    const component_list& components() const { return components_; }
 
     // Destroyed at the end of the frame, with its children.
     void destroy();
@@ -101,7 +111,7 @@ private:
     vec3 local_position_;
     float local_rotation_ = 0;
     std::uint64_t moves_ = 0; // of the local transform and the parent
-    std::vector<std::unique_ptr<component>> components_;
+    component_list components_;
     mutable component_lookup lookup_;
 };
 

@@ -33,8 +33,12 @@ void* routine_pool::allocate(std::size_t size) {
     c.most_in_use = std::max(c.most_in_use, c.in_use);
     if (c.free.empty()) {
         ++heap_frames_taken_;
-        // Room for its return: the pool keeps the frame from now on.
-        c.free.reserve(c.in_use);
+        // Room for its return: the pool keeps the frame from now on. Grown by doubling, as
+        // push_back would: room for exactly one more each time copies the list every time.
+        if (c.free.capacity() < c.in_use) {
+            c.free.reserve(std::max(c.in_use, 2 * c.free.capacity()));
+            ++room_grown_;
+        }
         return cut(bytes_of(class_of(size)));
     }
     void* frame = c.free.back();

@@ -31,6 +31,8 @@ public:
     bool owns(const void* block) const;
     // Frames taken from the heap while a frame ran, since the pool was made (for tests).
     std::size_t heap_frames_taken() const { return heap_frames_taken_; }
+    // How often a size's list of blocks to come back grew while blocks were cut (for tests).
+    std::size_t room_grown() const { return room_grown_; }
 
 private:
     static constexpr std::size_t size_step = 64;
@@ -58,6 +60,7 @@ private:
     std::size_t chunk_left_ = 0;
     char* chunk_next_ = nullptr;
     std::size_t heap_frames_taken_ = 0;
+    std::size_t room_grown_ = 0;
 };
 
 // Makes pool the one routine frames come from on this thread while it lives (a world's frame,

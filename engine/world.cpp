@@ -24,7 +24,7 @@ world::~world() {
 }
 
 game_object& world::create(std::string name, game_object* parent) {
-    auto obj = std::make_unique<game_object>(*this, std::move(name));
+    std::unique_ptr<game_object> obj(new (*this) game_object(*this, std::move(name)));
     game_object& ref = *obj;
     ref.slot_ = objects_.size();
     objects_.push_back(std::move(obj));

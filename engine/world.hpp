@@ -179,6 +179,7 @@ private:
     routine_pool component_blocks_;
     // Apart from the components, so the frame's walk over those reads none of these.
     routine_pool component_places_;
+    routine_pool object_blocks_;
     std::vector<std::unique_ptr<game_object>> objects_;
     std::vector<component*> components_;
     hook_lists hooked_;

@@ -60,7 +60,7 @@ void world::finish(std::size_t index) {
 
 void world::stop_routines(component& owner, std::string_view name, bool all) {
     // Only the owner's own routines, in the order they were started.
-    std::vector<std::size_t>& slots = owner.places_->routine_slots;
+    auto& slots = owner.places_->routine_slots;
     for (std::size_t k = 0; k < slots.size();) {
         const std::size_t i = slots[k];
         if (!all && routine_labels_[i].name != name) {

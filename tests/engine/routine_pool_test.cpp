@@ -40,6 +40,24 @@ TEST(RoutinePool, ServesFramesFromItsSparesAndKeepsWhatItHadToTake) {
     EXPECT_EQ(pool.heap_frames_taken(), 1u);
 }
 
+// A scene of many components cuts many blocks of one size: the room kept for their return grows
+// by doubling, not by one block each time (which copied the whole list per block).
+TEST(RoutinePool, RoomForReturnsGrowsGeometricallyAsBlocksAreCut) {
+    constexpr std::size_t blocks = 4096;
+    engine::routine_pool pool;
+    std::vector<void*> held;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        held.push_back(pool.allocate(48));
+    }
+    EXPECT_LE(pool.room_grown(), 2 * 13u) << "about log2 of " << blocks;
+    for (void* block : held) {
+        pool.release(block, 48);
+    }
+    for (std::size_t i = 0; i < blocks; ++i) {
+        EXPECT_EQ(pool.allocate(48), held[blocks - 1 - i]) << "each comes back, last first";
+    }
+}
+
 // Started, ended and stopped in frames, routines leave their frames in the pool: the world
 // can be torn down with routines still waiting.
 struct blinker : engine::component {
