@@ -99,10 +99,14 @@ private:
 
     // What the routine phase reads of every routine each frame, kept small and apart from
     // the names, which only starts, stops and error messages read.
+    enum class routine_state : unsigned char {
+        waiting,
+        running,        // its step is on the stack
+        stop_requested, // stopped while running: it ends when its step returns
+    };
     struct routine_entry {
         coro::handle<routine::promise_type> coro; // null once it has ended or was stopped
-        bool running = false;
-        bool stop_requested = false;
+        routine_state state = routine_state::waiting;
     };
     // Beside routines_, index for index.
     struct routine_label {
@@ -146,7 +150,10 @@ private:
 
     // Routines and delayed calls.
     void start_routine(component& owner, std::string name, routine r);
+    // One step of the routine at index; resume also counts it among the steps on the stack,
+    // which the routine phase does once for all of its own.
     void resume(std::size_t index);
+    void step(std::size_t index);
     void finish(std::size_t index);
     void drop_dead_routines();
     void stop_routines(component& owner, std::string_view name, bool all);

@@ -23,16 +23,21 @@ void world::start_routine(component& owner, std::string name, routine r) {
     resume(routines_.size() - 1);
 }
 
-// By index throughout: the step may start routines, which grows the lists.
 void world::resume(std::size_t index) {
-    routines_[index].running = true;
     ++running_routines_;
-    routines_[index].coro.resume();
+    step(index);
     --running_routines_;
+}
+
+// By index throughout: the step may start routines, which grows the lists.
+void world::step(std::size_t index) {
+    routines_[index].state = routine_state::running;
+    routines_[index].coro.resume();
     routine_entry& r = routines_[index];
-    r.running = false;
-    if (r.stop_requested || r.coro.done()) {
+    if (r.state == routine_state::stop_requested || r.coro.done()) {
         finish(index);
+    } else {
+        r.state = routine_state::waiting;
     }
 }
 
@@ -49,7 +54,7 @@ void world::finish(std::size_t index) {
             log_.error(label.owner->object().name() + ": routine \"" + label.name + "\" failed");
         }
     }
-    if (!r.stop_requested) {
+    if (r.state != routine_state::stop_requested) {
         // A stopped one left its owner's list when the stop was asked.
         std::erase(routine_labels_[index].owner->places_->routine_slots, index);
     }
@@ -69,9 +74,9 @@ void world::stop_routines(component& owner, std::string_view name, bool all) {
         }
         slots.erase(slots.begin() + static_cast<std::ptrdiff_t>(k));
         routine_entry& r = routines_[i];
-        if (r.running) {
+        if (r.state == routine_state::running) {
             // Its step is on the stack: it ends when that step returns.
-            r.stop_requested = true;
+            r.state = routine_state::stop_requested;
         } else {
             r.coro.destroy();
             r.coro = {};
@@ -86,15 +91,18 @@ bool world::has_routine(const component& owner, std::string_view name) const {
 }
 
 void world::routine_phase() {
+    // The phase's steps count as one on the stack: one runs at a time.
+    ++running_routines_;
     for (std::size_t i = 0; i < routines_before_frame_; ++i) {
         if (i + prefetch_distance < routines_before_frame_) {
             __builtin_prefetch(routines_[i + prefetch_distance].coro.address());
         }
         const routine_entry& r = routines_[i];
-        if (r.coro && !r.running && !r.stop_requested) {
-            resume(i);
+        if (r.coro && r.state == routine_state::waiting) {
+            step(i);
         }
     }
+    --running_routines_;
     if (dead_routines_ && running_routines_ == 0) {
         drop_dead_routines();
     }
