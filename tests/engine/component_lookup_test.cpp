@@ -2,7 +2,10 @@
 #include "engine/world_fixture.hpp"
 
 #include <array>
+#include <cstddef>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,35 @@ public:
     void on_destroy() override {
         asked_in_on_destroy = true;
         seen_in_on_destroy = get<wheel>();
+    }
+};
+
+// One asker per gauge type, so a table can ask an object for its first n types.
+template <int N> engine::component* ask(const engine::game_object& obj) {
+    return obj.get<gauge<N>>();
+}
+template <int... N> constexpr auto askers(std::integer_sequence<int, N...>) {
+    return std::array<engine::component* (*)(const engine::game_object&), sizeof...(N)>{&ask<N>...};
+}
+constexpr auto ask_gauge = askers(std::make_integer_sequence<int, 9>{});
+
+// Asks its object for its first few gauge types each frame, and from on_destroy again, newest
+// first, when the gauges before it have been torn down.
+class gauge_watcher : public engine::component {
+public:
+    std::size_t asked = 0;
+    std::vector<engine::component*> seen_in_on_destroy;
+
+    void update() override {
+        for (std::size_t i = 0; i < asked; ++i) {
+            ask_gauge[i](object());
+        }
+    }
+    void on_destroy() override {
+        seen_in_on_destroy.assign(asked, nullptr);
+        for (std::size_t i = asked; i-- > 0;) {
+            seen_in_on_destroy[i] = ask_gauge[i](object());
+        }
     }
 };
 
@@ -68,6 +100,66 @@ TEST_F(ComponentLookup, MoreTypesAskedInTurnThanItKeepsAllFindTheirOwn) {
         EXPECT_EQ(obj.get<gauge<5>>(), all[5]) << pass;
         EXPECT_EQ(obj.get<gauge<6>>(), all[6]) << pass;
         EXPECT_EQ(obj.get<gauge<7>>(), nullptr) << pass;
+    }
+}
+
+// Around the number of types it keeps: the oldest and the newest missed type both join.
+TEST_F(ComponentLookup, TypesMissedUpToAndPastWhatItKeepsAreFoundOnceTheyJoin) {
+    constexpr std::array<std::size_t, 6> cases{1, 3, 4, 5, 8, 9};
+    for (const std::size_t asked : cases) {
+        auto& obj = w_.create("dashboard");
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t i = 0; i < asked; ++i) {
+                EXPECT_EQ(ask_gauge[i](obj), nullptr) << asked << " types, gauge " << i;
+            }
+        }
+        std::vector<engine::component*> joined(ask_gauge.size(), nullptr);
+        joined[0] = &obj.add<gauge<0>>();
+        for (std::size_t i = 0; i < ask_gauge.size(); ++i) {
+            EXPECT_EQ(ask_gauge[i](obj), joined[i]) << asked << " types, gauge " << i;
+        }
+        joined[8] = &obj.add<gauge<8>>();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t i = 0; i < ask_gauge.size(); ++i) {
+                EXPECT_EQ(ask_gauge[i](obj), joined[i]) << asked << " types, gauge " << i;
+            }
+        }
+    }
+}
+
+TEST_F(ComponentLookup, TypesAskedEachFrameAreGoneForTheLastSiblingsOnDestroy) {
+    // Copies what the watcher saw before the object and its components are freed at the end of
+    // the frame.
+    struct reporter : engine::component {
+        gauge_watcher* watched = nullptr;
+        std::vector<engine::component*>* seen = nullptr;
+        void on_destroy() override { *seen = watched->seen_in_on_destroy; }
+    };
+    constexpr std::array<std::size_t, 3> asked{1, 4, 9};
+    std::array<std::vector<engine::component*>, asked.size()> seen;
+    std::vector<engine::game_object*> objects;
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        auto& obj = w_.create("dashboard");
+        obj.add<gauge<0>>();
+        obj.add<gauge<1>>();
+        obj.add<gauge<2>>();
+        obj.add<gauge<3>>();
+        obj.add<gauge<4>>();
+        obj.add<gauge<5>>();
+        auto& watcher = obj.add<gauge_watcher>();
+        watcher.asked = asked[i];
+        auto& r = obj.add<reporter>();
+        r.watched = &watcher;
+        r.seen = &seen[i];
+        objects.push_back(&obj);
+    }
+    frames(2);
+    for (engine::game_object* obj : objects) {
+        obj->destroy();
+    }
+    frames(1);
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(seen[i], std::vector<engine::component*>(asked[i], nullptr)) << asked[i];
     }
 }
 
