@@ -36,7 +36,7 @@ public:
     environment(const options& o, const std::optional<std::vector<engine::script_command>>& script,
                 std::size_t number, const velmaro::game_statics& fresh)
         : options_(o), script_(script), data_dir_(o.data_dir / std::to_string(number)),
-          seed_(o.seed + number), fresh_(fresh), statics_(fresh) {}
+          seed_(o.seed + number), fresh_(fresh), statics_(fresh), observation_(o.compact) {}
     ~environment() {
         const turn mine(statics_);
         stop();

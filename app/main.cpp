@@ -49,7 +49,7 @@ int run_headless(const app::options& o) {
     if (o.control) {
         r.control_in = &std::cin;
         r.control_out = &std::cout;
-        r.observe = content::control_observation{};
+        r.observe = content::control_observation{o.compact};
     }
     try {
         if (!o.script.empty()) {

@@ -110,6 +110,9 @@ options parse_options(int argc, char** argv) {
                        "out and one of their actions in a step")
             ->check(whole_count)
             ->check(CLI::Range(std::size_t{1}, most_envs));
+    cli.add_flag("--compact", o.compact,
+                 "With --control or --envs, observe as a JSON array of numbers in a fixed order "
+                 "(the README lists it) instead of an object");
     cli.add_option("--trace", o.trace, "Write a picture of the track and the driven path");
     cli.add_option("--sound", o.sound, "Mix the sound of a headless run into this WAV file");
     cli.add_option("--replay", o.replay, "Watch a replay file, or re-simulate it headless")
@@ -129,6 +132,9 @@ options parse_options(int argc, char** argv) {
         cli.parse(argc, argv);
         for (const auto& s : shots) {
             o.screenshots.push_back(parse_screenshot(s));
+        }
+        if (o.compact && !o.control && envs_opt->count() == 0) {
+            throw CLI::ValidationError("--compact", "needs --control or --envs");
         }
         if (envs_opt->count() > 0) {
             for (const char* alone :

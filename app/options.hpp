@@ -28,6 +28,8 @@ struct options {
     bool control = false;
     // Levels run side by side in one process and driven together, one line a step.
     std::size_t envs = 0;
+    // --control's and --envs' observations as arrays of numbers instead of objects.
+    bool compact = false;
     std::filesystem::path trace;
     // A WAV file to mix the headless run's sound into.
     std::filesystem::path sound;

@@ -1,7 +1,7 @@
 """The bot interface's speed and memory: a Python client (tools/velmaro_env.py) driving the
 headless game one frame a step, client and game held to two cores; and the batch form, 16
 levels in one process, its environment steps a second per core (client and game on the first
-of the cores, then on both).
+of the cores, then on both), observed as dicts and in the compact form (lists of numbers).
 
     python3 bench/control_bench.py GAME [CORES]
 
@@ -15,7 +15,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from velmaro_env import VelmaroEnv, VelmaroEnvs  # noqa: E402
+from velmaro_env import COMPACT_FIELDS, VelmaroEnv, VelmaroEnvs  # noqa: E402
+
+CAR_FIELD = COMPACT_FIELDS.index("car.x")
 
 SAMPLES = 5
 STEPS_PER_SAMPLE = 20_000
@@ -69,13 +71,14 @@ def steps_per_second(game, rng):
     return STEPS_PER_SAMPLE / taken
 
 
-def batch_steps_per_second(game, rng):
+def batch_steps_per_second(game, rng, compact):
     """Environment steps a second of BATCH levels of Level1 in one process."""
-    envs = VelmaroEnvs(game, BATCH, scene="Level1", first_seed=1)
+    envs = VelmaroEnvs(game, BATCH, scene="Level1", first_seed=1, compact=compact)
     envs.reset()
     envs.step(["wait-for Tap_ToContinue 600"] * BATCH)
     observations, _ = envs.step(["press Tap_ToContinue"] * BATCH)
-    if any(o is None or "car" not in o for o in observations):
+    car = CAR_FIELD if compact else "car"
+    if any(o is None or (o[car] is None if compact else car not in o) for o in observations):
         raise RuntimeError("a level did not start")
     begin = time.perf_counter()
     for _ in range(BATCH_STEPS_PER_SAMPLE):
@@ -110,12 +113,15 @@ def main():
     # Per core: the client and the game share one core, then have one each (and each waits
     # for the other's half of every step).
     per_core = {}
-    for used in (set(sorted(cores)[:1]), cores):
-        os.sched_setaffinity(0, used)
-        batch = [batch_steps_per_second(game, rng) / len(used) for _ in range(SAMPLES)]
-        per_core[len(used)] = batch
-        print(f"control_bench: --envs {BATCH} on {len(used)} core(s): {figure(batch)} "
-              "environment steps/s per core")
+    for compact in (False, True):
+        form = "lists of numbers (--compact)" if compact else "dicts"
+        for used in (set(sorted(cores)[:1]), cores):
+            os.sched_setaffinity(0, used)
+            batch = [batch_steps_per_second(game, rng, compact) / len(used)
+                     for _ in range(SAMPLES)]
+            per_core[(form, len(used))] = batch
+            print(f"control_bench: --envs {BATCH}, {form}, on {len(used)} core(s): "
+                  f"{figure(batch)} environment steps/s per core")
     os.sched_setaffinity(0, cores)
     first, last = memory_over_a_long_run(game, rng)
     print(f"table| --control from Python, client and game on {len(cores)} cores "
@@ -123,11 +129,11 @@ def main():
           f"{figure(rates)} steps/s | - | - | >= 40,000 steps/s |")
     print(f"table| --control memory over {MEMORY_STEPS:,} steps | "
           f"{first:.1f} MB after {MEMORY_FIRST_LOOK:,} -> {last:.1f} MB | - | - | flat |")
-    for used, batch in per_core.items():
-        print(f"table| --envs {BATCH} from Python, environment steps/s per core, client and game "
-              f"on {used} core{'s' if used > 1 else ''} (min / median / max of {SAMPLES} runs of "
-              f"{BATCH_STEPS_PER_SAMPLE:,} steps) | {figure(batch)} steps/s | - | - | "
-              ">= 100,000 steps/s |")
+    for (form, used), batch in per_core.items():
+        print(f"table| --envs {BATCH} from Python observing {form}, environment steps/s per core, "
+              f"client and game on {used} core{'s' if used > 1 else ''} (min / median / max of "
+              f"{SAMPLES} runs of {BATCH_STEPS_PER_SAMPLE:,} steps) | {figure(batch)} steps/s | "
+              "- | - | >= 100,000 steps/s |")
     return 0
 
 

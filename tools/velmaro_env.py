@@ -13,6 +13,11 @@ directory; VelmaroEnvs is one `velmaro --headless --envs K` process holding K le
 its own seed and data directory, stepped together a line at a time. An action is a (throttle,
 steer, brake, handbrake) tuple, None (keep the inputs) or a script line of its own
 ("press Tap_ToContinue"). Standard library only.
+
+With compact=True the game observes each frame as a list of numbers in the order of
+COMPACT_FIELDS instead of a dict (None where the dict leaves a field out, the status as its
+number in STATUSES, wrong_way as 1 or 0, no scene name): the same figures, read several times
+faster.
 """
 
 import json
@@ -22,6 +27,18 @@ import tempfile
 
 # Statuses after which the level's run is decided.
 FINISHED = ("Game_Failed", "Game_Complete")
+# The level's statuses by their numbers in a compact observation.
+STATUSES = ("Game_Play", "Game_Pause", "Game_Failed", "Game_Complete", "Game_Revive", "Halt")
+FINISHED_NUMBERS = tuple(STATUSES.index(s) for s in FINISHED)
+# A compact observation's fields, by their paths in the dict form.
+COMPACT_FIELDS = (
+    "frame", "status",
+    "car.x", "car.y", "car.heading", "car.speed", "car.vx", "car.vy", "car.yaw_rate", "car.slip",
+    "car.gear", "track.half_width",
+    *(f"track.ahead.{i}.{axis}" for i in range(10) for axis in ("x", "y")),
+    "track.next_checkpoint", "drift.points", "drift.multiplier", "drift.total",
+    "lap", "laps", "wrong_way", "opponent.x", "opponent.y", "opponent.lap")
+STATUS_FIELD = COMPACT_FIELDS.index("status")
 
 
 def drive_line(action):
@@ -39,8 +56,9 @@ class GameProcess:
     """A headless game process of the scene in a data directory (a fresh one, removed by
     close(), unless one is given)."""
 
-    def __init__(self, game, scene, data_dir, extra_args):
+    def __init__(self, game, scene, data_dir, extra_args, compact):
         self.game = game
+        self.compact = compact
         self.scene = scene
         self.own_dir = data_dir is None
         self.data_dir = data_dir or tempfile.mkdtemp(prefix="velmaro_env_")
@@ -49,6 +67,8 @@ class GameProcess:
 
     def start(self, form, seed):
         self.close_process()
+        if self.compact:
+            form = [*form, "--compact"]
         self.process = subprocess.Popen(
             [self.game, "--headless", *form, "--scene", self.scene, "--seed", str(seed),
              "--data-dir", self.data_dir, *self.extra_args],
@@ -78,8 +98,8 @@ class GameProcess:
 class VelmaroEnv(GameProcess):
     """One level of the game in a process of its own."""
 
-    def __init__(self, game, scene="Level0", seed=0, data_dir=None, extra_args=()):
-        super().__init__(game, scene, data_dir, extra_args)
+    def __init__(self, game, scene="Level0", seed=0, data_dir=None, extra_args=(), compact=False):
+        super().__init__(game, scene, data_dir, extra_args, compact)
         self.seed = seed
 
     def reset(self):
@@ -112,15 +132,20 @@ def batch_field(action):
 
 
 def is_done(observation):
-    return observation is None or observation.get("status") in FINISHED
+    if observation is None:
+        return True
+    if isinstance(observation, list):
+        return observation[STATUS_FIELD] in FINISHED_NUMBERS
+    return observation.get("status") in FINISHED
 
 
 class VelmaroEnvs(GameProcess):
     """count levels of the game in one process, stepped together. Environment i has the seed
     first_seed + i and keeps its progress in data_dir/i."""
 
-    def __init__(self, game, count, scene="Level0", first_seed=0, data_dir=None, extra_args=()):
-        super().__init__(game, scene, data_dir, extra_args)
+    def __init__(self, game, count, scene="Level0", first_seed=0, data_dir=None, extra_args=(),
+                 compact=False):
+        super().__init__(game, scene, data_dir, extra_args, compact)
         self.count = count
         self.first_seed = first_seed
 

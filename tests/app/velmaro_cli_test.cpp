@@ -875,6 +875,10 @@ TEST_F(VelmaroCli, EnvsRefuseABadCountAndTheSingleRunsOptions) {
         EXPECT_EQ(r.exit_code, 2) << arguments;
         EXPECT_NE(r.err.find("--envs"), std::string::npos) << arguments << ": " << r.err;
     }
+    const run_result compact_alone = run("--headless --compact --frames 1");
+    EXPECT_EQ(compact_alone.exit_code, 2) << "the compact form is an observation's";
+    EXPECT_NE(compact_alone.err.find("--compact: needs --control or --envs"), std::string::npos)
+        << compact_alone.err;
     const run_result unknown = run("--headless --envs 2 --scene Nowhere");
     EXPECT_EQ(unknown.exit_code, 2);
     EXPECT_NE(unknown.err.find("Nowhere"), std::string::npos) << unknown.err;
