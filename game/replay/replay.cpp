@@ -1,5 +1,7 @@
 #include "game/replay/replay.hpp"
 
+#include "game/replay/replay_codec.hpp"
+
 #include <algorithm>
 
 namespace velmaro {
@@ -13,6 +15,10 @@ bool same_input(const engine::frame_input& a, const engine::frame_input& b) {
 }
 
 void replay::record(const engine::frame_input& in) {
+    if (frames >= most_replay_frames) {
+        too_long = true;
+        return;
+    }
     ++frames;
     if (!runs.empty() && same_input(runs.back().input, in)) {
         ++runs.back().frames;

@@ -39,8 +39,12 @@ struct replay {
     // Frames from the level's load to the result, the sum of the runs' frames.
     std::uint32_t frames = 0;
     std::vector<input_run> runs;
+    // More frames went by than a replay may hold (it would be refused when read): the input of
+    // those past the limit was not kept.
+    bool too_long = false;
 
-    // Appends one frame's input, extending the last run when it is the same.
+    // Appends one frame's input, extending the last run when it is the same; past the frames a
+    // replay may hold, it keeps nothing more and marks the run too long.
     void record(const engine::frame_input& in);
     // Whether a program drove the car in any frame of the run.
     bool driven_by_program() const;

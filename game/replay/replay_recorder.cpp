@@ -2,10 +2,12 @@
 
 #include "engine/world.hpp"
 #include "game/progress/data_utility.hpp"
+#include "game/replay/replay_codec.hpp"
 #include "game/replay/replay_files.hpp"
 #include "game/replay/simulation_identity.hpp"
 
 #include <limits>
+#include <string>
 
 namespace velmaro {
 
@@ -46,6 +48,11 @@ void replay_recorder::level_completed(std::int32_t total) {
     }
     recording_ = false;
     run_.total = total;
+    if (run_.too_long) {
+        world().log().warning("The run is not kept as a replay: it is longer than the " +
+                              std::to_string(most_replay_frames) + " frames a replay holds");
+        return;
+    }
     if (!world().data_dir_writable()) {
         world().log().warning("The run is not kept as a replay: " +
                               world().why_data_dir_unwritten());

@@ -85,6 +85,34 @@ TEST(ReplayCodec, RecordingJoinsEqualFramesIntoRuns) {
     EXPECT_EQ(r.frames, 103u);
 }
 
+// A run longer than a replay may hold keeps no input past the limit (it grew by a run a
+// frame for as long as the level went on) and says it is too long; one frame short is not.
+TEST(ReplayCodec, RecordingStopsAtTheFramesAReplayHolds) {
+    engine::frame_input left;
+    left.axes.steer = -1;
+    engine::frame_input right;
+    right.axes.steer = 1;
+    const struct {
+        std::uint32_t recorded;
+        std::uint32_t kept;
+        bool too_long;
+    } cases[] = {
+        {most_replay_frames - 1, most_replay_frames - 1, false},
+        {most_replay_frames, most_replay_frames, false},
+        {most_replay_frames + 1000, most_replay_frames, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.recorded);
+        replay r;
+        for (std::uint32_t i = 0; i < c.recorded; ++i) {
+            r.record(i % 2 == 0 ? left : right);
+        }
+        EXPECT_EQ(r.frames, c.kept);
+        EXPECT_EQ(r.runs.size(), c.kept);
+        EXPECT_EQ(r.too_long, c.too_long);
+    }
+}
+
 TEST(ReplayCodec, RoundTripKeepsEveryField) {
     const replay r = sample();
     const replay back = decode_replay(encode_replay(r));
