@@ -129,6 +129,17 @@ TEST(TextAtlas, TheSharedTextureStartsSmallAndGrowsForTheFrameThatNeedsIt) {
         texts.end_frame();
         const int small = texts.atlas_height();
         EXPECT_LT(small, 1024) << "the first screen needs little";
+        // Wider than the texture: a texture of its own, which growing would not spare.
+        const std::vector<engine::render::text_item> wide = {{std::string(60, 'W'),
+                                                              engine::color::white(),
+                                                              60,
+                                                              engine::text_align::center,
+                                                              false,
+                                                              {0, 0, 4000, 100}}};
+        texts.prepare(wide, scale);
+        texts.end_frame();
+        EXPECT_EQ(texts.atlas_height(), small);
+        const std::size_t before = texts.rasterised();
         std::vector<engine::render::text_item> busy;
         for (int i = 0; i < 8; ++i) {
             busy.push_back({"ROW " + std::to_string(i),
@@ -141,12 +152,12 @@ TEST(TextAtlas, TheSharedTextureStartsSmallAndGrowsForTheFrameThatNeedsIt) {
         busy.push_back(first.front());
         texts.prepare(busy, scale);
         EXPECT_EQ(texts.atlas_height(), 1024);
-        EXPECT_EQ(texts.rasterised(), busy.size())
+        EXPECT_EQ(texts.rasterised() - before, busy.size() - 1)
             << "the text of the smaller texture keeps its place in the grown one";
         for (const auto& t : busy) {
             texts.draw(t, scale, {0, 0});
         }
-        EXPECT_EQ(texts.rasterised(), busy.size())
+        EXPECT_EQ(texts.rasterised() - before, busy.size() - 1)
             << "all of the frame's texts are made before it draws";
     }
 

@@ -215,13 +215,15 @@ text_cache::entry* text_cache::find_or_make(const render::text_item& t, float sc
     }
     ++rasterised_;
     auto spot = place(s->w, s->h);
-    if (!spot && free_rows_not_shown()) {
+    // Room is made only for a text the shared texture can hold at all.
+    const bool fits = fits_empty_atlas(s->w, s->h);
+    if (!spot && fits && free_rows_not_shown()) {
         spot = place(s->w, s->h);
     }
-    if (!spot && grow_atlas()) {
+    if (!spot && fits && grow_atlas()) {
         spot = place(s->w, s->h);
     }
-    if (!spot && !emptied_this_frame_ && fits_empty_atlas(s->w, s->h)) {
+    if (!spot && fits && !emptied_this_frame_) {
         // Full: start it afresh; the texts still shown come back as they are drawn.
         empty_atlas();
         emptied_this_frame_ = true;
