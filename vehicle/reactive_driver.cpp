@@ -34,6 +34,9 @@ constexpr float wide_of_line = 2.0f; // m towards the outside wall: lift
 constexpr float pull_away_seconds = 3.0f;
 constexpr float pull_away_speed = 10.0f; // m/s
 constexpr float feather_seconds = 0.1f;  // the throttle key on, then off, as long
+// Slower (18 km/h), the nose off the travel is a car turning at a crawl, not a slide: caught
+// with opposite lock and the throttle off, it noses back into the wall it has just left.
+constexpr float min_catch_speed = 5.0f; // m/s
 
 float key(bool down) {
     return down ? 1.0f : 0.0f;
@@ -100,7 +103,8 @@ driver_inputs reactive_driver::decide(const car_sight& s, const vehicle_controll
     }
     pulling_away_ -= step_seconds;
     const float speed = s.velocity.length();
-    const float slide = s.slide_angle(); // the nose left of the travel: positive
+    // The nose left of the travel: positive.
+    const float slide = speed < min_catch_speed ? 0.0f : s.slide_angle();
     // The road ahead is seen as the car was seen: its bends are braked for a reaction later.
     const float look = speed * (line_follower::speed_look_seconds + view_.delay_seconds());
     const float target = follower_.target_speed(car, place.station + look, daring);

@@ -15,7 +15,7 @@ namespace vehicle {
 // as it was the reaction time before, never on where it will be. It follows the race line at
 // the speed the bends allow, and keeps to a few rules a player can learn:
 // - a slide it did not ask for is caught with full opposite lock while the nose is more than
-//   10 degrees off the travel, and let go under 5;
+//   10 degrees off the travel, and let go under 5; at a crawl nothing is a slide;
 // - a tight bend with room around the car is thrown into with a handbrake tap, the wheels into
 //   the bend (or, where the tail already steps out into it, simply held); through the bend the
 //   wheels point along the line, it counters once the slide passes 30 degrees and keeps the

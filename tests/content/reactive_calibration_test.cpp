@@ -104,15 +104,15 @@ TEST_P(ReactiveCalibration, TheMiddlePlayerReachesTheTargetWithRoomAndTwoOfThree
     }
 }
 
-// The car and upgrade the career (`./dev career`, this driver at 0.2 s) owns on each level: its
-// cash never reaches the GT Tourer, so the Street Coupe drives the last four.
+// The car and upgrade the career (`./dev career`, this driver at 0.2 s) owns on each level: the
+// Street Coupe from Level4, the GT Tourer with drift level 2 from Level7.
 INSTANTIATE_TEST_SUITE_P(
     Levels, ReactiveCalibration,
     testing::Values(calibration_case{"Level0", 0, 0}, calibration_case{"Level1", 1, 0},
                     calibration_case{"Level2", 1, 2}, calibration_case{"Level3", 1, 2},
                     calibration_case{"Level4", 2, 2}, calibration_case{"Level5", 2, 2},
-                    calibration_case{"Level6", 2, 2}, calibration_case{"Level7", 2, 2},
-                    calibration_case{"Level8", 2, 2}, calibration_case{"Level9", 2, 2}),
+                    calibration_case{"Level6", 2, 2}, calibration_case{"Level7", 3, 2},
+                    calibration_case{"Level8", 3, 2}, calibration_case{"Level9", 3, 2}),
     [](const testing::TestParamInfo<calibration_case>& p) { return std::string(p.param.level); });
 
 } // namespace
