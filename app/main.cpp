@@ -4,6 +4,7 @@
 #include "app/options.hpp"
 #include "app/replay_run.hpp"
 #include "app/score_checks.hpp"
+#include "app/score_transports.hpp"
 #include "app/standard_streams.hpp"
 #include "app/start_scene.hpp"
 #include "app/telemetry_file.hpp"
@@ -27,7 +28,7 @@ int run_headless(const app::options& o) {
     engine::world w({.data_dir = o.data_dir, .headless = true, .seed = o.seed, .echo_log = true});
     content::register_game(w);
     app::check_scores(w);
-    app::link_online_scores(w, o.scores_server);
+    app::link_online_scores(w, app::score_transports(), o.scores_server);
 #if VELMARO_HAS_WINDOW
     const auto shots = app::screenshot_renderer(o);
     w.set_renderer(shots.get());

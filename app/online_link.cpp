@@ -1,18 +1,14 @@
 #include "app/online_link.hpp"
 
 #include "game/leaderboard/online_scores.hpp"
-#ifndef __EMSCRIPTEN__
-#include "sdk/http_score_transport.hpp"
-#endif
+
+#include <utility>
 
 namespace app {
 
-void link_online_scores(engine::world& w, const std::optional<std::string>& server) {
-#ifdef __EMSCRIPTEN__
-    velmaro::create_online_scores(w, {}, server);
-#else
-    velmaro::create_online_scores(w, sdk::http_score_transports(), server);
-#endif
+void link_online_scores(engine::world& w, velmaro::score_transport_factory transports,
+                        const std::optional<std::string>& server) {
+    velmaro::create_online_scores(w, std::move(transports), server);
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "app/online_link.hpp"
 #include "app/replay_run.hpp"
 #include "app/score_checks.hpp"
+#include "app/score_transports.hpp"
 #include "app/start_scene.hpp"
 #include "app/telemetry_file.hpp"
 #include "content/game_identity.hpp"
@@ -99,7 +100,7 @@ std::optional<int> run_window(const options& o, std::string& why_not) {
     s.start = [&o](engine::world& game) {
         content::register_game(game);
         check_scores(game);
-        link_online_scores(game, o.scores_server);
+        link_online_scores(game, score_transports(), o.scores_server);
         return load_start_scene(game, o.scene);
     };
     auto window = engine::sdl::window_app::open(w, s, why_not);
