@@ -3,14 +3,18 @@
 #include "engine/game_object.hpp"
 #include "engine/render/touch_controls.hpp"
 #include "engine/ui.hpp"
+#include "game/leaderboard/online_scores.hpp"
 #include "game/level_play/game_manager.hpp"
 #include "game/menu/menu_manager.hpp"
 #include "game/progress/data_utility.hpp"
+#include "game/replay/replay_files.hpp"
 #include "sdk/ad_overlay.hpp"
 #include "sdk/ad_stand_ins.hpp"
 #include "vehicle/vehicle_controller.hpp"
 
 #include <emscripten/emscripten.h>
+#include <exception>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -20,6 +24,10 @@ namespace {
 
 engine::world* page_world = nullptr;
 const engine::sdl::window_app* page_window = nullptr;
+
+// What the game's online client last answered the page's tests: a registration's reason ("" for
+// registered) and a board's rows, each null until its answer came.
+nlohmann::json online_answers = {{"registered", nullptr}, {"board", nullptr}};
 
 // A layout rectangle's centre in the canvas's CSS pixels, as "x,y".
 std::string to_css_pixels(const engine::sdl::window_app& window, const engine::rect& a) {
@@ -88,7 +96,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* velmaro_state() {
         const engine::vec3 p = car->position();
         j["car"] = {{"x", p.x}, {"y", p.y}, {"speed", c->speed()}, {"drifting", c->drifting()}};
     }
-    answer = j.dump();
+    if (const auto* online =
+            page_world != nullptr ? velmaro::find_online_scores(*page_world) : nullptr) {
+        j["online"] = {{"enabled", online->enabled()},       {"server", online->server()},
+                       {"fault", online->server_fault()},    {"needs_name", online->needs_name()},
+                       {"registered", online->registered()}, {"name", online->player_name()},
+                       {"queued", online->queued_runs()},    {"answers", online_answers}};
+    }
+    answer = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return answer.c_str();
 }
 
@@ -136,4 +151,65 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmaro_page_hidden() {
     if (gm != nullptr && gm->current_Status == velmaro::GameStatus::Game_Play) {
         gm->onPauseClick();
     }
+}
+
+namespace {
+
+velmaro::online_scores* page_online_scores() {
+    return page_world != nullptr ? velmaro::find_online_scores(*page_world) : nullptr;
+}
+
+nlohmann::json row_json(const velmaro::leaderboard_row& r) {
+    return {{"rank", r.rank}, {"name", r.name}, {"total", r.total}, {"frames", r.frames}};
+}
+
+} // namespace
+
+// The game's online client registers the player under name, as the name entry has it do; the
+// answer lands in velmaro_state()'s online.answers.registered. False when the game has no client.
+extern "C" EMSCRIPTEN_KEEPALIVE bool velmaro_online_register(const char* name) {
+    velmaro::online_scores* online = page_online_scores();
+    if (online == nullptr) {
+        return false;
+    }
+    online_answers["registered"] = nullptr;
+    online->register_player(name,
+                            [](const std::string& error) { online_answers["registered"] = error; });
+    return true;
+}
+
+// The game's online client queues the run in replay_file (in the page's file system) as the
+// game queues a new best; false when the game has no client or the file is no replay.
+extern "C" EMSCRIPTEN_KEEPALIVE bool velmaro_online_queue(const char* replay_file) {
+    velmaro::online_scores* online = page_online_scores();
+    if (online == nullptr) {
+        return false;
+    }
+    try {
+        online->queue_best_run(velmaro::read_replay_file(replay_file));
+    } catch (const std::exception& e) {
+        std::cerr << "velmaro: " << replay_file << ": " << e.what() << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The game's online client asks for level's board (and the player's own best, once registered);
+// the rows land in velmaro_state()'s online.answers.board as {"error","top","own"}.
+extern "C" EMSCRIPTEN_KEEPALIVE bool velmaro_online_board(const char* level) {
+    velmaro::online_scores* online = page_online_scores();
+    if (online == nullptr) {
+        return false;
+    }
+    online_answers["board"] = nullptr;
+    online->request_top(level, [](const velmaro::leaderboard_view& view) {
+        nlohmann::json top = nlohmann::json::array();
+        for (const velmaro::leaderboard_row& r : view.top) {
+            top.push_back(row_json(r));
+        }
+        online_answers["board"] = {{"error", view.error},
+                                   {"top", top},
+                                   {"own", view.own ? row_json(*view.own) : nlohmann::json()}};
+    });
+    return true;
 }

@@ -8,7 +8,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { buildDir, loadGame, openBrowser, read, waitFor } from './page.mjs';
+import { buildDir, loadGame, openBrowser, read, state, waitFor, waitForState } from './page.mjs';
 
 const repo = new URL('../..', import.meta.url).pathname;
 // The desktop build the server and its re-simulations come from.
@@ -125,6 +125,62 @@ test('a server whose cors-origin is another page\'s lets this page read nothing,
     assert.match(health.failure, new RegExp(`${scores.url} did not answer .*cors-origin`));
   } finally {
     scores.stop();
+    await b.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// The game's own client in the page: ONLINE SCORES on and the server's address in the
+// preferences the page keeps, the game registers the player, sends a best run it queued, and
+// shows it ranked as the player's own on the board it asks for.
+test('the page\'s game, switched on in its stored preferences, registers and gets its queued run ranked', async () => {
+  assert.ok(desktop, 'no desktop build of velmaro-scores: build it first (./dev web test builds it)');
+  const dir = mkdtempSync(join(tmpdir(), 'velmaro-scores-web-'));
+  const b = await openBrowser();
+  let scores = null;
+  try {
+    const run = browserRun(dir);
+    scores = await startScores(dir, new URL(b.url).origin);
+    const page = await b.browser.newPage();
+    await loadGame(page, b.url);
+    assert.equal((await state(page)).online?.enabled, false, 'ONLINE SCORES starts off');
+
+    // Written as the game writes its preferences, into the page's storage, read at the next start.
+    const stored = await read(page, (file, lines) => new Promise((ok) => {
+      const before = FS.analyzePath(file).exists ? FS.readFile(file, { encoding: 'utf8' }) : '';
+      FS.writeFile(file, before + lines);
+      FS.syncfs(false, (err) => ok(err ? String(err) : ''));
+    }), '/home/web_user/.local/share/velmaro/preferences.txt',
+    `i online_scores.enabled\t1\ns online_scores.server\t${scores.url}\n`);
+    assert.equal(stored, '');
+    await loadGame(page, b.url);
+    const on = (await state(page)).online;
+    assert.deepEqual([on.enabled, on.server, on.fault, on.needs_name, on.registered],
+      [true, scores.url, '', true, false]);
+
+    const online = async () => (await state(page)).online;
+    assert.ok(await read(page, () => Module.ccall('velmaro_online_register', 'boolean', ['string'], ['Page_Racer'])));
+    await waitForState(page, (s) => s.online.answers.registered !== null, 30000);
+    const joined = await online();
+    assert.equal(joined.answers.registered, '');
+    assert.deepEqual([joined.registered, joined.name, joined.needs_name], [true, 'Page_Racer', false]);
+
+    await read(page, (bytes) => FS.writeFile('/tmp/best.vrp', new Uint8Array(bytes)), [...run]);
+    assert.ok(await read(page, () => Module.ccall('velmaro_online_queue', 'boolean', ['string'], ['/tmp/best.vrp'])));
+    // The queue keeps the run until the server has taken it.
+    await waitForState(page, (s) => s.online.queued === 0, 30000);
+
+    let board;
+    const until = Date.now() + 60000;
+    do {
+      assert.ok(await read(page, () => Module.ccall('velmaro_online_board', 'boolean', ['string'], ['Level0'])));
+      board = (await waitForState(page, (s) => s.online.answers.board !== null, 30000)).online.answers.board;
+      assert.equal(board.error, '');
+    } while (board.own === null && Date.now() < until);
+    assert.deepEqual(board.top.map((r) => r.name), ['Page_Racer']);
+    assert.deepEqual([board.own?.rank, board.own?.name], [1, 'Page_Racer']);
+  } finally {
+    scores?.stop();
     await b.close();
     rmSync(dir, { recursive: true, force: true });
   }
