@@ -189,4 +189,25 @@ TEST(TextAtlas, TheSharedTextureStartsSmallAndGrowsForTheFrameThatNeedsIt) {
     EXPECT_EQ(differing_pixels(grown, fresh.draw(w)), 0u);
 }
 
+// A text takes only its inked columns of the shared texture, however wide the area it is
+// centred in: twenty short labels of wide panels share one row.
+TEST(TextAtlas, ATextTakesOnlyItsInkedWidth) {
+    const software_target target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    engine::sdl::text_cache texts(target.renderer);
+    std::vector<engine::render::text_item> labels;
+    for (int i = 0; i < 20; ++i) {
+        labels.push_back({"A" + std::to_string(i),
+                          engine::color::white(),
+                          32,
+                          engine::text_align::center,
+                          false,
+                          {0, 0, 1000, 50}});
+    }
+    const int small = texts.atlas_height();
+    texts.prepare(labels, 1);
+    EXPECT_EQ(texts.atlas_height(), small) << "were each as wide as its area, they would not fit";
+    EXPECT_EQ(texts.rasterised(), labels.size());
+}
+
 } // namespace

@@ -37,6 +37,25 @@ int wrapped_align(text_align a) {
     return TTF_WRAPPED_ALIGN_CENTER;
 }
 
+// The columns of a rasterised text that hold any ink, [first, last): a wrapped text comes as
+// wide as its wrap, the rest of it transparent.
+std::pair<int, int> ink_columns(const SDL_Surface& s) {
+    int first = s.w;
+    int last = 0;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x) {
+            if ((row[x] & 0xff000000u) != 0) {
+                first = std::min(first, x);
+                last = std::max(last, x + 1);
+            }
+        }
+    }
+    // A text without ink keeps one column, so that it still has a place.
+    return first < last ? std::pair{first, last} : std::pair{0, std::min(1, s.w)};
+}
+
 } // namespace
 
 text_cache::text_cache(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -214,30 +233,41 @@ text_cache::entry* text_cache::find_or_make(const render::text_item& t, float sc
         return nullptr;
     }
     ++rasterised_;
-    auto spot = place(s->w, s->h);
+    // Only the inked columns are kept and drawn: no room taken, and no pixels blended, for the
+    // transparent rest of the wrap.
+    const auto [first, last] = ink_columns(*s);
+    const int w = last - first;
+    const void* ink = static_cast<const Uint8*>(s->pixels) + first * 4;
+    auto spot = place(w, s->h);
     // Room is made only for a text the shared texture can hold at all.
-    const bool fits = fits_empty_atlas(s->w, s->h);
+    const bool fits = fits_empty_atlas(w, s->h);
     if (!spot && fits && free_rows_not_shown()) {
-        spot = place(s->w, s->h);
+        spot = place(w, s->h);
     }
     if (!spot && fits && grow_atlas()) {
-        spot = place(s->w, s->h);
+        spot = place(w, s->h);
     }
     if (!spot && fits && !emptied_this_frame_) {
         // Full: start it afresh; the texts still shown come back as they are drawn.
         empty_atlas();
         emptied_this_frame_ = true;
-        spot = place(s->w, s->h);
+        spot = place(w, s->h);
     }
     entry e;
     e.shown_in = frame_;
+    e.full_width = s->w;
+    e.left = first;
     if (spot) {
         e.area = *spot;
-        SDL_UpdateTexture(atlas_, &e.area, s->pixels, s->pitch);
-        keep_pixels(e.area, s->pixels, s->pitch);
+        SDL_UpdateTexture(atlas_, &e.area, ink, s->pitch);
+        keep_pixels(e.area, ink, s->pitch);
     } else {
-        e.own = SDL_CreateTextureFromSurface(renderer_, s);
-        e.area = {0, 0, s->w, s->h};
+        e.own = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w,
+                                  s->h);
+        e.area = {0, 0, w, s->h};
+        if (e.own != nullptr) {
+            SDL_UpdateTexture(e.own, nullptr, ink, s->pitch);
+        }
     }
     SDL_FreeSurface(s);
     if (!spot && e.own == nullptr) {
@@ -276,8 +306,9 @@ void text_cache::draw(const render::text_item& t, float scale, vec2 offset) {
         return;
     }
     e->used = true;
-    const auto width_px = static_cast<float>(e->area.w);
+    const auto width_px = static_cast<float>(e->full_width);
     const auto height_px = static_cast<float>(e->area.h);
+    const auto inked_px = static_cast<float>(e->area.w);
     const float left = offset.x + t.area.x * scale;
     const float width = t.area.width * scale;
     float x = left + (width - width_px) / 2;
@@ -287,7 +318,7 @@ void text_cache::draw(const render::text_item& t, float scale, vec2 offset) {
         x = left + width - width_px;
     }
     const float y = offset.y + t.area.y * scale + (t.area.height * scale - height_px) / 2;
-    const float x0 = std::round(x);
+    const float x0 = std::round(x) + static_cast<float>(e->left);
     const float y0 = std::round(y);
     SDL_Texture* texture = e->own != nullptr ? e->own : atlas_;
     int tw = 0;
@@ -300,8 +331,8 @@ void text_cache::draw(const render::text_item& t, float scale, vec2 offset) {
     const SDL_Color c{channel(t.tint.r), channel(t.tint.g), channel(t.tint.b), channel(t.tint.a)};
     const SDL_Vertex quad[] = {
         {{x0, y0}, c, {u0, v0}},
-        {{x0 + width_px, y0}, c, {u1, v0}},
-        {{x0 + width_px, y0 + height_px}, c, {u1, v1}},
+        {{x0 + inked_px, y0}, c, {u1, v0}},
+        {{x0 + inked_px, y0 + height_px}, c, {u1, v1}},
         {{x0, y0 + height_px}, c, {u0, v1}},
     };
     constexpr int corners[] = {0, 1, 2, 0, 2, 3};

@@ -52,6 +52,8 @@ private:
         SDL_Texture* own = nullptr; // or a texture of its own
         bool used = true;
         std::uint64_t shown_in = 0; // the last frame that drew it
+        int full_width = 0;         // of the text as rasterised, which places it
+        int left = 0;               // where its inked columns start in that width
     };
     struct shelf {
         int y = 0;
